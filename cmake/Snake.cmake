@@ -1,0 +1,45 @@
+# Project-wide helpers: one library per folder, tests beside the sources.
+
+set(SNAKE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(SNAKE_WERROR)
+  list(APPEND SNAKE_WARNINGS -Werror)
+endif()
+
+if(SNAKE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# snake_library(NAME SOURCES a.cpp ... DEPS lib ...)
+function(snake_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# snake_tests(NAME SOURCES a_test.cpp ... DEPS lib ...): one test program per library,
+# every test case registered with CTest under a timeout.
+function(snake_tests name)
+  if(NOT SNAKE_TOP_LEVEL)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES TIMEOUT 60 ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+    DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# snake_benchmark(NAME SOURCES a.cpp ... DEPS lib ...)
+function(snake_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY SNAKE_BENCHMARKS ${name})
+endfunction()
