@@ -1,0 +1,94 @@
+#pragma once
+// Base of everything attached to a scene object. The engine calls the hooks in this
+// order: OnCreated (once, at the object's first activation), OnEnabled, OnStart (once,
+// before the first frame or physics callback that reaches it), then each frame
+// OnPhysicsStep / OnFrame / OnLateFrame, and OnDisabled, OnDestroyed at the end.
+// Only components that override a per-frame hook are visited each frame: the base
+// versions tell the engine to stop calling them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  SceneObject& Owner() const { return *_owner; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool HasStarted() const { return _started; }
+  bool IsCreated() const { return _created; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+  // Runs the routine's body up to its first wait, now. The routine ends when this
+  // component's object is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Reports from the physics, rendering and application layers.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  // A named event from content (animation events, bound buttons); false when unknown.
+  virtual bool OnEvent(const std::string& /*name*/, const std::string& /*argument*/) { return false; }
+
+ protected:
+  Component();
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnStart() {}
+  virtual void OnFrame();
+  virtual void OnPhysicsStep();
+  virtual void OnLateFrame();
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class ComponentList;
+
+  enum : uint8_t { HOOK_FRAME = 1, HOOK_PHYSICS = 2, HOOK_LATE = 4 };
+
+  SceneObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _created = false;
+  bool _enabledCalled = false;  // OnEnabled ran without a matching OnDisabled
+  bool _started = false;
+  bool _startQueued = false;
+  bool _destroyQueued = false;
+  bool _destroyedCalled = false;
+  uint8_t _hooks = HOOK_FRAME | HOOK_PHYSICS | HOOK_LATE;
+  int32_t _listIndex[3] = {-1, -1, -1};
+};
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+#pragma once
+// The engine: owns the scenes, runs the frame loop and the routines, and hosts the
+// modules of the other platform layers (physics, input, tweens, rendering, ...).
+//
+// One Frame(dt):
+//  1. pending starts
+//  2. physics steps from an accumulator: OnPhysicsStep, simulate, contact reports,
+//     routines waiting for the physics step
+//  3. input and pointer events
+//  4. starts of objects created since, then OnFrame
+//  5. work posted from other threads; routines waiting for the next frame, seconds,
+//     a condition or an operation
+//  6. tweens
+//  7. OnLateFrame, then rendering
+//  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+
+// A facility of another platform layer attached to an engine; it is told about the
+// phases of each frame it cares for.
+class IEngineModule {
+ public:
+  virtual ~IEngineModule() = default;
+  virtual void OnPhysicsSimulate(float /*dt*/) {}
+  virtual void OnInput() {}
+  virtual void OnTweens() {}
+  virtual void OnRender() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnSceneUnloaded(Scene&) {}
+};
+
+// Keeps component pointers in visiting order; removal leaves a hole that is closed
+// after the frame, so removal during iteration is safe and O(1).
+class ComponentList {
+ public:
+  explicit ComponentList(int slot) : _slot(slot) {}
+  void Add(Component* c);
+  void Remove(Component* c);
+  void Compact();
+  size_t Size() const { return _items.size(); }
+  Component* At(size_t i) const { return _items[i]; }
+
+ private:
+  int _slot;
+  size_t _holes = 0;
+  std::vector<Component*> _items;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that static accessors (Time, WallClock, Destroy, ...) talk to.
+  static Engine* Current();
+  static Engine& Get();
+  void MakeCurrent();
+
+  // ---- frame loop ----
+  void Frame(float dt);
+  // Frames of dt until seconds of unscaled time have passed.
+  void RunFor(float seconds, float dt);
+  TimeState& GetTimeState() { return _time; }
+  const TimeState& GetTimeState() const { return _time; }
+  bool InFrame() const { return _inFrame; }
+
+  // ---- wall clock ----
+  void SetRealClock(bool real) { _realClock = real; }
+  bool UsesRealClock() const { return _realClock; }
+  void SetWallClockTicks(int64_t ticks);  // simulated clock: now = ticks
+  void AdvanceWallClock(double seconds);  // may be negative
+  int64_t WallClockTicks() const;
+
+  // ---- objects ----
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void DestroyNow(SceneObject& object);
+  void DestroyNow(Component& component);
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // Objects created between BeginBatch and EndBatch get their creation hooks at
+  // EndBatch, depth first in creation order, after the whole batch was built.
+  void BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return _batchDepth > 0; }
+  // Runs before the creation hooks of a batch (a scene load or an instantiation), for
+  // the injection of dependencies.
+  using BatchHook = std::function<void(const std::vector<SceneObject*>& roots)>;
+  void AddBeforeCreationHook(BatchHook hook) { _beforeCreation.push_back(std::move(hook)); }
+
+  // ---- scenes ----
+  using SceneBuilder = std::function<void(Scene&)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  // Asked for scenes that were not registered (content loaded from assets).
+  void SetSceneSource(std::function<bool(const std::string&, Scene&)> source) { _sceneSource = std::move(source); }
+  bool HasScene(const std::string& name) const;
+  // Inside a frame the switch happens at the end of the frame; outside, at once.
+  void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<SceneOperation> UnloadSceneAsync(const std::string& name);
+  Scene* GetScene(std::string_view name) const;
+  Scene* ActiveScene() const { return _activeScene; }
+  bool SetActiveScene(Scene& scene);
+  Scene& PersistentScene() { return *_persistent; }
+  std::vector<Scene*> LoadedScenes() const;  // persistent scene last
+  using SceneCallback = std::function<void(Scene&, LoadSceneMode)>;
+  int AddSceneLoadedListener(SceneCallback cb);
+  void RemoveSceneLoadedListener(int id);
+  int AddSceneUnloadedListener(std::function<void(Scene&)> cb);
+  void RemoveSceneUnloadedListener(int id);
+
+  // ---- lookups across all loaded scenes, persistent ones included ----
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Scene* s : LoadedScenes())
+      for (auto& root : s->RootObjects())
+        if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Scene* s : LoadedScenes())
+      for (auto& root : s->RootObjects()) root->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // "Root/Child" among active objects.
+  SceneObject* Find(std::string_view path) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+
+  // ---- application events ----
+  void SendApplicationFocus(bool focused);
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // ---- routines ----
+  RoutineHandle StartRoutine(Component& host, Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines(const Component& host);
+  bool IsRoutineRunning(RoutineHandle handle) const;
+  size_t RunningRoutineCount() const;
+
+  // ---- modules ----
+  template <class T>
+  T& Module() {
+    auto it = _moduleIndex.find(typeid(T));
+    if (it != _moduleIndex.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    _moduleIndex.emplace(typeid(T), owned.get());
+    _modules.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindModule() const {
+    auto it = _moduleIndex.find(typeid(T));
+    return it == _moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  uint64_t PhysicsStepCount() const { return _physicsSteps; }
+
+  // Work run each frame before the routines (for example draining work posted from
+  // other threads).
+  void AddFrameWork(std::function<void()> work) { _frameWork.push_back(std::move(work)); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+  friend class Scene;
+  friend void detail::BeginWait(Routine::Handle, WaitKind);
+  friend struct WaitSeconds;
+  friend struct WaitRealSeconds;
+  friend struct WaitUntil;
+  friend struct WaitWhile;
+  friend struct WaitOperation;
+
+  // hierarchy plumbing
+  SceneObject& CreateObjectIn(Scene& scene, std::string name);
+  void Reparent(SceneObject& object, SceneObject* newParent);
+  int SiblingIndex(const SceneObject& object) const;
+  void SetSiblingIndex(SceneObject& object, int index);
+  std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
+  std::unique_ptr<SceneObject> Detach(SceneObject& object);
+  void SetSceneOfTree(SceneObject& object, Scene* scene);
+  void OnActiveSelfChanged(SceneObject& object);
+  Scene& TargetScene();
+
+  // lifecycle plumbing
+  void OnObjectEntered(SceneObject& root);
+  void RunCreation(SceneObject& root);
+  void CreateComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DeactivateTree(SceneObject& object);
+  void DestroyComponentHooks(SceneObject& object);
+  void QueueStart(Component& c);
+  void RunPendingStarts();
+  void StartComponent(Component& c);
+  void ForgetComponent(Component& c);
+  void ProcessDestroys();
+  void ProcessSceneOperations();
+  void UnloadSceneNow(Scene& scene);
+  Scene& LoadSceneNow(const std::string& name, LoadSceneMode mode);
+  void StopRoutinesOfObject(const SceneObject& object);
+  template <class Fn>
+  void ForEachActiveComponent(Fn&& fn);
+
+  // routines
+  RoutineRecord& NewRecord();
+  void ResumeRecord(RoutineRecord& r);
+  void FinishRecord(RoutineRecord& r);
+  void ResumeWaiting(WaitKind kind);
+  void ResumeFramePhase();
+
+  TimeState _time;
+  bool _inFrame = false;
+  bool _tearingDown = false;
+  bool _realClock = false;
+  int64_t _wallTicksAtZero = 0;  // simulated wall clock = this + unscaled time
+  double _physicsAccumulator = 0;
+  uint64_t _physicsSteps = 0;
+
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  std::unique_ptr<Scene> _persistent;
+  Scene* _activeScene = nullptr;
+  int _nextSceneHandle = 1;
+  std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
+  std::function<bool(const std::string&, Scene&)> _sceneSource;
+  std::vector<std::shared_ptr<SceneOperation>> _sceneOps;
+  std::vector<std::pair<int, SceneCallback>> _sceneLoaded;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> _sceneUnloaded;
+  int _nextListenerId = 1;
+
+  ComponentList _frameList{0};
+  ComponentList _physicsList{1};
+  ComponentList _lateList{2};
+  std::vector<Ref<Component>> _pendingStarts;
+  std::vector<Ref<SceneObject>> _destroyObjects;
+  std::vector<Ref<Component>> _destroyComponents;
+
+  int _batchDepth = 0;
+  std::vector<Ref<SceneObject>> _batchRoots;
+  std::vector<BatchHook> _beforeCreation;
+  std::vector<std::function<void()>> _frameWork;
+
+  std::vector<std::unique_ptr<RoutineRecord>> _routines;  // index 0 unused
+  std::vector<uint32_t> _freeRoutines;
+  RoutineRecord* _runningRoutine = nullptr;
+  uint64_t _waitSequence = 1;
+  Scene* _buildingScene = nullptr;
+
+  std::vector<std::unique_ptr<IEngineModule>> _modules;
+  std::unordered_map<std::type_index, IEngineModule*> _moduleIndex;
+
+  Engine* _previousCurrent = nullptr;
+};
+
+// Shorthands on the current engine.
+inline void Destroy(SceneObject& object) { Engine::Get().Destroy(object); }
+inline void Destroy(Component& component) { Engine::Get().Destroy(component); }
+
+}  // namespace platform

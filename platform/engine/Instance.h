@@ -1,0 +1,45 @@
+#pragma once
+// The single game-wide instance of a component type: the first one to claim the slot
+// keeps it; a later one destroys its own object. The slot is a handle, so the next
+// scene's instance can take it once the old one is gone.
+//
+//   void OnCreated() override { if (!Instance<GameSystem>::Claim(*this, true)) return; ... }
+#include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+
+namespace platform {
+
+template <class T>
+class Instance {
+ public:
+  static T* Get() { return Slot().Get(); }
+  static bool Exists() { return Get() != nullptr; }
+
+  // persistent: the object moves to the scene root and survives scene loads.
+  static bool Claim(T& self, bool persistent = false) {
+    T* current = Get();
+    if (current && current != &self) {
+      self.Owner().GetEngine().Destroy(self.Owner());
+      return false;
+    }
+    Slot().Reset(&self);
+    if (persistent) {
+      if (self.GetTransform().Parent()) self.GetTransform().SetParent(nullptr, true);
+      self.Owner().GetEngine().DontDestroyOnLoad(self.Owner());
+    }
+    return true;
+  }
+  // For OnDestroyed: frees the slot only if it is still ours.
+  static void Release(T& self) {
+    if (Get() == &self) Slot().Reset();
+  }
+  static void ResetForTests() { Slot().Reset(); }
+
+ private:
+  static Ref<T>& Slot() {
+    static Ref<T> slot;
+    return slot;
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#pragma once
+// A named object in a scene: tag, layer, active flag, a transform (always its first
+// component), children and components. The scene owns its root objects; an object owns
+// its children and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Errors.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
+
+namespace platform {
+
+class Scene;
+class Engine;
+
+class SceneObject : public Object {
+ public:
+  ~SceneObject() override;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+
+  Transform& GetTransform() const { return *_transform; }
+  Scene* GetScene() const { return _scene; }
+  Engine& GetEngine() const { return *_engine; }
+  SceneObject* Parent() const { return _parent; }
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Destroy was asked for; the object stays readable until the end of the frame.
+  bool IsDestroyQueued() const { return _destroyQueued; }
+  bool IsPersistent() const;
+
+  // Adds a component; its creation hooks run now when the object is active (for an
+  // inactive object, at its first activation). A transform type replaces the transform.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : _children)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return;
+    GetComponents<T>(out);
+    for (auto& child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const SceneObject* o = this; o; o = o->_parent) {
+      if (!includeInactive && !o->_activeInHierarchy) continue;
+      if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  // Child by name path ("A/B"); nullptr when absent.
+  SceneObject* FindChild(std::string_view path) const;
+  // Path from the root of its tree, "Root/A/B".
+  std::string Path() const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Scene;
+  friend class Component;
+
+  SceneObject(Engine& engine, std::string name);
+  Component& Attach(std::unique_ptr<Component> component);
+  void UpdateActiveInHierarchy(bool parentActive, std::vector<SceneObject*>* activated);
+
+  Engine* _engine;
+  Scene* _scene = nullptr;
+  SceneObject* _parent = nullptr;
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = false;  // becomes true when the object enters a scene
+  bool _destroyQueued = false;
+  bool _building = false;  // creation hooks are held back while a template is built
+  Transform* _transform = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<SceneObject>> _children;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return _owner->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return _owner->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return _owner->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/engine/Time.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+namespace {
+const TimeState& State() {
+  static const TimeState defaults;
+  Engine* e = Engine::Current();
+  return e ? e->GetTimeState() : defaults;
+}
+TimeState* Mutable() {
+  Engine* e = Engine::Current();
+  return e ? &e->GetTimeState() : nullptr;
+}
+}  // namespace
+
+float Time::DeltaTime() {
+  const TimeState& t = State();
+  return t.inPhysicsStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) {
+  if (seconds <= 0) throw MisuseError("fixed step must be positive");
+  if (auto* t = Mutable()) t->fixedDeltaTime = seconds;
+}
+float Time::TimeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) {
+  if (scale < 0) throw MisuseError("time scale cannot be negative");
+  if (auto* t = Mutable()) t->timeScale = scale;
+}
+double Time::TimeSinceStart() { return State().time; }
+double Time::UnscaledTime() { return State().unscaledTime; }
+double Time::FixedTime() { return State().fixedTime; }
+double Time::RealtimeSinceStartup() { return State().realtimeSinceStartup; }
+uint64_t Time::FrameCount() { return State().frameCount; }
+int Time::TargetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) {
+  if (auto* t = Mutable()) t->targetFrameRate = fps;
+}
+float Time::MaximumDeltaTime() { return State().maximumDeltaTime; }
+
+int64_t WallClock::RealUtcNowTicks() {
+  using namespace std::chrono;
+  auto ns = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return UNIX_EPOCH_TICKS + ns / 100;
+}
+
+int64_t WallClock::UtcNowTicks() {
+  Engine* e = Engine::Current();
+  return e ? e->WallClockTicks() : RealUtcNowTicks();
+}
+
+int64_t WallClock::TicksToUnixSeconds(int64_t ticks) {
+  int64_t d = ticks - UNIX_EPOCH_TICKS;
+  int64_t s = d / TICKS_PER_SECOND;
+  if (d % TICKS_PER_SECOND < 0) --s;
+  return s;
+}
+
+int64_t WallClock::UtcNowUnixSeconds() { return TicksToUnixSeconds(UtcNowTicks()); }
+
+namespace {
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+}  // namespace
+
+bool WallClock::TryParseIso8601(const char* text, int64_t& unixSeconds) {
+  if (!text) return false;
+  int y, mo, d, h = 0, mi = 0, s = 0, n = 0;
+  if (std::sscanf(text, "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3) return false;
+  const char* rest = text + n;
+  if (*rest == 'T' || *rest == ' ') {
+    int m2 = 0;
+    if (std::sscanf(rest + 1, "%2d:%2d:%2d%n", &h, &mi, &s, &m2) != 3) return false;
+    rest += 1 + m2;
+    if (*rest == '.') {
+      ++rest;
+      while (*rest >= '0' && *rest <= '9') ++rest;
+    }
+  }
+  if (*rest == 'Z') ++rest;
+  if (*rest != '\0') return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
+  unixSeconds = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 + s;
+  return true;
+}
+
+}  // namespace platform

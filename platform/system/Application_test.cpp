@@ -1,0 +1,133 @@
+#include "platform/system/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/system/TempFolder.h"
+#include "platform/testing/LogCapture.h"
+
+namespace platform {
+namespace {
+
+// Keeps the environment and the facts as they were, and the real data folder untouched.
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto name : VARIABLES) {
+      const char* value = std::getenv(name);
+      _saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    Application::ResetToDefaults();
+    Application::SetPersistentDataPath(_folder / "data");
+  }
+  void TearDown() override {
+    for (auto& [name, value] : _saved)
+      value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    Application::ResetToDefaults();
+  }
+  static void SetEnv(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+  static constexpr const char* VARIABLES[] = {"LANG", "HOME", "XDG_DATA_HOME"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
+  testing::TempFolder _folder;
+};
+
+TEST(LanguageFromLocale, TakesTheLanguagePart) {
+  struct Case {
+    const char* locale;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", "English"}, {"fr_FR", "French"},    {"de", "German"},     {"pt_BR.utf8", "Portuguese"},
+      {"sr_RS@latin", "Serbian"}, {"ZH_cn.GB2312", "Chinese"}, {"C", "English"}, {"C.UTF-8", "English"},
+      {"POSIX", "English"},       {"", "Unknown"},       {"xx_YY", "Unknown"}, {"english", "Unknown"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST_F(ApplicationTest, SystemLanguageComesFromLangUntilSet) {
+  SetEnv("LANG", "ja_JP.UTF-8");
+  Application::ResetToDefaults();
+  EXPECT_EQ(Application::SystemLanguage(), "Japanese");
+  Application::SetSystemLanguage("German");
+  EXPECT_EQ(Application::SystemLanguage(), "German");
+}
+
+TEST_F(ApplicationTest, DataPathDefaultsFromTheEnvironmentAndIsCreated) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {(_folder / "xdg").string(), _folder / "xdg" / "snake"},
+      {std::nullopt, _folder / "home" / ".local" / "share" / "snake"},
+      {"relative/xdg", _folder / "home" / ".local" / "share" / "snake"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.string());
+    SetEnv("HOME", (_folder / "home").string());
+    c.xdg ? SetEnv("XDG_DATA_HOME", *c.xdg) : (void)::unsetenv("XDG_DATA_HOME");
+    Application::SetPersistentDataPath({});
+    EXPECT_EQ(Application::PersistentDataPath(), c.expected);
+    EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+  }
+}
+
+TEST_F(ApplicationTest, DeviceIdentifierIsStableAndKeptInTheDataFolder) {
+  std::string id = Application::DeviceUniqueIdentifier();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  EXPECT_EQ(testing::ReadText(_folder / "data" / Application::DEVICE_ID_FILE), id + "\n");
+
+  // A new run reads it back.
+  Application::SetPersistentDataPath(_folder / "data");
+  EXPECT_EQ(Application::DeviceUniqueIdentifier(), id);
+
+  // Another data folder is another device.
+  Application::SetPersistentDataPath(_folder / "other");
+  std::string other = Application::DeviceUniqueIdentifier();
+  EXPECT_NE(other, id);
+
+  // A damaged file is replaced, not trusted.
+  testing::WriteText(_folder / "other" / Application::DEVICE_ID_FILE, "../../etc/passwd");
+  Application::SetPersistentDataPath(_folder / "other");
+  testing::LogCapture log;
+  std::string fresh = Application::DeviceUniqueIdentifier();
+  EXPECT_EQ(fresh.size(), 32u);
+  EXPECT_NE(fresh, other);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "device identifier")) << log.Dump();
+  EXPECT_EQ(testing::ReadText(_folder / "other" / Application::DEVICE_ID_FILE), fresh + "\n");
+}
+
+TEST_F(ApplicationTest, StateHoldersAndDefaults) {
+  EXPECT_EQ(Application::Version(), "1.0.0");
+  EXPECT_EQ(Application::Platform(), RuntimePlatform::Linux);
+  EXPECT_TRUE(Application::IsFocused());
+  EXPECT_FALSE(Application::IsPaused());
+  EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_FALSE(Application::DeviceModel().empty());
+  EXPECT_FALSE(Application::OperatingSystem().empty());
+
+  Application::SetVersion("2.3.4");
+  Application::SetPlatform(RuntimePlatform::Android);
+  Application::SetFocused(false);
+  Application::SetPaused(true);
+  Application::SetDeviceModel("Test Phone");
+  Application::Quit();
+  EXPECT_EQ(Application::Version(), "2.3.4");
+  EXPECT_EQ(Application::Platform(), RuntimePlatform::Android);
+  EXPECT_FALSE(Application::IsFocused());
+  EXPECT_TRUE(Application::IsPaused());
+  EXPECT_EQ(Application::DeviceModel(), "Test Phone");
+  EXPECT_TRUE(Application::QuitRequested());
+
+  Application::ResetToDefaults();
+  EXPECT_EQ(Application::Version(), "1.0.0");
+  EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_NE(Application::DeviceModel(), "Test Phone");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "platform/system/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : _fd(fd) {}
+  ~Descriptor() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return _fd; }
+  // Close reports errors that a silent close in the destructor would lose.
+  bool Close(std::error_code& error) {
+    int fd = _fd;
+    _fd = -1;
+    if (::close(fd) != 0) {
+      error = LastError();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int _fd;
+};
+
+template <class Buffer>
+ReadResult ReadInto(const std::filesystem::path& path, Buffer& out, std::error_code& error) {
+  out.clear();
+  error.clear();
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) {
+    error = LastError();
+    // ENOTDIR: a file stands where a folder of the path should be, so nothing is there.
+    bool missing = error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+    return missing ? ReadResult::Missing : ReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
+  char chunk[16 * 1024];
+  for (;;) {
+    ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      out.clear();
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  return ReadResult::Ok;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, size_t size, std::error_code& error) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; failing here does not undo a finished rename, so
+// errors are ignored (some file systems refuse fsync on folders).
+void SyncFolder(const std::filesystem::path& folder) {
+  Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::error_code& error) {
+  return ReadInto(path, out, error);
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
+                         std::error_code& error) {
+  return ReadInto(path, out, error);
+}
+
+std::filesystem::path WriteTemporaryFor(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                        std::error_code& error) {
+  static std::atomic<unsigned> sequence{0};
+  error.clear();
+  std::filesystem::path temporary = target;
+  temporary += std::string(TEMPORARY_MARKER) + std::to_string(::getpid()) + "-" +
+               std::to_string(sequence.fetch_add(1, std::memory_order_relaxed));
+
+  // O_EXCL: never write through a file (or link) that happens to carry the name.
+  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (file.Get() < 0) {
+    error = LastError();
+    return {};
+  }
+  bool ok = WriteAll(file.Get(), bytes.data(), bytes.size(), error);
+  if (ok && ::fsync(file.Get()) != 0) {
+    error = LastError();
+    ok = false;
+  }
+  ok = file.Close(error) && ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return {};
+  }
+  return temporary;
+}
+
+bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                     std::error_code& error) {
+  error.clear();
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = LastError();
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         std::error_code& error) {
+  std::filesystem::path temporary = WriteTemporaryFor(target, bytes, error);
+  return !temporary.empty() && CommitTemporary(temporary, target, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::error_code& error) {
+  return WriteFileAtomically(
+      target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+}  // namespace platform

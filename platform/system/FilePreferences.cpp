@@ -1,0 +1,168 @@
+#include "platform/system/FilePreferences.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/system/FileIo.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Widens through the shortest decimal form, so 0.1f is written as 0.1 rather than
+// 0.10000000149011612, and reads back as the same float.
+double ReadableDouble(float value) {
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, value);
+  double wide = value;
+  std::from_chars(text, written.ptr, wide);
+  return wide;
+}
+
+bool ToValue(const Json& json, MemoryPreferences::Value& out) {
+  switch (json.type()) {
+    case Json::value_t::string:
+      out = json.get<std::string>();
+      return true;
+    case Json::value_t::number_integer: {
+      auto v = json.get<std::int64_t>();
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+      out = static_cast<std::int32_t>(v);
+      return true;
+    }
+    case Json::value_t::number_unsigned: {
+      auto v = json.get<std::uint64_t>();
+      if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+      out = static_cast<std::int32_t>(v);
+      return true;
+    }
+    case Json::value_t::number_float: {
+      auto v = static_cast<float>(json.get<double>());
+      if (!std::isfinite(v)) return false;
+      out = v;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Renames without ever replacing an existing entry; false with errno set otherwise.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot refuse a replace itself: check first.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+FilePreferences::FilePreferences(std::filesystem::path path) : _path(std::move(path)) { Load(); }
+
+void FilePreferences::Load() {
+  std::string text;
+  std::error_code error;
+  switch (ReadWholeFile(_path, text, error)) {
+    case ReadResult::Missing: return;
+    case ReadResult::Failed: MoveAside("could not be read (" + error.message() + ")"); return;
+    case ReadResult::Ok: break;
+  }
+  // No exceptions: their messages quote the file's text, which must stay out of logs.
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    MoveAside("is not valid JSON");
+    return;
+  }
+  if (!json.is_object()) {
+    MoveAside("does not hold a JSON object");
+    return;
+  }
+  Values& values = MutableValues();
+  std::string ignored;
+  for (auto& [key, item] : json.items()) {
+    Value value;
+    if (ToValue(item, value)) {
+      values.insert_or_assign(key, std::move(value));
+    } else {
+      ignored += ignored.empty() ? "'" : ", '";
+      ignored += key;
+      ignored += "'";
+    }
+  }
+  if (!ignored.empty())
+    Log::Warning("Preferences file " + Quoted(_path) +
+                 ": ignored entries that are not a string, a 32-bit integer or a finite float: " + ignored);
+}
+
+void FilePreferences::MoveAside(std::string_view reason) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+  std::filesystem::path base = _path;
+  base += ".corrupt-" + std::to_string(seconds);
+  std::filesystem::path aside = base;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    if (RenameNoReplace(_path, aside)) {
+      Log::Error("Preferences file " + Quoted(_path) + " " + std::string(reason) + "; moved it aside to " +
+                 Quoted(aside) + " and started empty");
+      return;
+    }
+    if (errno != EEXIST && errno != ENOTEMPTY) break;
+    aside = base;
+    aside += "-" + std::to_string(attempt);
+  }
+  std::error_code error(errno, std::generic_category());
+  _saveBlocked = true;
+  Log::Error("Preferences file " + Quoted(_path) + " " + std::string(reason) + "; could not move it aside to " +
+             Quoted(aside) + " (" + error.message() + "), so it is kept and changes will not be saved");
+}
+
+bool FilePreferences::Save() {
+  if (_saveBlocked) return false;
+  if (!Changed()) return true;
+
+  Json json = Json::object();
+  for (auto& [key, value] : All()) {
+    if (auto* s = std::get_if<std::string>(&value)) json[key] = *s;
+    else if (auto* i = std::get_if<std::int32_t>(&value)) json[key] = *i;
+    else json[key] = ReadableDouble(std::get<float>(value));
+  }
+  std::string text;
+  try {
+    text = json.dump(2);
+  } catch (const Json::type_error&) {
+    Log::Warning("Preferences file " + Quoted(_path) + ": a string is not valid UTF-8; wrote it with replacements");
+    text = json.dump(2, ' ', false, Json::error_handler_t::replace);
+  }
+  text += '\n';
+
+  std::error_code error;
+  if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), error);
+  if (!WriteFileAtomically(_path, text, error)) {
+    // Logged once per run of failures: callers may save every frame.
+    if (!_failureLogged) Log::Error("Preferences: could not write " + Quoted(_path) + " (" + error.message() + ")");
+    _failureLogged = true;
+    return false;
+  }
+  _failureLogged = false;
+  ClearChanged();
+  return true;
+}
+
+}  // namespace platform
