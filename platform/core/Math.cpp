@@ -236,6 +236,33 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
 
 }  // namespace math
 
+bool Plane::Raycast(const Ray& ray, float& enter) const {
+  float denom = glm::dot(ray.direction, normal);
+  float num = -glm::dot(ray.origin, normal) - distance;
+  if (std::fabs(denom) < 1e-6f) {
+    enter = 0;
+    return false;
+  }
+  enter = num / denom;
+  return enter > 0;
+}
+
+bool Bounds::Contains(const Vec3& p) const {
+  Vec3 lo = Min(), hi = Max();
+  return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+}
+
+bool Bounds::Intersects(const Bounds& o) const {
+  Vec3 a0 = Min(), a1 = Max(), b0 = o.Min(), b1 = o.Max();
+  return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
+
+void Bounds::Encapsulate(const Vec3& p) {
+  Vec3 lo = glm::min(Min(), p), hi = glm::max(Max(), p);
+  center = (lo + hi) * 0.5f;
+  extents = (hi - lo) * 0.5f;
+}
+
 AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : _keys(std::move(keys)) {
   std::sort(_keys.begin(), _keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }

@@ -89,6 +89,43 @@ Quat Identity();
 
 }  // namespace math
 
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // normalised
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct Plane {
+  Vec3 normal{0, 1, 0};
+  float distance = 0;  // plane: dot(normal, p) + distance = 0
+  Plane() = default;
+  Plane(const Vec3& n, const Vec3& point) : normal(glm::normalize(n)), distance(-glm::dot(normal, point)) {}
+  float GetDistanceToPoint(const Vec3& p) const { return glm::dot(normal, p) + distance; }
+  // Distance along the ray to the plane; false when parallel or behind.
+  bool Raycast(const Ray& ray, float& enter) const;
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  Vec2 Min() const { return {x, y}; }
+  Vec2 Max() const { return {x + width, y + height}; }
+  Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vec2 Size() const { return {width, height}; }
+  bool Contains(const Vec2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Bounds {
+  Vec3 center{0};
+  Vec3 extents{0};
+  Vec3 Min() const { return center - extents; }
+  Vec3 Max() const { return center + extents; }
+  Vec3 Size() const { return extents * 2.0f; }
+  bool Contains(const Vec3& p) const;
+  bool Intersects(const Bounds& o) const;
+  void Encapsulate(const Vec3& p);
+};
+
 // Keys with tangents evaluated as cubic Hermite segments; clamped outside the keys.
 struct CurveKey {
   float time = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/system/MainThreadDispatcher.h"
 
 namespace platform {
 namespace {
@@ -123,6 +124,7 @@ void Engine::Frame(float dt) {
     if (Component* c = _frameList.At(i)) c->OnFrame();
 
   // 5.
+  MainThreadDispatcher::Instance().Drain();
   for (auto& hook : _frameWork) hook();
   ResumeFramePhase();
 
