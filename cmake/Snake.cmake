@@ -29,6 +29,7 @@ function(snake_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SNAKE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES TIMEOUT 60 ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"

@@ -1,0 +1,125 @@
+#include "app/HostOptions.h"
+
+#include <charconv>
+
+#include "platform/engine/Time.h"
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+}  // namespace
+
+std::string HostUsage() {
+  return R"(usage: snake [run] [options]
+       snake --help
+
+Runs the game. Without a display (or with --headless) it runs on a simulated clock as
+fast as it can and stops after --seconds of game time (180 when not given).
+
+options:
+  --headless         simulated clock, no window (the default on this build)
+  --seconds S        stop after S seconds of simulated time
+  --data-dir DIR     persistent data folder (preferences in DIR/prefs.json)
+  --seed N           seed of the random source, so a run repeats exactly
+  --now ISO-TIME     start of the simulated wall clock, e.g. 2026-01-31T12:00:00Z
+  --input FILE       replay timed values of the action "Move": one "t x y" per line
+  --scene NAME       first scene to load (default "Snake - Menu")
+  --fps N            frames per simulated second (default 60)
+  --quiet            log only warnings and errors
+  -h, --help         this text
+)";
+}
+
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error) {
+  HostOptions o;
+  size_t i = 0;
+  if (i < args.size() && !args[i].empty() && args[i][0] != '-') {
+    o.command = args[i++];
+    if (o.command != "run") {
+      error = "unknown command '" + o.command + "' (try --help)";
+      return std::nullopt;
+    }
+  }
+  auto value = [&](const std::string& name) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--window") {
+      o.forceWindow = true;
+      o.headless = false;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--seconds") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      double s;
+      if (!ParseNumber(*v, s) || s < 0) {
+        error = "--seconds takes a number of seconds, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (a == "--data-dir") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      o.dataDir = *v;
+    } else if (a == "--seed") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      uint64_t s;
+      if (!ParseNumber(*v, s)) {
+        error = "--seed takes a whole number, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--now") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      int64_t t;
+      if (!platform::WallClock::TryParseIso8601(v->c_str(), t)) {
+        error = "--now takes a UTC time like 2026-01-31T12:00:00Z, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.nowUnixSeconds = t;
+    } else if (a == "--input") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.inputFile = *v;
+    } else if (a == "--scene") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--fps") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      int fps;
+      if (!ParseNumber(*v, fps) || fps < 1 || fps > 1000) {
+        error = "--fps takes a number of frames from 1 to 1000, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.fps = fps;
+    } else {
+      error = "unknown option '" + a + "' (try --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// Command line of the `snake` executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct HostOptions {
+  std::string command = "run";
+  bool headless = true;
+  bool forceWindow = false;
+  bool quiet = false;
+  bool help = false;
+  std::optional<double> seconds;  // of simulated time; headless default 180
+  std::string dataDir;            // empty: the platform default
+  std::optional<uint64_t> seed;
+  std::optional<int64_t> nowUnixSeconds;
+  std::string inputFile;
+  std::string scene = "Snake - Menu";
+  int fps = 60;
+
+  static constexpr double DEFAULT_HEADLESS_SECONDS = 180.0;
+};
+
+// Parses argv; on error returns nullopt and sets error to a one-line reason.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error);
+std::string HostUsage();
+
+}  // namespace app

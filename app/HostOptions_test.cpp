@@ -1,0 +1,44 @@
+#include "app/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(HostOptions, DefaultsAndValues) {
+  std::string error;
+  auto o = ParseHostOptions({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_FALSE(o->seconds);
+  EXPECT_EQ(o->scene, "Snake - Menu");
+  o = ParseHostOptions({"run", "--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "42", "--now",
+                        "2026-01-31T12:00:00Z", "--quiet"},
+                       error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_EQ(*o->seed, 42u);
+  EXPECT_EQ(*o->nowUnixSeconds, 1769860800);
+  EXPECT_TRUE(o->quiet);
+}
+
+TEST(HostOptions, ErrorsNameTheProblem) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"fly"}, "unknown command 'fly'"},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "soon"}, "--seconds takes a number"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--now", "tomorrow"}, "--now takes a UTC time"},
+      {{"--fps", "0"}, "--fps takes a number"},
+  };
+  for (auto& [args, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions(args, error));
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,157 @@
+#include "platform/engine/Template.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/testing/LogCapture.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+std::vector<std::string>* g_order = nullptr;
+
+class Probe : public Component {
+ public:
+  int speed = 1;
+  std::string label;
+  Ref<Transform> target;
+  Ref<Probe> peer;
+  std::vector<Ref<SceneObject>> marks;
+  AssetRef<Template> prefab;
+  int peerSpeedAtCreation = -1;
+
+  static void Describe(serial::Fields<Probe>& f) {
+    f("speed", &Probe::speed);
+    f("label", &Probe::label);
+    f("target", &Probe::target);
+    f("peer", &Probe::peer);
+    f("marks", &Probe::marks);
+    f("prefab", &Probe::prefab);
+  }
+
+ protected:
+  void OnCreated() override {
+    if (g_order) g_order->push_back(Owner().Name() + ":" + label);
+    if (peer) peerSpeedAtCreation = peer->speed;
+  }
+};
+
+class TemplateTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::Register<Probe>("Probe");
+    dir = fs::temp_directory_path() / ("snake-templates-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    Resources::SetRoot(dir);
+    g_order = &order;
+  }
+  void TearDown() override {
+    g_order = nullptr;
+    Resources::SetRoot(SNAKE_TEST_ASSETS);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::path p = dir / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  fs::path dir;
+  std::vector<std::string> order;
+};
+
+TEST_F(TemplateTest, BuildsTreeWithSettingsAndReferencesBeforeCreationHooks) {
+  Write("Parts/Tail.json", R"({"object": {"name": "Tail", "components": [{"type": "Probe", "settings": {"label": "tail"}}]}})");
+  Write("Snake.json", R"({"object": {
+    "name": "Snake", "position": [1, 2, 3], "rotation": [0, 90, 0],
+    "components": [{"type": "Probe", "settings": {"label": "root", "speed": 5, "target": "Head",
+                    "peer": "Head", "marks": [".", "Head/Eye"], "prefab": "Parts/Tail"}}],
+    "children": [
+      {"name": "Head", "position": [0, 0, 1],
+       "components": [{"type": "Probe", "settings": {"label": "head", "speed": 9, "peer": "."}}],
+       "children": [{"name": "Eye", "active": false, "components": [{"type": "Probe", "settings": {"label": "eye"}}]}]},
+      {"template": "Parts/Tail", "name": "Tail2", "position": [0, 0, -1]}
+    ]}})");
+  SceneObject* snake = Instantiate("Snake");
+  ASSERT_NE(snake, nullptr);
+  // Depth first in template order; the inactive eye waits for its activation.
+  EXPECT_THAT(order, ElementsAre("Snake:root", "Head:head", "Tail2:tail"));
+  Probe* root = snake->GetComponent<Probe>();
+  SceneObject* head = snake->FindChild("Head");
+  EXPECT_EQ(root->speed, 5);
+  EXPECT_EQ(root->target.Get(), &head->GetTransform());
+  EXPECT_EQ(root->peerSpeedAtCreation, 9);  // settings of the whole tree were in place
+  EXPECT_EQ(head->GetComponent<Probe>()->peerSpeedAtCreation, 5);
+  ASSERT_EQ(root->marks.size(), 2u);
+  EXPECT_EQ(root->marks[1].Get(), snake->FindChild("Head/Eye"));
+  ASSERT_TRUE(root->prefab);
+  EXPECT_EQ(root->prefab->Path(), "Parts/Tail");
+  EXPECT_TRUE(math::Approximately(head->GetTransform().Position(), {2, 2, 3}, 1e-4f));
+  EXPECT_NE(snake->FindChild("Tail2"), nullptr);
+  // Instantiating the referenced template at a pose.
+  SceneObject* tail = Instantiate(*root->prefab, {5, 0, 0}, math::Identity());
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(tail->GetTransform().Position().x, 5.0f);
+}
+
+TEST_F(TemplateTest, BadContentIsLoggedAndSafe) {
+  Write("Broken.json", R"({"object": {"name": "B", "components": [
+      {"type": "Nope"},
+      {"type": "Probe", "settings": {"speed": "fast", "label": "ok", "peer": "Missing"}}]}})");
+  Write("NotJson.json", "{ nope");
+  testing::LogCapture log;
+  SceneObject* b = Instantiate("Broken");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown component type 'Nope'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "speed"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no object at 'Missing'"));
+  EXPECT_EQ(b->GetComponent<Probe>()->label, "ok");
+  EXPECT_EQ(b->GetComponent<Probe>()->speed, 1);
+  EXPECT_EQ(Instantiate("Missing"), nullptr);
+  EXPECT_EQ(Instantiate("NotJson"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not valid JSON"));
+  const char* escapes[] = {"../etc/passwd", "/etc/passwd", "a/../../x", "a\\b"};
+  for (const char* p : escapes) EXPECT_EQ(Resources::LoadText(p), std::nullopt) << p;
+}
+
+TEST_F(TemplateTest, ScenesLoadFromAssetsWithReferencesAcrossRoots) {
+  Write("Scenes/Test Scene.json", R"({"objects": [
+      {"name": "Camera"},
+      {"name": "Logic", "components": [{"type": "Probe", "settings": {"label": "logic", "target": "Camera"}}]}]})");
+  UseAssetScenes(engine);
+  engine.LoadScene("Test Scene");
+  Scene* s = engine.GetScene("Test Scene");
+  ASSERT_NE(s, nullptr);
+  Probe* p = engine.FindObjectOfType<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->target.Get(), &s->FindRoot("Camera")->GetTransform());
+}
+
+TEST_F(TemplateTest, DataAssetsPopulateOverDefaults) {
+  struct Settings {
+    int lives = 5;
+    float refill = 900;
+    static void Describe(serial::Fields<Settings>& f) {
+      f("lives", &Settings::lives);
+      f("refill", &Settings::refill);
+    }
+  };
+  Write("Settings/Lives.json", R"({"refill": 60})");
+  auto s = Resources::Load<Settings>("Settings/Lives");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->lives, 5);
+  EXPECT_EQ(s->refill, 60);
+  EXPECT_EQ(Resources::Load<Settings>("Settings/Lives"), s);  // cached
+  EXPECT_EQ(Resources::Load<Settings>("Settings/None"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
