@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventBinding.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 
@@ -133,6 +134,34 @@ TEST_F(TemplateTest, ScenesLoadFromAssetsWithReferencesAcrossRoots) {
   Probe* p = engine.FindObjectOfType<Probe>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->target.Get(), &s->FindRoot("Camera")->GetTransform());
+}
+
+class Door : public Component {
+ public:
+  EventBinding onOpen;
+  std::vector<std::string> heard;
+  static void Describe(serial::Fields<Door>& f) { f("onOpen", &Door::onOpen); }
+  bool OnEvent(const std::string& name, const std::string& argument) override {
+    if (name != "Open") return false;
+    heard.push_back(argument);
+    return true;
+  }
+};
+
+TEST_F(TemplateTest, EventBindingsCallHandlersByPath) {
+  ComponentRegistry::Register<Door>("Door");
+  Write("Doors.json", R"({"object": {"name": "Hall", "components": [{"type": "Door", "settings": {"onOpen": [
+      {"target": "Left", "component": "Door", "operation": "Open", "argument": "a"},
+      {"target": "Right", "component": "Door", "operation": "Close"},
+      {"target": "Right", "operation": "Open", "argument": "b"}]}}],
+    "children": [{"name": "Left", "components": [{"type": "Door"}]}, {"name": "Right", "components": [{"type": "Door"}]}]}})");
+  SceneObject* hall = Instantiate("Doors");
+  ASSERT_NE(hall, nullptr);
+  testing::LogCapture log;
+  EXPECT_EQ(hall->GetComponent<Door>()->onOpen.Invoke(), 2);
+  EXPECT_EQ(hall->FindChild("Left")->GetComponent<Door>()->heard, std::vector<std::string>{"a"});
+  EXPECT_EQ(hall->FindChild("Right")->GetComponent<Door>()->heard, std::vector<std::string>{"b"});
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Close' not handled"));
 }
 
 TEST_F(TemplateTest, DataAssetsPopulateOverDefaults) {

@@ -1,0 +1,39 @@
+#pragma once
+// Content binds events to handlers: a list of (object, component type, operation,
+// argument) entries that a button, an animation event or a trigger calls in order.
+//
+//   "onClick": [ { "target": "Panel/Play", "component": "MainMenu", "operation": "Play" } ]
+//
+// The handler is the component's OnEvent(operation, argument); an entry whose target is
+// gone, or whose component does not answer, logs a warning and the others still run.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/serial/Serial.h"
+
+namespace platform {
+
+struct EventCall {
+  Ref<SceneObject> target;
+  std::string component;
+  std::string operation;
+  std::string argument;
+
+  static void Describe(serial::Fields<EventCall>& f);
+};
+
+class EventBinding {
+ public:
+  std::vector<EventCall> calls;
+
+  // Returns how many entries were handled.
+  int Invoke() const;
+  bool Empty() const { return calls.empty(); }
+
+  static void ReadJson(const serial::Json& in, EventBinding& out, serial::ReadContext& ctx);
+  static void WriteJson(const EventBinding& in, serial::Json& out, serial::WriteContext& ctx);
+};
+
+}  // namespace platform
