@@ -1,11 +1,20 @@
 #include "app/Content.h"
 
+#include "platform/input/InputScript.h"
+#include "platform/render/RenderComponents.h"
+
 namespace app {
 
-bool RegisterContent(platform::Engine&, const HostOptions& options, std::string& error) {
+bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::string& error) {
+  platform::RegisterRenderComponents();
   if (!options.inputFile.empty()) {
-    error = "--input needs the input layer, which this build does not have yet";
-    return false;
+    std::string why;
+    auto script = platform::InputScript::Load(options.inputFile, why);
+    if (!script) {
+      error = "--input: " + why;
+      return false;
+    }
+    platform::InputScriptPlayer::Of(engine).Play(std::move(*script));
   }
   return true;
 }

@@ -1,0 +1,55 @@
+#include "platform/render/RenderComponents.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/Renderer.h"
+#include "platform/testing/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+class RenderComponentsTest : public testing::EngineTest {
+ protected:
+  RenderComponentsTest() { RegisterRenderComponents(); }
+};
+
+TEST_F(RenderComponentsTest, ContentBuildsAFollowCameraRigWithItsSettings) {
+  auto json = std::make_shared<serial::Json>(serial::Json::parse(R"({ "object": {
+    "name": "Rig", "tag": "MainCamera",
+    "components": [
+      { "type": "Camera", "settings": { "orthographic": true, "farClipPlane": 200 } },
+      { "type": "FollowCamera", "settings": { "follow": "Target", "followOffset": [0, 20, 0],
+        "offsetSpace": "TargetYaw", "lens": { "orthographicSize": 12, "farClipPlane": 300 } } } ],
+    "children": [
+      { "name": "Target", "position": [3, 0, 4],
+        "components": [ { "type": "MeshRenderer", "settings": { "shape": "Sphere", "color": "#FF0000" } },
+                        { "type": "SpriteRenderer", "settings": { "sprite": "fruit", "size": [2, 1], "flipX": true } } ] } ]
+  } })"));
+  SceneObject* rig = Instantiate(Template("Test/Rig", json));
+  ASSERT_NE(rig, nullptr);
+  Step();
+
+  Camera& camera = *rig->GetComponent<Camera>();
+  FollowCamera& follow = *rig->GetComponent<FollowCamera>();
+  EXPECT_TRUE(camera.orthographic);
+  EXPECT_FLOAT_EQ(camera.orthographicSize, 12);
+  EXPECT_FLOAT_EQ(camera.farClipPlane, 300);  // the lens wins over the camera's own setting
+  EXPECT_EQ(follow.offsetSpace, FollowCamera::OffsetSpace::TargetYaw);
+  EXPECT_TRUE(math::Approximately(camera.GetTransform().Position(), Vec3{3, 20, 4}, 1e-4f));
+
+  SceneObject& target = *rig->FindChild("Target");
+  MeshRenderer& mesh = *target.GetComponent<MeshRenderer>();
+  EXPECT_EQ(mesh.shape, PrimitiveShape::Sphere);
+  EXPECT_EQ(mesh.color, Color(1, 0, 0, 1));
+  EXPECT_TRUE(mesh.IsVisible());
+  SpriteRenderer& sprite = *target.GetComponent<SpriteRenderer>();
+  EXPECT_EQ(sprite.sprite, "fruit");
+  EXPECT_EQ(sprite.size, Vec2(2, 1));
+  EXPECT_TRUE(sprite.flipX);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/RenderWorld.h"
+
+namespace platform {
+namespace {
+
+// Axis-aligned bounds of a local box under an affine matrix.
+Bounds TransformBounds(const Mat4& m, const Bounds& local) {
+  Bounds out;
+  out.center = Vec3(m * Vec4(local.center, 1.0f));
+  for (int row = 0; row < 3; ++row)
+    out.extents[row] = std::fabs(m[0][row]) * local.extents.x + std::fabs(m[1][row]) * local.extents.y +
+                       std::fabs(m[2][row]) * local.extents.z;
+  return out;
+}
+
+Bounds PointBounds(const std::vector<Vec3>& points, float width) {
+  Bounds b;
+  if (points.empty()) return b;
+  Vec3 lo = points[0], hi = points[0];
+  for (const Vec3& p : points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  b.center = (lo + hi) * 0.5f;
+  b.extents = (hi - lo) * 0.5f + Vec3{width * 0.5f};
+  return b;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  if (_world && _worldIndex >= 0) _world->RemoveRenderer(*this);
+}
+
+int Renderer::Layer() const { return Owner().Layer(); }
+
+platform::Bounds Renderer::Bounds() const { return TransformBounds(GetTransform().LocalToWorld(), LocalBounds()); }
+
+void Renderer::OnEnabled() {
+  _world = &RenderWorld::Of(Owner().GetEngine());
+  _world->AddRenderer(*this);
+}
+
+void Renderer::OnDisabled() {
+  if (_world) _world->RemoveRenderer(*this);
+}
+
+platform::Bounds MeshRenderer::ShapeBounds(PrimitiveShape shape) {
+  switch (shape) {
+    case PrimitiveShape::Box:
+    case PrimitiveShape::Sphere: return {Vec3{0}, Vec3{0.5f}};
+    case PrimitiveShape::Capsule:
+    case PrimitiveShape::Cylinder: return {Vec3{0}, Vec3{0.5f, 1.0f, 0.5f}};
+    case PrimitiveShape::Plane: return {Vec3{0}, Vec3{5.0f, 0.0f, 5.0f}};
+    case PrimitiveShape::Quad: return {Vec3{0}, Vec3{0.5f, 0.5f, 0.0f}};
+  }
+  return {Vec3{0}, Vec3{0.5f}};
+}
+
+platform::Bounds MeshRenderer::LocalBounds() const { return mesh.empty() ? ShapeBounds(shape) : meshBounds; }
+
+platform::Bounds SpriteRenderer::LocalBounds() const {
+  return {Vec3{0}, Vec3{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, 0.0f}};
+}
+
+platform::Bounds LineRenderer::LocalBounds() const {
+  return PointBounds(points, std::max(startWidth, endWidth));
+}
+
+platform::Bounds LineRenderer::Bounds() const {
+  if (points.empty()) return {GetTransform().Position(), Vec3{0}};
+  if (useWorldSpace) return LocalBounds();
+  return Renderer::Bounds();
+}
+
+platform::Bounds TrailRenderer::LocalBounds() const { return PointBounds(points, std::max(startWidth, endWidth)); }
+
+platform::Bounds TrailRenderer::Bounds() const {
+  if (points.empty()) return {GetTransform().Position(), Vec3{0}};
+  return LocalBounds();
+}
+
+}  // namespace platform
