@@ -183,5 +183,25 @@ TEST(Fields, NonAssignableRecordsAreResetFieldByField) {
   EXPECT_EQ(h.Inner.Health, 4);
 }
 
+// A record whose header sees only serial/Fwd.h declares Describe and defines it beside
+// an include of Serial.h.
+struct Declared {
+  int A = 1;
+  std::vector<bool> Flags{true, false};
+  static void Describe(Fields<Declared>& f);
+};
+
+void Declared::Describe(Fields<Declared>& f) {
+  f("a", &Declared::A);
+  f("flags", &Declared::Flags);
+}
+
+TEST(Fields, DescribeMayBeDefinedOutOfLine) {
+  Declared d;
+  EXPECT_EQ(WriteText(d), R"({"a":1,"flags":[true,false]})");
+  ASSERT_TRUE(PopulateText(d, R"({"flags":[false,false,true]})").ok());
+  EXPECT_EQ(d.Flags, (std::vector<bool>{false, false, true}));
+}
+
 }  // namespace
 }  // namespace platform::serial

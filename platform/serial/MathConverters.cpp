@@ -96,6 +96,36 @@ void Converter<Quat>::Read(const Json& in, Quat& value, ReadContext& context) {
   ReadComponents(in, components, 4, context);
 }
 
+void Converter<Rect>::Write(const Rect& value, Json& out, WriteContext&) {
+  Rect copy = value;
+  const Component components[] = {{"x", &copy.x}, {"y", &copy.y}, {"width", &copy.width}, {"height", &copy.height}};
+  WriteComponents(components, 4, out);
+}
+void Converter<Rect>::Read(const Json& in, Rect& value, ReadContext& context) {
+  const Component components[] = {{"x", &value.x}, {"y", &value.y}, {"width", &value.width}, {"height", &value.height}};
+  ReadComponents(in, components, 4, context);
+}
+
+void Converter<Bounds>::Write(const Bounds& value, Json& out, WriteContext& context) {
+  out = Json::object();
+  Converter<Vec3>::Write(value.center, out["center"], context);
+  Converter<Vec3>::Write(value.extents, out["extents"], context);
+}
+void Converter<Bounds>::Read(const Json& in, Bounds& value, ReadContext& context) {
+  if (!in.is_object()) {
+    context.Error("expected object");
+    return;
+  }
+  if (auto it = in.find("center"); it != in.end()) {
+    auto scope = context.Enter("center");
+    Converter<Vec3>::Read(*it, value.center, context);
+  }
+  if (auto it = in.find("extents"); it != in.end()) {
+    auto scope = context.Enter("extents");
+    Converter<Vec3>::Read(*it, value.extents, context);
+  }
+}
+
 void Converter<Color>::Write(const Color& value, Json& out, WriteContext&) {
   Color copy = value;
   const Component components[] = {{"r", &copy.r}, {"g", &copy.g}, {"b", &copy.b}, {"a", &copy.a}};

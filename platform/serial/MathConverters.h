@@ -3,6 +3,8 @@
 //   Vec2, Vec3, Vec4, Quat   {"x","y"[,"z"[,"w"]]}; reading also takes an array [x, y, ...]
 //   Color                     {"r","g","b","a"}; reading also takes "#RRGGBB" or "#RRGGBBAA"
 //   AnimationCurve            {"keys":[{"time","value","inTangent","outTangent"}, ...]}
+//   Rect                      {"x","y","width","height"}
+//   Bounds                    {"center":{...},"extents":{...}}
 // Components absent from an object keep their value; the keys of a curve are replaced.
 #include "platform/core/Math.h"
 #include "platform/serial/Converter.h"
@@ -23,6 +25,8 @@ PLATFORM_SERIAL_DECLARE_CONVERTER(Quat);
 PLATFORM_SERIAL_DECLARE_CONVERTER(Color);
 PLATFORM_SERIAL_DECLARE_CONVERTER(CurveKey);
 PLATFORM_SERIAL_DECLARE_CONVERTER(AnimationCurve);
+PLATFORM_SERIAL_DECLARE_CONVERTER(Rect);
+PLATFORM_SERIAL_DECLARE_CONVERTER(Bounds);
 
 #undef PLATFORM_SERIAL_DECLARE_CONVERTER
 

@@ -1,0 +1,48 @@
+// The read context's path and error sink, and the result.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/serial/Context.h"
+
+namespace platform::serial {
+namespace {
+
+TEST(Context, PathJoinsKeysAndIndices) {
+  ReadContext context;
+  EXPECT_EQ(context.Path(), "");
+  context.Error("at the root");
+  {
+    auto a = context.Enter(std::string_view("Boosters"));
+    auto b = context.Enter(std::string_view("MAGNET"));
+    EXPECT_EQ(context.Path(), "Boosters.MAGNET");
+    context.Error("expected number");
+  }
+  {
+    auto a = context.Enter(std::string_view("list"));
+    auto b = context.Enter(std::size_t{3});
+    auto c = context.Enter(std::size_t{0});
+    auto d = context.Enter(std::string_view("x"));
+    EXPECT_EQ(context.Path(), "list[3][0].x");
+    EXPECT_EQ(context.Depth(), 4u);
+  }
+  EXPECT_EQ(context.Depth(), 0u);
+  ASSERT_EQ(context.ErrorCount(), 2u);
+  EXPECT_EQ(context.Errors()[0], "at the root");
+  EXPECT_EQ(context.Errors()[1], "Boosters.MAGNET: expected number");
+}
+
+TEST(Context, ResultIsOkWithoutErrorsAndJoinsThemOtherwise) {
+  Result ok;
+  EXPECT_TRUE(ok.ok());
+  EXPECT_TRUE(static_cast<bool>(ok));
+  EXPECT_EQ(ok.error(), "");
+  Result bad;
+  bad.AddError("a: one");
+  bad.AddError("b: two");
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "a: one; b: two");
+}
+
+}  // namespace
+}  // namespace platform::serial
