@@ -166,7 +166,8 @@ SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx) 
 }
 }  // namespace detail
 
-SceneObject* Instantiate(const Template& t, Transform* parent) {
+namespace {
+SceneObject* InstantiateAt(const Template& t, Transform* parent, const Vec3* position, const Quat* rotation) {
   const serial::Json& json = t.Json();
   if (!json.is_object() || !json.contains("object")) {
     Log::Error("'" + t.Path() + "' is not an object template");
@@ -176,25 +177,17 @@ SceneObject* Instantiate(const Template& t, Transform* parent) {
   engine.BeginBatch();
   Builder builder(engine);
   SceneObject* root = builder.Build(json["object"], parent, nullptr, t.Path(), nullptr, 0);
+  if (root && position) root->GetTransform().SetPositionAndRotation(*position, *rotation);
   builder.PopulateAll(nullptr);
   engine.EndBatch();
   return root;
 }
+}  // namespace
+
+SceneObject* Instantiate(const Template& t, Transform* parent) { return InstantiateAt(t, parent, nullptr, nullptr); }
 
 SceneObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
-  const serial::Json& json = t.Json();
-  if (!json.is_object() || !json.contains("object")) {
-    Log::Error("'" + t.Path() + "' is not an object template");
-    return nullptr;
-  }
-  Engine& engine = Engine::Get();
-  engine.BeginBatch();
-  Builder builder(engine);
-  SceneObject* root = builder.Build(json["object"], parent, nullptr, t.Path(), nullptr, 0);
-  if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
-  builder.PopulateAll(nullptr);
-  engine.EndBatch();
-  return root;
+  return InstantiateAt(t, parent, &position, &rotation);
 }
 
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent) {
