@@ -161,7 +161,10 @@ SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx) 
     return nullptr;
   }
   SceneObject* o = tctx->ResolvePath(path);
-  if (!o) ctx.Error("no object at '" + path + "'");
+  // A dangling path leaves this one reference empty; as an error it would drop a whole
+  // list of references (a task's dependencies) for one typo.
+  if (!o)
+    Log::Warning("template '" + tctx->templatePath + "', " + ctx.Path() + ": no object at '" + path + "'");
   return o;
 }
 }  // namespace detail

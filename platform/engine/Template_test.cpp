@@ -74,7 +74,7 @@ TEST_F(TemplateTest, BuildsTreeWithSettingsAndReferencesBeforeCreationHooks) {
   Write("Snake.json", R"({"object": {
     "name": "Snake", "position": [1, 2, 3], "rotation": [0, 90, 0],
     "components": [{"type": "Probe", "settings": {"label": "root", "speed": 5, "target": "Head",
-                    "peer": "Head", "marks": [".", "Head/Eye"], "prefab": "Parts/Tail"}}],
+                    "peer": "Head", "marks": [".", "Typo", "Head/Eye"], "prefab": "Parts/Tail"}}],
     "children": [
       {"name": "Head", "position": [0, 0, 1],
        "components": [{"type": "Probe", "settings": {"label": "head", "speed": 9, "peer": "."}}],
@@ -91,8 +91,9 @@ TEST_F(TemplateTest, BuildsTreeWithSettingsAndReferencesBeforeCreationHooks) {
   EXPECT_EQ(root->target.Get(), &head->GetTransform());
   EXPECT_EQ(root->peerSpeedAtCreation, 9);  // settings of the whole tree were in place
   EXPECT_EQ(head->GetComponent<Probe>()->peerSpeedAtCreation, 5);
-  ASSERT_EQ(root->marks.size(), 2u);
-  EXPECT_EQ(root->marks[1].Get(), snake->FindChild("Head/Eye"));
+  ASSERT_EQ(root->marks.size(), 3u);  // a dangling path leaves its entry empty, not the list
+  EXPECT_FALSE(root->marks[1]);
+  EXPECT_EQ(root->marks[2].Get(), snake->FindChild("Head/Eye"));
   ASSERT_TRUE(root->prefab);
   EXPECT_EQ(root->prefab->Path(), "Parts/Tail");
   EXPECT_TRUE(math::Approximately(head->GetTransform().Position(), {2, 2, 3}, 1e-4f));
@@ -113,7 +114,7 @@ TEST_F(TemplateTest, BadContentIsLoggedAndSafe) {
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown component type 'Nope'"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "speed"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no object at 'Missing'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no object at 'Missing'"));
   EXPECT_EQ(b->GetComponent<Probe>()->label, "ok");
   EXPECT_EQ(b->GetComponent<Probe>()->speed, 1);
   EXPECT_EQ(Instantiate("Missing"), nullptr);
