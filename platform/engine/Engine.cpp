@@ -61,8 +61,17 @@ Engine::~Engine() {
   UnloadSceneNow(*_persistent);
   for (size_t i = 1; i < _routines.size(); ++i)
     if (_routines[i] && _routines[i]->active) FinishRecord(*_routines[i]);
-  _modules.clear();
-  _moduleIndex.clear();
+  // Modules go in reverse order of creation, each out of the index first, so one that
+  // looks another up while it dies finds only live ones.
+  while (!_modules.empty()) {
+    IEngineModule* last = _modules.back().get();
+    for (auto it = _moduleIndex.begin(); it != _moduleIndex.end(); ++it)
+      if (it->second == last) {
+        _moduleIndex.erase(it);
+        break;
+      }
+    _modules.pop_back();
+  }
   if (g_current == this) g_current = _previousCurrent;
 }
 
