@@ -34,6 +34,8 @@ class Component : public Object {
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return _started; }
   bool IsCreated() const { return _created; }
+  // Destroy was asked for this component or its object; it goes at the end of the frame.
+  bool IsDestroyQueued() const { return _destroyQueued; }
 
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;

@@ -183,9 +183,4 @@ Transform* Transform::Root() {
   return t;
 }
 
-uint64_t Transform::WorldVersion() const {
-  uint64_t v = _version;
-  return v;
-}
-
 }  // namespace platform

@@ -68,7 +68,7 @@ class Transform : public Component {
 
   // Counts every change of this transform's world pose (own or inherited), so other
   // layers (physics, rendering) can tell what moved since they last looked.
-  uint64_t WorldVersion() const;
+  uint64_t WorldVersion() const { return _version; }
   bool HasChanged() const { return _hasChanged; }
   void ClearHasChanged() { _hasChanged = false; }
 
