@@ -1,12 +1,39 @@
 #include "app/Content.h"
 
+#include <memory>
+
+#include "game/gameplay/shell/GameComponents.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/RenderComponents.h"
 
 namespace app {
 
+namespace {
+// The game-wide systems normally come with the menu scene. To start a level directly the
+// host places them beside the first scene and sets the shell's AutoPlay switch; the shell
+// starts the level when it starts, before the first frame's update.
+void AutoPlayLevel(platform::Engine& engine, int level) {
+  auto listener = std::make_shared<int>(0);
+  *listener = engine.AddSceneLoadedListener([&engine, level, listener](platform::Scene&, platform::LoadSceneMode) {
+    engine.RemoveSceneLoadedListener(*listener);
+    platform::SceneObject* shellRoot = platform::Instantiate("Snake - Shell");
+    game::GameSystem* shell = game::GameSystem::Instance();
+    if (!shellRoot || !shell) {
+      platform::Log::Error("--level: the shell template 'Snake - Shell' could not be placed");
+      return;
+    }
+    shell->AutoPlay = true;
+    shell->AutoPlayLevel = level;
+  });
+}
+}  // namespace
+
 bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::string& error) {
   platform::RegisterRenderComponents();
+  game::RegisterGameComponents();
   if (!options.inputFile.empty()) {
     std::string why;
     auto script = platform::InputScript::Load(options.inputFile, why);
@@ -16,6 +43,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
     }
     platform::InputScriptPlayer::Of(engine).Play(std::move(*script));
   }
+  if (options.level) AutoPlayLevel(engine, *options.level);
   return true;
 }
 

@@ -28,6 +28,7 @@ options:
   --now ISO-TIME     start of the simulated wall clock, e.g. 2026-01-31T12:00:00Z
   --input FILE       replay timed values of the action "Move": one "t x y" per line
   --scene NAME       first scene to load (default "Snake - Menu")
+  --level N          start level N at once, in the level scene, without the menu
   --fps N            frames per simulated second (default 60)
   --quiet            log only warnings and errors
   -h, --help         this text
@@ -105,6 +106,16 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       auto v = value(a);
       if (!v) return std::nullopt;
       o.scene = *v;
+      o.sceneGiven = true;
+    } else if (a == "--level") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      int level;
+      if (!ParseNumber(*v, level) || level < 1 || level > HostOptions::MAX_LEVEL) {
+        error = "--level takes a level number from 1 to " + std::to_string(HostOptions::MAX_LEVEL) + ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.level = level;
     } else if (a == "--fps") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -119,6 +130,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  if (o.level && !o.sceneGiven) o.scene = HostOptions::LEVEL_SCENE;
   return o;
 }
 

@@ -19,9 +19,14 @@ struct HostOptions {
   std::optional<int64_t> nowUnixSeconds;
   std::string inputFile;
   std::string scene = "Snake - Menu";
+  bool sceneGiven = false;
+  // Starts this level at once through the shell's AutoPlay switch, in the level scene.
+  std::optional<int> level;
   int fps = 60;
 
   static constexpr double DEFAULT_HEADLESS_SECONDS = 180.0;
+  static constexpr const char* LEVEL_SCENE = "Snake - LevelRunner";
+  static constexpr int MAX_LEVEL = 9999;
 };
 
 // Parses argv; on error returns nullopt and sets error to a one-line reason.

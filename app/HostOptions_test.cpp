@@ -32,12 +32,27 @@ TEST(HostOptions, ErrorsNameTheProblem) {
       {{"--seed", "-1"}, "--seed takes a whole number"},
       {{"--now", "tomorrow"}, "--now takes a UTC time"},
       {{"--fps", "0"}, "--fps takes a number"},
+      {{"--level", "0"}, "--level takes a level number"},
+      {{"--level", "two"}, "--level takes a level number"},
+      {{"--level"}, "--level needs a value"},
   };
   for (auto& [args, message] : cases) {
     std::string error;
     EXPECT_FALSE(ParseHostOptions(args, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+TEST(HostOptions, LevelStartsInTheLevelSceneUnlessASceneIsGiven) {
+  std::string error;
+  auto o = ParseHostOptions({"--level", "4"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(*o->level, 4);
+  EXPECT_EQ(o->scene, "Snake - LevelRunner");
+  o = ParseHostOptions({"--scene", "Test", "--level", "2"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, "Test");
+  EXPECT_FALSE(ParseHostOptions({}, error)->level);
 }
 
 }  // namespace

@@ -97,11 +97,11 @@ struct OurScene {
   PhysicsWorld& world = PhysicsWorld::Of(engine);
 
   OurScene() {
-    for (const TriggerSpec& spec : Triggers()) {
+    for (const TriggerSpec& trigger : Triggers()) {
       SceneObject& o = engine.CreateObject("trigger");
-      o.GetTransform().SetPosition(spec.position);
-      if (spec.box) o.AddComponent<BoxCollider>(BoxColliderSettings{.size = Vec3(spec.size), .isTrigger = true});
-      else o.AddComponent<SphereCollider>(SphereColliderSettings{.radius = spec.size, .isTrigger = true});
+      o.GetTransform().SetPosition(trigger.position);
+      if (trigger.box) o.AddComponent<BoxCollider>(BoxColliderSettings{.size = Vec3(trigger.size), .isTrigger = true});
+      else o.AddComponent<SphereCollider>(SphereColliderSettings{.radius = trigger.size, .isTrigger = true});
       o.AddComponent<Listener>();
     }
     SnakeDriver& driver = engine.CreateObject("driver").AddComponent<SnakeDriver>();
@@ -146,12 +146,12 @@ struct BareScene {
     // with each other.
     world.setForceUpdateAllAabbs(false);
     const int STATIC_GROUP = 1 << 15;
-    for (const TriggerSpec& spec : Triggers()) {
-      if (spec.box) shapes.push_back(std::make_unique<btBoxShape>(btVector3(spec.size, spec.size, spec.size) * 0.5));
-      else shapes.push_back(std::make_unique<btSphereShape>(spec.size));
+    for (const TriggerSpec& trigger : Triggers()) {
+      if (trigger.box) shapes.push_back(std::make_unique<btBoxShape>(btVector3(trigger.size, trigger.size, trigger.size) * 0.5));
+      else shapes.push_back(std::make_unique<btSphereShape>(trigger.size));
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(shapes.back().get());
-      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(spec.position)));
+      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(trigger.position)));
       o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(o.get(), STATIC_GROUP, ~STATIC_GROUP);
       o->setActivationState(ISLAND_SLEEPING);

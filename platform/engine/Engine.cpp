@@ -337,8 +337,16 @@ void Engine::RunCreation(SceneObject& object) {
     if (c._enabled && !c._destroyQueued) EnableComponent(c);
     if (!alive || !object._activeInHierarchy) return;
   }
-  for (size_t i = 0; i < object._children.size(); ++i) {
-    RunCreation(*object._children[i]);
+  // A snapshot: a child's creation hook may move its own object elsewhere (a game-wide
+  // instance becoming a persistent root), which must not skip its next sibling.
+  if (object._children.empty()) return;
+  std::vector<Ref<SceneObject>> children;
+  children.reserve(object._children.size());
+  for (auto& child : object._children) children.emplace_back(child.get());
+  for (auto& ref : children) {
+    SceneObject* child = ref.Get();
+    if (!child) continue;
+    RunCreation(*child);
     if (!alive || !object._activeInHierarchy) return;
   }
 }
@@ -562,9 +570,13 @@ void Engine::ProcessSceneOperations() {
 void Engine::UnloadSceneNow(Scene& scene) {
   if (!_tearingDown) Log::Info("Scene unloaded: " + scene.Name());
   // Every disable hook of the scene, then every destroy hook, then the objects go.
-  for (size_t i = 0; i < scene._roots.size(); ++i)
-    if (scene._roots[i]->_activeInHierarchy && !scene._roots[i]->_building) DeactivateTree(*scene._roots[i]);
-  for (size_t i = 0; i < scene._roots.size(); ++i) DestroyComponentHooks(*scene._roots[i]);
+  std::vector<Ref<SceneObject>> roots;
+  roots.reserve(scene._roots.size());
+  for (auto& r : scene._roots) roots.emplace_back(r.get());
+  for (auto& ref : roots)
+    if (SceneObject* r = ref.Get(); r && r->_scene == &scene && r->_activeInHierarchy && !r->_building) DeactivateTree(*r);
+  for (auto& ref : roots)
+    if (SceneObject* r = ref.Get(); r && r->_scene == &scene) DestroyComponentHooks(*r);
   while (!scene._roots.empty()) {
     auto owned = std::move(scene._roots.back());
     scene._roots.pop_back();

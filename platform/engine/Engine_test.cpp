@@ -303,6 +303,20 @@ TEST_F(Lifecycle, SingleInstanceFirstWinsAndSlotIsFreedWithIt) {
   EXPECT_TRUE(c.AddComponent<Solo>().claimed);
 }
 
+class MovesItselfToTheRoot : public Component {
+ protected:
+  void OnCreated() override { GetTransform().SetParent(nullptr); }
+};
+
+TEST_F(Lifecycle, ChildMovingItselfDoesNotSkipItsSibling) {
+  engine.BeginBatch();
+  SceneObject& root = Make("root");
+  Make("mover", &root).AddComponent<MovesItselfToTheRoot>();
+  Rec(Make("sibling", &root), "sibling");
+  engine.EndBatch();
+  EXPECT_THAT(journal, ElementsAre("sibling.Created", "sibling.Enabled"));
+}
+
 // ---- transforms ----
 
 TEST_F(Lifecycle, TransformWorldPoseThroughParents) {

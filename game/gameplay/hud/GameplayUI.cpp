@@ -1,0 +1,168 @@
+#include "game/gameplay/hud/GameplayUI.h"
+
+#include "game/gameplay/shell/AdsSystem.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
+#include "game/gameplay/shell/LevelTween.h"
+#include "game/meta/lives/LivesSystem.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/serial/Serial.h"
+
+namespace game {
+
+void GameplayUI::Describe(platform::serial::Fields<GameplayUI>& f) {
+  f("_coinTarget", &GameplayUI::_coinTarget);
+  f("_inGameObjectivesContainer", &GameplayUI::_inGameObjectivesContainer);
+  f("_addTimeBooster", &GameplayUI::_addTimeBooster, platform::serial::KeepWhenNull);
+  f("_growUpTitle", &GameplayUI::_growUpTitle);
+  f("_snakeRushTitle", &GameplayUI::_snakeRushTitle);
+}
+
+void GameplayUI::OnStart() {
+  IgnoreButtonCallbaks = false;
+  if (PurchasesSystem* purchases = PurchasesSystem::Instance()) {
+    purchases->AddInAppEventsListener(*this);
+    _registered = true;
+  }
+}
+
+void GameplayUI::OnDestroyed() {
+  IgnoreButtonCallbaks = false;
+  if (_registered)
+    if (PurchasesSystem* purchases = PurchasesSystem::Instance()) purchases->RemoveInAppEventsListener(*this);
+}
+
+bool GameplayUI::OnEvent(const std::string& name, const std::string&) {
+  if (name == "OnWinMenuContinue") OnWinMenuContinue();
+  else if (name == "OnCloseClicked") OnCloseClicked();
+  else if (name == "OnPayToContinue") OnPayToContinue();
+  else if (name == "RetryLevel") RetryLevel();
+  else return false;
+  return true;
+}
+
+void GameplayUI::FadeHud(float alpha) {
+  StopRoutine(_fade);
+  _fade = StartRoutine(TweenFloat([this](float a) { _hudAlpha = a; }, _hudAlpha, alpha, 0.5f, LevelEase::Linear));
+}
+
+void GameplayUI::InitializeUI() {
+  UpdatePendingCoins();
+  // Lifted once per container: the level scene is loaded afresh for every level.
+  if (platform::Transform* container = _inGameObjectivesContainer.Get())
+    container->SetLocalPosition(container->LocalPosition() + platform::Vec3(0, 40, 0));
+}
+
+void GameplayUI::UpdatePendingCoins() {
+  if (GameSystem* shell = GameSystem::Instance()) _coinsCounterText = std::to_string(shell->PlayerModel.PendingCoins);
+}
+
+void GameplayUI::UpdateCoins() {
+  if (GameSystem* shell = GameSystem::Instance()) _coinsCounterText = std::to_string(shell->PlayerModel.Coins);
+}
+
+void GameplayUI::ShowGrowUp() {
+  if (_growUpTitle) _growUpTitle->SetActive(true);
+}
+
+void GameplayUI::ShowSnakeRush() {
+  if (_snakeRushTitle) _snakeRushTitle->SetActive(true);
+}
+
+platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
+
+void GameplayUI::ShowWin() {
+  FadeHud(0);
+  _winMenuShown = true;
+}
+
+void GameplayUI::OnWinMenuContinue() {
+  if (!_winMenuShown) return;
+  _winMenuShown = false;
+  GameSystem* shell = GameSystem::Instance();
+  if (!shell) return;
+  const int level = shell->PlayerModel.CurrentLevel;
+  // The answer may come after this HUD is gone: it reaches only the game-wide shell.
+  auto proceed = [level](bool) {
+    GameSystem* s = GameSystem::Instance();
+    if (!s) return;
+    if (level > 1) {
+      s->GoToMenu();
+    } else {
+      s->PlayerModel.Save();
+      s->PlayNextLevel();
+    }
+  };
+  if (AdsSystem* ads = AdsSystem::Instance()) ads->TryShowInterstitial("LEVEL_COMPLETED", proceed);
+  else proceed(false);
+}
+
+void GameplayUI::ShowLose(eLOSE_CAUSE cause) {
+  FadeHud(0);
+  GameSystem* shell = GameSystem::Instance();
+  const int coins = shell ? shell->PlayerModel.Coins : 0;
+  const int price = shell ? shell->Prices().continueLevelCoinsCost : PricesDatabase().continueLevelCoinsCost;
+  UpdateCoins();
+  _lastLostCause = cause;
+  _loseMenuShown = true;
+  _retryOffered = coins >= price;
+}
+
+void GameplayUI::OnCloseClicked() {
+  if (!_loseMenuShown) return;
+  _loseMenuShown = false;
+  if (GameSystem* shell = GameSystem::Instance()) shell->GoToMenu();
+}
+
+void GameplayUI::OnPayToContinue() {
+  if (!_loseMenuShown) return;
+  _loseMenuShown = false;
+  ContinuePlayingLevel();
+}
+
+void GameplayUI::ContinuePlayingLevel() {
+  FadeHud(1);
+  GameplaySystem* run = GameplaySystem::Instance();
+  if (run) run->ContinuePlayingLevel();
+  UpdatePendingCoins();
+  IPlayerController* player = run ? run->Player() : nullptr;
+  if (_lastLostCause == eLOSE_CAUSE::TIME_UP) {
+    if (_addTimeBooster) _addTimeBooster->Controller().Use();
+    if (player) player->SetStopped(false);
+  } else if (player) {
+    player->SetStopped(false);
+    player->ActivateInvulnerability(5);
+  }
+}
+
+void GameplayUI::RetryLevel() {
+  FadeHud(1);
+  GameSystem* shell = GameSystem::Instance();
+  if (!shell) return;
+  if (shell->PlayerModel.CurrentLevel >= GameSystem::FIRST_LEVEL_WITH_LIFE_COST)
+    if (LivesSystem* lives = LivesSystem::Instance()) lives->SpendLife();
+  if (GameplaySystem* run = GameplaySystem::Instance()) run->LoseItems();
+  shell->PlayerModel.CurrentWinStreak = 0;
+  shell->PlayNextLevel();
+}
+
+std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() const {
+  std::vector<std::pair<std::string, int>> items;
+  GameSystem* shell = GameSystem::Instance();
+  if (!shell) return items;
+  const PlayerModel& record = shell->PlayerModel;
+  if (record.PendingCoins > 0) items.emplace_back("COINS", record.PendingCoins);
+  if (GameplaySystem::LevelStarsAchieved > 0) items.emplace_back("STARS", GameplaySystem::LevelStarsAchieved);
+  if (record.PendingExpressRailwayItems > 0) items.emplace_back("EXPRESS_RAILWAY_ITEM", record.PendingExpressRailwayItems);
+  return items;
+}
+
+void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel&) {
+  // The rewards of a purchase come with the purchase rewards service.
+  UpdateCoins();
+  IgnoreButtonCallbaks = false;
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+// The level's heads-up display controller: the coin counter, the titles, and the hinge
+// between the level run and what follows a level (the win and lose panels). Until the
+// panels exist their state is kept here: which panel is up and what it offers; the panel
+// buttons call OnWinMenuContinue, OnCloseClicked and OnPayToContinue.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/meta/purchases/PurchasesSystem.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/serial/Fwd.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class GameplayUI : public platform::Component, public IPurchasesInAppEventsListener {
+ public:
+  enum class eLOSE_CAUSE : int { TIME_UP = 0, EXPLOSION = 1, COLLISION_WAGON = 2 };
+
+  // True while a store purchase is in progress; purchase buttons ignore clicks then.
+  static inline bool IgnoreButtonCallbaks = false;
+
+  platform::Ref<platform::Transform> _coinTarget;
+  platform::Ref<platform::Transform> _inGameObjectivesContainer;
+  platform::AssetRef<BoosterAsset> _addTimeBooster;
+  platform::Ref<platform::SceneObject> _growUpTitle;
+  platform::Ref<platform::SceneObject> _snakeRushTitle;
+
+  void InitializeUI();
+  void UpdatePendingCoins();
+  void UpdateCoins();
+  void UpdateExpressRailwayCounter() {}
+  void ShowGrowUp();
+  void ShowSnakeRush();
+  platform::Routine ShowBoosterBanner();
+  platform::Transform* TargetForCoins() const { return _coinTarget.Get(); }
+  void ShowWin();
+  void ShowLose(eLOSE_CAUSE cause);
+  void RetryLevel();
+  std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
+
+  // The panels' actions.
+  void OnWinMenuContinue();
+  void OnCloseClicked();
+  void OnPayToContinue();
+
+  // What the player would see.
+  const std::string& CoinsCounterText() const { return _coinsCounterText; }
+  float HudAlpha() const { return _hudAlpha; }
+  bool IsWinMenuShown() const { return _winMenuShown; }
+  bool IsLoseMenuShown() const { return _loseMenuShown; }
+  bool IsRetryOffered() const { return _retryOffered; }
+  eLOSE_CAUSE LastLostCause() const { return _lastLostCause; }
+
+  void OnPurchaseInAppStart(const InAppStaticModel&) override { IgnoreButtonCallbaks = true; }
+  void OnPurchaseInAppCancel(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
+  void OnPurchaseInAppError(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
+  void OnPurchaseInAppUnknownError(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
+  void OnPurchaseInAppSuccess(const InAppStaticModel&) override;
+
+  static void Describe(platform::serial::Fields<GameplayUI>& f);
+
+ protected:
+  void OnStart() override;
+  void OnDestroyed() override;
+  bool OnEvent(const std::string& name, const std::string& argument) override;
+
+ private:
+  void ContinuePlayingLevel();
+  void FadeHud(float alpha);
+
+  eLOSE_CAUSE _lastLostCause = eLOSE_CAUSE::TIME_UP;
+  std::string _coinsCounterText;
+  float _hudAlpha = 1;
+  bool _winMenuShown = false;
+  bool _loseMenuShown = false;
+  bool _retryOffered = false;
+  bool _registered = false;
+  platform::RoutineHandle _fade;
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/gameplay/shell/GameComponents.h"
+
+#include "game/gameplay/boosters/ParabolaMover.h"
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/JoystickPositionBehaviour.h"
+#include "game/gameplay/hud/ObjectivesWidget.h"
+#include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AdsSystem.h"
+#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/shell/CoreService.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/LevelRunner.h"
+#include "game/gameplay/shell/LoadingScreen.h"
+#include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/snake/SnakeController.h"
+#include "game/gameplay/snake/SnakePlayerComponent.h"
+#include "game/meta/lives/LivesSystem.h"
+#include "game/meta/purchases/PurchasesSystem.h"
+#include "game/meta/tutorial/TutorialSystem.h"
+#include "game/meta/winstreak/WinStreakRewardSystem.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Template.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  using platform::ComponentRegistry;
+  // shell
+  ComponentRegistry::Register<GameSystem>("GameSystem");
+  ComponentRegistry::Register<RoutineRunner>("RoutineRunner");
+  ComponentRegistry::Register<AudioSystem>("AudioSystem");
+  ComponentRegistry::Register<AdsSystem>("AdsSystem");
+  ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+  ComponentRegistry::Register<CoreService>("CoreService");
+  ComponentRegistry::Register<LevelRunner>("LevelRunner");
+  ComponentRegistry::Register<LevelBehaviour>("LevelBehaviour");
+  ComponentRegistry::Register<GameplaySystem>("GameplaySystem");
+  ComponentRegistry::Register<TimeCounter>("TimeCounter");
+  ComponentRegistry::Register<TimeToLabelGameplay>("TimeToLabelGameplay");
+  // snake
+  ComponentRegistry::Register<SnakeController>("SnakeController");
+  ComponentRegistry::Register<SnakePlayerComponent>("SnakePlayerComponent");
+  // boosters
+  ComponentRegistry::Register<ParabolaMover>("ParabolaMover");
+  // hud
+  ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
+  ComponentRegistry::Register<UIElementMover>("UIElementMover");
+  ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
+  ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");
+  // meta
+  ComponentRegistry::Register<LivesSystem>("LivesSystem");
+  ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
+  ComponentRegistry::Register<TutorialSystem>("TutorialSystem");
+  ComponentRegistry::Register<WinStreakRewardSystem>("WinStreakRewardSystem");
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#include "game/gameplay/shell/GameSystem.h"
+
+#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/LevelsUtil.h"
+#include "game/gameplay/shell/LoadingScreen.h"
+#include "game/meta/tutorial/TutorialSystem.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Instance.h"
+#include "platform/engine/Time.h"
+
+namespace game {
+
+using platform::Engine;
+
+void PricesDatabase::Describe(platform::serial::Fields<PricesDatabase>& f) {
+  f("continueLevelCoinsCost", &PricesDatabase::continueLevelCoinsCost);
+  f("rechargeLivesCost", &PricesDatabase::rechargeLivesCost);
+  f("totalLivesRecharged", &PricesDatabase::totalLivesRecharged);
+}
+
+void LivesDatabase::Describe(platform::serial::Fields<LivesDatabase>& f) { f("MaxLives", &LivesDatabase::MaxLives); }
+
+void GameSystem::Describe(platform::serial::Fields<GameSystem>& f) {
+  f("AutoPlay", &GameSystem::AutoPlay);
+  f("AutoPlayLevel", &GameSystem::AutoPlayLevel);
+  f("pricesDatabase", &GameSystem::pricesDatabase);
+}
+
+GameSystem* GameSystem::Instance() { return platform::Instance<GameSystem>::Get(); }
+
+void GameSystem::OnCreated() {
+  if (!platform::Instance<GameSystem>::Claim(*this, true)) return;
+  _claimed = true;
+  PlayerModel = game::PlayerModel();
+  PlayerModel.Load();
+}
+
+void GameSystem::OnStart() {
+  if (!_claimed) return;
+  platform::Time::SetTargetFrameRate(60);
+  if (AutoPlay) {
+    if (GameplaySystem* run = GameplaySystem::Instance()) run->RunLevelInRunner(AutoPlayLevel);
+    else platform::Log::Error("#FATAL ERROR# AutoPlay: no level run in the scene");
+  } else {
+    PlayMenuMusic();
+  }
+  if (TutorialSystem* tutorial = TutorialSystem::Instance()) tutorial->Initialize();
+}
+
+void GameSystem::OnFrame() {
+  if (!_claimed) return;
+  if (TutorialSystem* tutorial = TutorialSystem::Instance()) tutorial->Tick(platform::Time::DeltaTime());
+}
+
+void GameSystem::OnDestroyed() { platform::Instance<GameSystem>::Release(*this); }
+
+const PricesDatabase& GameSystem::Prices() const {
+  static const PricesDatabase defaults;
+  return pricesDatabase ? *pricesDatabase : defaults;
+}
+
+void GameSystem::PlayMenuMusic() {
+  GameSystem* shell = Instance();
+  AudioSystem* audio = AudioSystem::Instance();
+  if (!shell || !audio) return;
+  const int difficulty = LevelsUtil::GetLevelDifficulty(std::to_string(shell->PlayerModel.CurrentLevel));
+  audio->MusicService()->PlayMusicInLoop(difficulty >= 1 ? AudioClipConstants::MUSIC_MENU_HARD
+                                                         : AudioClipConstants::MUSIC_MENU);
+}
+
+std::string_view GameSystem::LevelMusic(int level) {
+  if (LevelsUtil::GetLevelDifficulty(std::to_string(level)) != 0) return AudioClipConstants::MUSIC_GAMEPLAY_HARD;
+  const auto& list = AudioClipConstants::MUSIC_GAMEPLAY;
+  return list[static_cast<size_t>((level / 4) % static_cast<int>(list.size()))];
+}
+
+platform::Routine GameSystem::LaunchNextLevel() {
+  if (LoadingScreen* curtain = LoadingScreen::Instance()) curtain->Show(nullptr, true);
+  co_await platform::WaitSeconds(0.5f);
+  co_await platform::WaitOperation(Engine::Get().LoadSceneAsync(std::string(LEVEL_SCENE)));
+  co_await platform::WaitNextFrame();
+  const int level = PlayerModel.CurrentLevel;
+  if (AudioSystem* audio = AudioSystem::Instance()) audio->MusicService()->PlayMusicInLoop(LevelMusic(level));
+  if (GameplaySystem* run = GameplaySystem::Instance()) {
+    run->RunLevelInRunner(level);
+  } else {
+    // Without a level run nothing would ever lift the curtain: go back to the menu.
+    platform::Log::Error("#FATAL ERROR# GameplaySystem not found in scene '" + std::string(LEVEL_SCENE) +
+                         "'; going back to the menu");
+    GoToMenu();
+  }
+}
+
+platform::Routine GameSystem::EnterMenu() {
+  if (LoadingScreen* curtain = LoadingScreen::Instance()) curtain->Show(nullptr, true);
+  co_await platform::WaitSeconds(3.0f);
+  co_await platform::WaitOperation(Engine::Get().LoadSceneAsync(std::string(MENU_SCENE)));
+  co_await platform::WaitSeconds(0.2f);
+  if (LoadingScreen* curtain = LoadingScreen::Instance()) curtain->Hide();
+  PlayMenuMusic();
+}
+
+void GameSystem::PlayNextLevel() { StartRoutine(LaunchNextLevel()); }
+
+void GameSystem::GoToMenu() { StartRoutine(EnterMenu()); }
+
+void GameSystem::AddWinStreak() {
+  if (PlayerModel.CurrentWinStreak <= 2) ++PlayerModel.CurrentWinStreak;
+}
+
+void GameSystem::ResetWinStreak() { PlayerModel.CurrentWinStreak = 0; }
+
+void GameSystem::AddPendingStars(int levelStarsAchieved) { PlayerModel.PendingStars += levelStarsAchieved; }
+
+RoutineRunner& RoutineRunner::Instance() {
+  if (RoutineRunner* known = platform::Instance<RoutineRunner>::Get()) return *known;
+  Engine& engine = Engine::Get();
+  if (RoutineRunner* found = engine.FindObjectOfType<RoutineRunner>()) return *found;
+  return engine.CreateObject("RoutineRunner").AddComponent<RoutineRunner>();
+}
+
+void RoutineRunner::OnCreated() { platform::Instance<RoutineRunner>::Claim(*this); }
+
+void RoutineRunner::OnDestroyed() { platform::Instance<RoutineRunner>::Release(*this); }
+
+}  // namespace game

@@ -1,0 +1,281 @@
+// The shell, the level runner and the level run driven through the frame loop with the
+// real scenes and level templates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/shell/GameComponents.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
+#include "game/gameplay/shell/LevelRunner.h"
+#include "game/gameplay/shell/LevelStatistics.h"
+#include "game/gameplay/shell/LoadingScreen.h"
+#include "game/gameplay/shell/TimeCounter.h"
+#include "platform/engine/Template.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/system/Preferences.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/testing/LogCapture.h"
+
+namespace game {
+namespace {
+
+using State = GameplaySystem::LevelState;
+using Cause = GameplayUI::eLOSE_CAUSE;
+
+class LevelFlowTest : public platform::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    platform::Preferences::SetCurrent(prefs);
+    platform::RegisterRenderComponents();
+    RegisterGameComponents();
+    platform::UseAssetScenes(engine);
+  }
+
+  void BootMenu() {
+    engine.LoadScene("Snake - Menu");
+    Step();
+  }
+  // Steps frames until `done` holds; false after `seconds` of game time.
+  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
+    for (float t = 0; t < seconds; t += DT) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  GameSystem& Shell() { return *GameSystem::Instance(); }
+  PlayerModel& Record() { return Shell().PlayerModel; }
+  GameplaySystem* Run() { return GameplaySystem::Instance(); }
+  const std::string& Music() { return AudioSystem::Instance()->MusicService()->CurrentTrack(); }
+
+  // Launches the record's current level from the menu and waits for the player's release.
+  void PlayCurrentLevelToRunning() {
+    Shell().PlayNextLevel();
+    ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
+  }
+  // One element collected: its flight starts, and its icon lands through the HUD's mover.
+  void Collect(int element) {
+    Run()->StartElementCollecting(element);
+    UIElementMover::Instance()->SpawnImage("icon", Run()->IsTargetElement(element), [element] {
+      if (GameplaySystem* run = GameplaySystem::Instance()) run->ElementArrived(element);
+    });
+  }
+  void CollectAllObjectives() {
+    for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
+      for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
+  }
+
+  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
+};
+
+TEST_F(LevelFlowTest, NewPlayerBootsInTheMenuWithOneShellAcrossMenuLoads) {
+  BootMenu();
+  ASSERT_NE(GameSystem::Instance(), nullptr);
+  EXPECT_TRUE(Shell().Owner().IsPersistent());
+  EXPECT_EQ(Record().CurrentLevel, 1);
+  EXPECT_EQ(Record().Coins, 2000);
+  EXPECT_EQ(Music(), "menu_music_snake");
+  EXPECT_EQ(platform::Time::TargetFrameRate(), 60);
+
+  Record().Coins = 77;
+  engine.LoadScene("Snake - Menu");
+  Step(2);
+  EXPECT_EQ(engine.FindObjectsOfType<GameSystem>().size(), 1u);
+  EXPECT_EQ(Record().Coins, 77);
+}
+
+TEST_F(LevelFlowTest, LevelOneIsBuiltAndItsStartSequenceReleasesThePlayer) {
+  BootMenu();
+  Shell().PlayNextLevel();
+  EXPECT_TRUE(LoadingScreen::Instance()->IsShown());
+  ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::StartSequence; }));
+  ASSERT_NE(engine.GetScene("Snake - LevelRunner"), nullptr);
+  EXPECT_EQ(engine.GetScene("Snake - Menu"), nullptr);
+  EXPECT_EQ(Music(), "menu_music_snake");  // levels 1 to 3
+
+  const LevelModel* model = Run()->GetLevelModel();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->Name, "1");
+  IPlayerController* player = Run()->Player();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->Stopped());
+  auto* camera = engine.FindObjectOfType<platform::FollowCamera>();
+  const platform::Vec3 authoredOffset{0, 20, -12};
+  EXPECT_EQ(camera->followOffset, authoredOffset * 0.5f);  // zoomed in for the glide
+  ASSERT_EQ(Run()->Objectives().size(), 1u);
+  EXPECT_EQ(Run()->Objectives()[0].ElementCount, 6);
+  EXPECT_EQ(LevelStatistics::Instance().levelId, "1");
+  EXPECT_EQ(LevelStatistics::Instance().levelTime, 180);
+
+  // The countdown shows its start and stands until the release.
+  Step(30);
+  EXPECT_EQ(TimeCounter::Instance()->CurrentTime, 180);
+  ASSERT_TRUE(RunUntil([&] { return Run()->State() == State::Running; }, 5));
+  EXPECT_FALSE(LoadingScreen::Instance()->IsShown());
+  EXPECT_FALSE(player->Stopped());
+  EXPECT_EQ(camera->followOffset, authoredOffset);
+  EXPECT_EQ(player->Transform()->Position(), platform::Vec3(0, 0, -15));
+  EXPECT_EQ(player->Visual()->LocalPosition(), platform::Vec3(0, 0, -15));
+  StepSeconds(1);
+  EXPECT_NEAR(TimeCounter::Instance()->CurrentTime, 179, 0.05f);
+}
+
+TEST_F(LevelFlowTest, CollectedElementsWinOnceAdvanceTheLevelAndLeadToTheMenu) {
+  BootMenu();
+  PlayCurrentLevelToRunning();
+  // Icons in flight count: the remaining count drops when a collection starts.
+  Collect(0);
+  EXPECT_EQ(Run()->Objectives()[0].FlyingElementCount, 1);
+  EXPECT_EQ(Run()->Objectives()[0].Remaining(), 5);
+  Collect(VondleGameConstants::ELEMENT_COIN);  // coins never count towards an objective
+  StepSeconds(1.5f);
+  EXPECT_EQ(Run()->Objectives()[0].ElementCount, 5);
+  EXPECT_EQ(Run()->Objectives()[0].FlyingElementCount, 0);
+  EXPECT_EQ(Record().PendingCoins, 1);
+
+  const double before = platform::Time::TimeSinceStart();
+  CollectAllObjectives();  // the last start wins, with its icon still in flight
+  EXPECT_EQ(Run()->State(), State::Won);
+  EXPECT_EQ(Record().PendingStars, 3);
+  EXPECT_EQ(Record().CurrentWinStreak, 1);
+  GameplayUI* ui = Run()->UI();
+
+  // Nothing decides a second end: no loss, no second win.
+  Run()->EndWithCause(Cause::EXPLOSION);
+  Collect(0);
+  EXPECT_EQ(Run()->State(), State::Won);
+  EXPECT_EQ(Record().CurrentWinStreak, 1);
+  EXPECT_EQ(Record().PendingStars, 3);
+
+  ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));
+  EXPECT_GE(platform::Time::TimeSinceStart() - before, 1.0);
+  EXPECT_EQ(UIElementMover::Instance()->PendingElements(), 0);  // the icons landed first
+  EXPECT_EQ(Record().CurrentLevel, 2);
+  EXPECT_EQ(Record().CurrentWinStreak, 1);
+  EXPECT_FALSE(ui->IsLoseMenuShown());
+
+  ui->OnWinMenuContinue();  // level 2 now: back to the menu
+  ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  EXPECT_TRUE(RunUntil([&] { return !LoadingScreen::Instance()->IsShown(); }, 2));
+  EXPECT_EQ(Music(), "menu_music_snake");
+}
+
+TEST_F(LevelFlowTest, TheLevelStopsAtTenAndTheStreakAtThree) {
+  BootMenu();
+  Record().CurrentLevel = 9;
+  Record().CurrentWinStreak = 2;
+  for (int expected : {10, 10}) {
+    PlayCurrentLevelToRunning();
+    CollectAllObjectives();
+    ASSERT_TRUE(RunUntil([&] { return Run()->UI()->IsWinMenuShown(); }, 5));
+    EXPECT_EQ(Record().CurrentLevel, expected);
+    EXPECT_EQ(Record().CurrentWinStreak, 3);
+  }
+  EXPECT_EQ(Record().PendingStars, 6);
+}
+
+TEST_F(LevelFlowTest, TimeUpLosesAndAPaidContinueGivesTimeAndTheLevelCanBeWon) {
+  BootMenu();
+  PlayCurrentLevelToRunning();
+  TimeCounter::Instance()->CurrentTime = 0.5f;
+  ASSERT_TRUE(RunUntil([&] { return Run()->State() == State::Lost; }, 2));
+  EXPECT_EQ(LevelStatistics::Instance().endReason, 0);
+  Run()->EndWithCause(Cause::COLLISION_WAGON);  // ignored: the level is already lost
+  GameplayUI* ui = Run()->UI();
+  ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
+  EXPECT_EQ(ui->LastLostCause(), Cause::TIME_UP);
+  EXPECT_TRUE(ui->IsRetryOffered());  // 2000 coins against 900
+  EXPECT_EQ(ui->CoinsCounterText(), "2000");
+  EXPECT_TRUE(Run()->Player()->Stopped());
+
+  Record().Coins -= Shell().Prices().continueLevelCoinsCost;  // the lose panel takes the price
+  ui->OnPayToContinue();
+  EXPECT_EQ(Run()->State(), State::Running);
+  EXPECT_EQ(TimeCounter::Instance()->CurrentTime, 30);  // the hourglass
+  EXPECT_FALSE(TimeCounter::Instance()->IsPaused());
+  EXPECT_FALSE(Run()->Player()->Stopped());
+  EXPECT_FALSE(Run()->Player()->IsInvulnerable());
+  StepSeconds(1);
+  EXPECT_NEAR(TimeCounter::Instance()->CurrentTime, 29, 0.05f);
+
+  CollectAllObjectives();
+  EXPECT_EQ(Run()->State(), State::Won);
+  ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));
+  EXPECT_EQ(Record().CurrentLevel, 2);
+}
+
+TEST_F(LevelFlowTest, AContinueAfterAnExplosionGivesInvulnerabilityNotTime) {
+  BootMenu();
+  PlayCurrentLevelToRunning();
+  StepSeconds(2);
+  Run()->EndWithCause(Cause::EXPLOSION);
+  GameplayUI* ui = Run()->UI();
+  ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
+  EXPECT_EQ(LevelStatistics::Instance().endReason, 1);
+  const float left = TimeCounter::Instance()->CurrentTime;
+  ui->OnPayToContinue();
+  EXPECT_EQ(TimeCounter::Instance()->CurrentTime, left);
+  EXPECT_NEAR(Run()->Player()->InvincibilityTimeLeft(), 5, 1e-4f);
+  // The continued level can be lost again.
+  TimeCounter::Instance()->CurrentTime = 0.1f;
+  ASSERT_TRUE(RunUntil([&] { return Run()->State() == State::Lost; }, 1));
+}
+
+TEST_F(LevelFlowTest, AMissingLevelIsReportedAndLeadsBackToTheMenu) {
+  BootMenu();
+  platform::testing::LogCapture log;
+  Record().CurrentLevel = 42;
+  Shell().PlayNextLevel();
+  ASSERT_TRUE(RunUntil([&] { return log.Contains(platform::LogLevel::Error, "Level 42"); }, 3));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "no level template at 'Snake - Levels/42'"));
+  ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return !LoadingScreen::Instance()->IsShown(); }, 2));
+}
+
+TEST_F(LevelFlowTest, ALevelWithoutAPlayerMarkerIsReportedAndLeavesNoLevel) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("snake-levels-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(SNAKE_TEST_ASSETS, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "Snake - Levels" / "11.json")
+      << R"({"object": {"name": "Level 11", "components": [{"type": "LevelBehaviour"}],
+                        "children": [{"name": "Player", "components": [{"type": "SnakeController"}]}]}})";
+  platform::Resources::SetRoot(dir);
+  {
+    BootMenu();
+    platform::testing::LogCapture log;
+    Record().CurrentLevel = 11;
+    Shell().PlayNextLevel();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains(platform::LogLevel::Error, "no active player marker"); }, 3));
+    EXPECT_EQ(engine.FindObjectOfType<LevelBehaviour>(), nullptr);
+    EXPECT_EQ(Run()->State(), State::Idle);
+    ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  }
+  platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+  platform::Resources::ClearCache();
+  fs::remove_all(dir);
+}
+
+TEST_F(LevelFlowTest, AutoPlayStartsItsLevelInTheLevelSceneWithoutTheMenu) {
+  engine.LoadScene("Snake - LevelRunner");
+  platform::Instantiate("Snake - Shell");
+  ASSERT_NE(GameSystem::Instance(), nullptr);
+  Shell().AutoPlay = true;
+  Shell().AutoPlayLevel = 4;
+  ASSERT_TRUE(RunUntil([&] { return Run()->State() == State::Running; }, 6));
+  EXPECT_EQ(Run()->GetLevelModel()->Name, "4");
+  EXPECT_EQ(Run()->Objectives().size(), 2u);
+  EXPECT_EQ(Record().CurrentLevel, 1);
+  EXPECT_EQ(Music(), "");  // no menu music
+}
+
+}  // namespace
+}  // namespace game
