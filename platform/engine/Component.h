@@ -37,6 +37,7 @@ class Component : public Object {
   // Destroy was asked for this component or its object; it goes at the end of the frame.
   bool IsDestroyQueued() const { return _destroyQueued; }
 
+  // Defined in SceneObject.h: include it to call these.
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

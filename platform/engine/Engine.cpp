@@ -274,6 +274,7 @@ void Engine::SetSiblingIndex(SceneObject& object, int index) {
   auto owned = std::move(siblings[static_cast<size_t>(current)]);
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + index, std::move(owned));
+  object.GetTransform().OnSiblingOrderChanged();
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive, std::vector<SceneObject*>* activated) {

@@ -37,9 +37,12 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     t->_localRotation = _transform->_localRotation;
     t->_localScale = _transform->_localScale;
     t->_created = true;
+    // The old transform leaves the engine's lists before it is freed.
+    _engine->DisableComponent(*_transform);
     _transform = t;
     _components[0] = std::move(component);
     t->MarkDirty();
+    if (!_building && _activeInHierarchy) _engine->EnableComponent(*t);
     return c;
   }
   _components.push_back(std::move(component));

@@ -73,11 +73,16 @@ class Transform : public Component {
   void ClearHasChanged() { _hasChanged = false; }
 
  protected:
-  // A parent's world pose changed; rect transforms extend this.
+  // This transform changed, or an ancestor changed while this one was clean: a hint
+  // for caches, not a report of every ancestor move (an already dirty subtree is not
+  // walked again).
   virtual void OnTransformChanged() {}
+  // This transform moved among its siblings (layout groups re-lay out on it).
+  virtual void OnSiblingOrderChanged() {}
 
  private:
   friend class SceneObject;
+  friend class Engine;
   void MarkDirty();
   void UpdateWorld() const;
 

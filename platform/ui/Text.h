@@ -1,0 +1,41 @@
+#pragma once
+// A text label. Headless there is no glyph layout: the preferred size is an estimate from
+// the character count of the longest line, the font size and the line count, enough for
+// layout groups and content size fitters to size labels plausibly.
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace platform::ui {
+
+
+class Text : public Graphic {
+ public:
+  // Average advance of a glyph as a fraction of the font size, for the width estimate.
+  static constexpr float GLYPH_ADVANCE = 0.55f;
+
+  std::string font;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string text);
+  int FontSize() const { return _fontSize; }
+  void SetFontSize(int size);
+  float LineSpacing() const { return _lineSpacing; }
+  void SetLineSpacing(float spacing);
+
+  // Code points of the longest line (UTF-8) and the number of lines.
+  int LongestLineLength() const;
+  int LineCount() const;
+
+  float PreferredWidth() const override;
+  float PreferredHeight() const override;
+
+ private:
+  std::string _text;
+  int _fontSize = 14;
+  float _lineSpacing = 1.0f;
+};
+
+}  // namespace platform::ui
