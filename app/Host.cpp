@@ -12,6 +12,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
+#include "platform/window/WindowHost.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -19,8 +20,10 @@ using namespace platform;
 
 int RunHost(const HostOptions& options) {
   if (options.quiet) Log::SetMinimumLevel(LogLevel::Warning);
-  if (options.forceWindow) {
-    std::fprintf(stderr, "snake: this build has no window; run headless instead\n");
+  // A window where a display is, unless told otherwise; --window insists on one.
+  const bool wantWindow = options.forceWindow || (!options.forceHeadless && window::Window::DisplayAvailable());
+  if (!options.screenshotFile.empty() && !wantWindow) {
+    std::fprintf(stderr, "snake: --screenshot needs the window (give --window, with a display)\n");
     return 2;
   }
 
@@ -42,6 +45,22 @@ int RunHost(const HostOptions& options) {
   if (options.nowUnixSeconds) engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(*options.nowUnixSeconds));
   Time::SetTargetFrameRate(options.fps);
 
+  // Opened before the content loads, so canvases fit the window's size from the start;
+  // declared after the engine, so it goes first.
+  std::unique_ptr<window::WindowHost> windowHost;
+  if (wantWindow) {
+    windowHost = std::make_unique<window::WindowHost>(engine);
+    std::string why;
+    if (!windowHost->Open(window::WindowSettings{}, why)) {
+      windowHost.reset();
+      if (options.forceWindow || !options.screenshotFile.empty()) {
+        std::fprintf(stderr, "snake: cannot open the window: %s\n", why.c_str());
+        return 2;
+      }
+      Log::Warning("no window (" + why + "); running headless");
+    }
+  }
+
   std::string error;
   if (!RegisterContent(engine, options, error)) {
     std::fprintf(stderr, "snake: %s\n", error.c_str());
@@ -55,11 +74,26 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
-  const double seconds = options.seconds.value_or(HostOptions::DEFAULT_HEADLESS_SECONDS);
   // The frame rate the game asks for wins over the option once it sets one.
-  while (engine.GetTimeState().unscaledTime + 1e-9 < seconds && !Application::QuitRequested()) {
-    int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps;
-    engine.Frame(1.0f / static_cast<float>(fps));
+  auto frameRate = [&] { return Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps; };
+  int exitCode = 0;
+  if (windowHost) {
+    // Real time: until the window closes, or for --seconds when given.
+    while ((!options.seconds || engine.GetTimeState().unscaledTime + 1e-9 < *options.seconds) &&
+           !Application::QuitRequested()) {
+      if (!windowHost->Step(frameRate())) break;
+    }
+    if (!options.screenshotFile.empty()) {
+      std::string why;
+      if (!windowHost->Screenshot(options.screenshotFile, why)) {
+        std::fprintf(stderr, "snake: screenshot: %s\n", why.c_str());
+        exitCode = 1;
+      }
+    }
+  } else {
+    const double seconds = options.seconds.value_or(HostOptions::DEFAULT_HEADLESS_SECONDS);
+    while (engine.GetTimeState().unscaledTime + 1e-9 < seconds && !Application::QuitRequested())
+      engine.Frame(1.0f / static_cast<float>(frameRate()));
   }
 
   engine.SendApplicationPause(true);
@@ -67,7 +101,7 @@ int RunHost(const HostOptions& options) {
   prefs->Save();
   Log::Info("Run ended after " + std::to_string(engine.GetTimeState().frameCount) + " frames in scene '" +
             (engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string("none")) + "'");
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

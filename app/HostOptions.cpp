@@ -18,10 +18,14 @@ std::string HostUsage() {
        snake --help
 
 Runs the game. Without a display (or with --headless) it runs on a simulated clock as
-fast as it can and stops after --seconds of game time (180 when not given).
+fast as it can and stops after --seconds of game time (180 when not given). Where a
+display is, it opens a window on the real clock and runs until the window is closed
+(or for --seconds of real time).
 
 options:
-  --headless         simulated clock, no window (the default on this build)
+  --headless         simulated clock, no window (the default without a display)
+  --window           a window on the real clock; fails when there is no display
+  --screenshot FILE  write the last frame drawn to FILE as a PNG (window runs)
   --seconds S        stop after S seconds of simulated time
   --data-dir DIR     persistent data folder (preferences in DIR/prefs.json)
   --seed N           seed of the random source, so a run repeats exactly
@@ -58,8 +62,11 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+      o.forceHeadless = true;
+      o.forceWindow = false;
     } else if (a == "--window") {
       o.forceWindow = true;
+      o.forceHeadless = false;
       o.headless = false;
     } else if (a == "--quiet") {
       o.quiet = true;
@@ -107,6 +114,14 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       o.scene = *v;
       o.sceneGiven = true;
+    } else if (a == "--screenshot") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      o.screenshotFile = *v;
     } else if (a == "--level") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -11,6 +11,8 @@ struct HostOptions {
   std::string command = "run";
   bool headless = true;
   bool forceWindow = false;
+  bool forceHeadless = false;      // --headless: no window even where a display is
+  std::string screenshotFile;      // --screenshot: the last frame as a PNG (window runs)
   bool quiet = false;
   bool help = false;
   std::optional<double> seconds;  // of simulated time; headless default 180

@@ -55,5 +55,31 @@ TEST(HostOptions, LevelStartsInTheLevelSceneUnlessASceneIsGiven) {
   EXPECT_FALSE(ParseHostOptions({}, error)->level);
 }
 
+TEST(HostOptions, WindowSwitchesAndScreenshot) {
+  const struct {
+    std::vector<std::string> args;
+    bool forceWindow, forceHeadless;
+  } cases[] = {
+      {{}, false, false},
+      {{"--window"}, true, false},
+      {{"--headless"}, false, true},
+      {{"--window", "--headless"}, false, true},  // the last one given wins
+      {{"--headless", "--window"}, true, false},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    auto o = ParseHostOptions(c.args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->forceWindow, c.forceWindow) << c.args.size();
+    EXPECT_EQ(o->forceHeadless, c.forceHeadless) << c.args.size();
+  }
+  std::string error;
+  auto o = ParseHostOptions({"--window", "--screenshot", "/tmp/last.png"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->screenshotFile, "/tmp/last.png");
+  EXPECT_FALSE(ParseHostOptions({"--screenshot"}, error));
+  EXPECT_NE(error.find("--screenshot needs a value"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace app

@@ -19,7 +19,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const std::filesystem::path& path) {
+  // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+  std::string out(1, '\'');
+  out += path.string();
+  out += '\'';
+  return out;
+}
 
 // Widens through the shortest decimal form, so 0.1f is written as 0.1 rather than
 // 0.10000000149011612, and reads back as the same float.
@@ -125,7 +131,8 @@ void FilePreferences::MoveAside(std::string_view reason) {
     }
     if (errno != EEXIST && errno != ENOTEMPTY) break;
     aside = base;
-    aside += "-" + std::to_string(attempt);
+    aside += "-";
+    aside += std::to_string(attempt);
   }
   std::error_code error(errno, std::generic_category());
   _saveBlocked = true;

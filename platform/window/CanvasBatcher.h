@@ -1,0 +1,107 @@
+#pragma once
+// Turns the engine's canvases into triangles for the screen: images (solid or sprite,
+// simple or filled), raw images and texts, in the canvases' draw order (world canvases,
+// then camera canvases, then overlays; within them by sorting layer, sorting order, then
+// hierarchy), coloured by their displayed colour (tint and canvas group alpha), clipped
+// to the masks above them. Consecutive triangles of one pass, camera and texture form a
+// batch, so a screen of solid images and texts is one draw call. No GL here: the window
+// renderer uploads what this builds, and tests read it directly.
+//
+// Clip rects are screen pixels (x0, y0, x1, y1), origin bottom-left, as gl_FragCoord.
+// Buffers are reused from frame to frame.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/window/GlyphAtlas.h"
+#include "platform/window/Textures.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
+class Canvas;
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+}  // namespace platform::ui
+
+namespace platform::window {
+
+struct UiVertex {
+  Vec3 position;  // world space; for overlays, screen pixels
+  Vec2 uv;
+  uint32_t color;  // RGBA8, red in the lowest byte
+  Vec4 clip;
+};
+
+enum class UiPass : uint8_t { World = 0, Camera = 1, Overlay = 2 };
+
+struct UiBatch {
+  UiPass pass;
+  const Camera* camera;  // nullptr for overlays
+  uint32_t texture;
+  uint32_t firstIndex, indexCount;
+};
+
+class CanvasBatcher {
+ public:
+  // glyphs may be null (no texts drawn); atlasTexture is the texture of glyphs' atlas and
+  // of solid fills.
+  CanvasBatcher(ITextureSource& textures, GlyphAtlas* glyphs, uint32_t atlasTexture);
+
+  void Build(Engine& engine);
+
+  const std::vector<UiVertex>& Vertices() const { return _vertices; }
+  const std::vector<uint32_t>& Indices() const { return _sorted; }
+  const std::vector<UiBatch>& Batches() const { return _batches; }
+
+  static uint32_t PackColor(const Color& c);
+
+ private:
+  struct Item {
+    uint64_t order;  // pass, camera depth, sorting layer, sorting order
+    uint32_t sequence;
+    const Camera* camera;
+    uint32_t texture;
+    uint32_t firstIndex, indexCount;
+  };
+  struct Context {
+    UiPass pass;
+    const Camera* camera;
+    uint64_t order;
+    Vec4 clip;
+  };
+
+  void Walk(const SceneObject& object, Context context);
+  void EmitImage(const ui::Image& image, const Context& c);
+  void EmitRawImage(const ui::RawImage& image, const Context& c);
+  void EmitText(const ui::Text& text, const Context& c);
+  // Quad of a local rect with a uv rect, under the graphic's transform.
+  void Quad(const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
+  void RadialFill(const ui::Image& image, const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
+  void BeginItem(const Context& c, uint32_t texture);
+  void EndItem();
+  Vec4 ScreenRect(const Camera* camera, const Mat4& m, const Rect& local) const;
+  static uint64_t OrderKey(UiPass pass, const Camera* camera, const ui::Canvas& canvas);
+
+  ITextureSource* _textures;
+  GlyphAtlas* _glyphs;
+  uint32_t _atlasTexture;
+  std::vector<UiVertex> _vertices;
+  std::vector<uint32_t> _indices;
+  std::vector<uint32_t> _sorted;
+  std::vector<Item> _items;
+  std::vector<UiBatch> _batches;
+  std::vector<uint32_t> _codepoints;
+  std::vector<std::pair<uint32_t, uint32_t>> _lines;  // [first, end) code points
+  std::vector<float> _lineWidths;
+  Item _open{};
+  uint32_t _sequence = 0;
+};
+
+}  // namespace platform::window

@@ -1,0 +1,100 @@
+#pragma once
+// Draws the 3-D scene through the main camera: the renderers RenderWorld reports visible,
+// mesh shapes flat-shaded under one directional light, sprites as camera-facing quads.
+// Collect() sorts the frame's instances into batches of one mesh, texture and blend mode
+// (no GL, so tests and benchmarks can run it); Draw() uploads every instance in one
+// buffer and issues one instanced draw per batch. Buffers are reused from frame to frame.
+//
+// Order: opaque batches (grouped for fewest state changes), then blended ones (sprites
+// and translucent colours or textures) by sorting order, far to near.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/window/Textures.h"
+
+namespace platform {
+class Camera;
+class RenderWorld;
+class Renderer;
+}  // namespace platform
+
+namespace platform::window {
+
+enum class SceneMesh : uint8_t { Box, Sphere, SphereLow, Capsule, Cylinder, Plane, Quad, COUNT };
+
+struct SceneInstance {
+  Mat4 model;
+  Vec4 color;
+};
+
+struct SceneBatch {
+  SceneMesh mesh;
+  uint32_t texture;
+  bool blended;
+  bool lit;
+  bool mirrored;  // the model matrix flips handedness
+  uint32_t first, count;  // instances
+};
+
+struct SceneLight {
+  Vec3 direction = glm::normalize(Vec3(-0.3f, -1.0f, 0.5f));  // the way the light travels
+  float ambient = 0.45f;
+};
+
+class SceneRenderer {
+ public:
+  // A sphere that covers fewer pixels than this (radius) is drawn with the coarse mesh.
+  static constexpr float SPHERE_DETAIL_PIXELS = 24.0f;
+
+  explicit SceneRenderer(ITextureSource& textures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  SceneLight light;
+
+  // The frame's instances and batches for camera, from world's visible renderers.
+  void Collect(const RenderWorld& world, const Camera& camera);
+  const std::vector<SceneInstance>& Instances() const { return _instances; }
+  const std::vector<SceneBatch>& Batches() const { return _batches; }
+
+  // GL side; needs a current context.
+  bool InitGl(std::string& error);
+  void Draw(const Camera& camera, uint32_t whiteTexture);
+
+  // The mesh for a renderer's named mesh; false leaves a box of meshBounds.
+  static bool MeshByName(const std::string& name, SceneMesh& out);
+
+ private:
+  struct Entry {
+    uint64_t key;
+    float depth;
+    uint32_t instance;
+  };
+  void Add(const Renderer& renderer, SceneMesh mesh, const Mat4& model, bool lit,
+           bool blended, uint32_t texture, int sortingOrder);
+
+  ITextureSource* _textures;
+  std::vector<SceneInstance> _scratch;   // in visiting order
+  std::vector<Entry> _opaque, _blended;
+  std::vector<SceneInstance> _instances;  // in batch order
+  std::vector<SceneBatch> _batches;
+  Mat4 _view{1};
+  Vec3 _eye{0};
+  float _pixelsPerUnitAtOne = 1;  // projected size of one unit at distance 1
+  bool _orthographic = false;
+
+  struct GlMesh {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    bool closed = true;
+  };
+  GlMesh _meshes[static_cast<int>(SceneMesh::COUNT)];
+  uint32_t _program = 0, _instanceBuffer = 0;
+  size_t _instanceCapacity = 0;
+  int _uViewProj = -1, _uEye = -1, _uLight = -1, _uAmbient = -1, _uLit = -1, _uTexture = -1;
+};
+
+}  // namespace platform::window

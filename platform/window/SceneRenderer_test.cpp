@@ -1,0 +1,141 @@
+#include "platform/window/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/testing/AllocationCounter.h"
+#include "platform/testing/EngineFixture.h"
+
+namespace platform::window {
+namespace {
+
+constexpr uint32_t LEAF = 9;
+
+struct FakeTextures : ITextureSource {
+  TextureInfo Texture(const std::string& name) override {
+    return name == "Leaf" ? TextureInfo{LEAF, 16, 16, true} : TextureInfo{};
+  }
+};
+
+// Main camera at the origin looking +Z; Collect runs on what the last frame saw.
+class SceneRendererTest : public testing::EngineTest {
+ protected:
+  SceneRendererTest() : camera(Make("Camera").AddComponent<Camera>()) { camera.Owner().SetTag(Camera::MAIN_CAMERA_TAG); }
+
+  template <class R = MeshRenderer>
+  R& Add(const Vec3& position, float scale = 1) {
+    SceneObject& o = Make("R");
+    o.GetTransform().SetPosition(position);
+    o.GetTransform().SetLocalScale(Vec3(scale));
+    return o.AddComponent<R>();
+  }
+  void Collect() {
+    Step();
+    scene.Collect(RenderWorld::Of(engine), camera);
+  }
+  size_t Total() const {
+    size_t n = 0;
+    for (const auto& b : scene.Batches()) n += b.count;
+    return n;
+  }
+
+  Camera& camera;
+  FakeTextures textures;
+  SceneRenderer scene{textures};
+};
+
+TEST_F(SceneRendererTest, VisibleRenderersBatchByMeshWhateverTheirColour) {
+  for (int i = 0; i < 6; ++i) Add({i - 3.0f, 0, 10}).color = i % 2 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
+  Add({0, 0, -10});  // behind the camera
+  auto& sphere = Add({0, 2, 10});
+  sphere.shape = PrimitiveShape::Sphere;
+  auto& named = Add({0, -2, 10});
+  named.mesh = "Cube";
+  Collect();
+  ASSERT_EQ(scene.Batches().size(), 2u);
+  EXPECT_EQ(scene.Batches()[0].mesh, SceneMesh::Box);
+  EXPECT_EQ(scene.Batches()[0].count, 7u);
+  EXPECT_EQ(scene.Batches()[1].mesh, SceneMesh::Sphere);
+  EXPECT_EQ(Total(), scene.Instances().size());
+  EXPECT_FALSE(scene.Batches()[0].blended);
+}
+
+TEST_F(SceneRendererTest, AnUnknownMeshIsABoxOfItsBounds) {
+  auto& rock = Add({0, 0, 10});
+  rock.mesh = "Rock";
+  rock.meshBounds = {Vec3(0, 1, 0), Vec3(2, 1, 0.5f)};
+  Collect();
+  ASSERT_EQ(scene.Instances().size(), 1u);
+  const Mat4& m = scene.Instances()[0].model;
+  EXPECT_EQ(Vec3(m * Vec4(0.5f, 0.5f, 0.5f, 1)), Vec3(2, 2, 10.5f));
+}
+
+TEST_F(SceneRendererTest, FarSpheresUseTheCoarseMeshAndMirroredOnesTheirOwnBatch) {
+  Add({0, 0, 3}).shape = PrimitiveShape::Sphere;
+  Add({0, 0, 300}).shape = PrimitiveShape::Sphere;
+  auto& mirrored = Add({1, 0, 5});
+  mirrored.GetTransform().SetLocalScale({-1, 1, 1});
+  Add({-1, 0, 5});
+  Collect();
+  int coarse = 0, fine = 0, mirroredBoxes = 0;
+  for (const auto& b : scene.Batches()) {
+    coarse += b.mesh == SceneMesh::SphereLow ? static_cast<int>(b.count) : 0;
+    fine += b.mesh == SceneMesh::Sphere ? static_cast<int>(b.count) : 0;
+    mirroredBoxes += b.mesh == SceneMesh::Box && b.mirrored ? static_cast<int>(b.count) : 0;
+  }
+  EXPECT_EQ(coarse, 1);
+  EXPECT_EQ(fine, 1);
+  EXPECT_EQ(mirroredBoxes, 1);
+}
+
+TEST_F(SceneRendererTest, BlendedDrawsComeLastBySortingOrderThenFarToNear) {
+  Add({0, 0, 10});
+  auto& glass = Add({0, 0, 5});
+  glass.color.a = 0.5f;
+  auto& nearLeaf = Add<SpriteRenderer>({0, 0, 4});
+  nearLeaf.sprite = "Leaf";
+  auto& farLeaf = Add<SpriteRenderer>({0, 0, 20});
+  farLeaf.sprite = "Leaf";
+  auto& onTop = Add<SpriteRenderer>({0, 0, 30});
+  onTop.sortingOrder = 1;
+  Collect();
+  const auto& b = scene.Batches();
+  // The opaque box; the far leaf, the glass, the near leaf; the sprite of higher order.
+  ASSERT_EQ(b.size(), 5u);
+  EXPECT_FALSE(b[0].blended);
+  EXPECT_TRUE(b[1].blended);
+  EXPECT_EQ(b[1].mesh, SceneMesh::Quad);
+  EXPECT_EQ(b[1].texture, LEAF);
+  EXPECT_EQ(b[2].mesh, SceneMesh::Box);
+  EXPECT_EQ(b[3].texture, LEAF);
+  EXPECT_EQ(b[4].texture, 0u);
+  EXPECT_EQ(scene.Instances()[1].model[3].z, 20);
+  EXPECT_EQ(scene.Instances()[4].model[3].z, 30);
+  EXPECT_FALSE(b[1].lit);
+}
+
+TEST_F(SceneRendererTest, SpritesFaceTheCamera) {
+  camera.GetTransform().SetEulerAngles({0, 90, 0});  // looking +X
+  auto& sprite = Add<SpriteRenderer>({10, 0, 0}, 2);
+  sprite.size = {3, 1};
+  Collect();
+  ASSERT_EQ(scene.Instances().size(), 1u);
+  const Mat4& m = scene.Instances()[0].model;
+  const Vec3 normal = glm::normalize(glm::cross(Vec3(m[0]), Vec3(m[1])));
+  EXPECT_TRUE(math::Approximately(glm::abs(normal), Vec3(1, 0, 0), 1e-4f));
+  EXPECT_NEAR(glm::length(Vec3(m[0])), 6, 1e-4);
+}
+
+TEST_F(SceneRendererTest, SteadyFramesAllocateNothing) {
+  for (int i = 0; i < 200; ++i) Add({i % 20 - 10.0f, i / 20 - 5.0f, 20}).shape = i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Box;
+  Collect();
+  Collect();
+  testing::AllocationCounter counter;
+  scene.Collect(RenderWorld::Of(engine), camera);
+  EXPECT_EQ(counter.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace platform::window

@@ -1,0 +1,39 @@
+#pragma once
+// Textures by name, for the renderers: what a renderer's texture, a sprite or an image
+// names is looked up as an asset ("Sprites/Apple" -> assets/Sprites/Apple.png, or .bmp,
+// or the file itself). A name that loads nothing is logged once and draws untextured.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace platform::window {
+
+struct TextureInfo {
+  uint32_t id = 0;  // 0: none, draw the plain colour
+  int width = 0, height = 0;
+  bool translucent = false;  // some pixel is not opaque
+};
+
+class ITextureSource {
+ public:
+  virtual ~ITextureSource() = default;
+  virtual TextureInfo Texture(const std::string& name) = 0;
+};
+
+// GL textures loaded on first use and kept for the run; needs a current GL context.
+class TextureCache : public ITextureSource {
+ public:
+  TextureCache() = default;
+  ~TextureCache() override;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  TextureInfo Texture(const std::string& name) override;
+  size_t Size() const { return _textures.size(); }
+
+ private:
+  TextureInfo Load(const std::string& name);
+  std::unordered_map<std::string, TextureInfo> _textures;
+};
+
+}  // namespace platform::window
