@@ -250,7 +250,9 @@ void CanvasBatcher::RadialFill(const ui::Image& image, const Mat4& m, Rect r, Ve
     rel = math::Repeat(rel, 360.0f);
     if (rel > 0 && rel < amount) corners[cornerCount++] = {rel, corner};
   }
-  std::sort(corners, corners + cornerCount, [](const auto& a, const auto& b) { return a.first < b.first; });
+  // At most four: an insertion sort (std::sort here trips a false -Warray-bounds at -O2).
+  for (int i = 1; i < cornerCount; ++i)
+    for (int j = i; j > 0 && corners[j].first < corners[j - 1].first; --j) std::swap(corners[j], corners[j - 1]);
 
   auto put = [&](const Vec2& p) {
     const float u = uv.x + (p.x - r.x) / r.width * (uv.z - uv.x);

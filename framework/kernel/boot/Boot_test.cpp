@@ -1,0 +1,209 @@
+// The framework's start-up as content builds it: the core scene's project context and
+// installers, the boot graph, and the session opened by the login task.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/boot/Installers.h"
+#include "framework/kernel/boot/Kernel.h"
+#include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/boot/ProjectContextComponent.h"
+#include "framework/kernel/boot/RestartManager.h"
+#include "framework/kernel/boot/TaskLoginOrRegister.h"
+#include "framework/kernel/bus/DIMessageBusInstaller.h"
+#include "framework/kernel/bus/MessageBus.h"
+#include "framework/kernel/data/GameStaticModel.h"
+#include "framework/kernel/data/SessionEvents.h"
+#include "framework/kernel/tasks/TaskTestSupport.h"
+#include "framework/server/ErrorCodes.h"
+#include "platform/di/Context.h"
+#include "platform/di/EngineInjection.h"
+#include "platform/engine/Template.h"
+#include "platform/system/Preferences.h"
+#include "platform/testing/LogCapture.h"
+
+namespace framework {
+namespace {
+
+class BootTest : public platform::testing::EngineTest {
+ protected:
+  BootTest() {
+    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+    platform::Preferences::SetCurrent(prefs);
+    RegisterKernelComponents();
+  }
+  ~BootTest() override {
+    // The project container hangs from process-wide state; the next test starts without one.
+    platform::di::ProjectContext::Reset();
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+  }
+
+  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
+};
+
+// The authored core scene with the framework's own game-data installer in the game's place.
+TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
+  auto authored = platform::Resources::LoadJson("Scenes/Snake - Core");
+  ASSERT_NE(authored, nullptr);
+  std::string text = authored->dump();
+  const std::string game = "\"PelloryGameDataInstaller\"";
+  ASSERT_NE(text.find(game), std::string::npos);
+  text.replace(text.find(game), game.size(), "\"Game.DIGameDataInstaller\"");
+  auto core = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
+  engine.RegisterScene("Snake - Core", [core](platform::Scene& s) { platform::BuildScene(s, platform::Template("Snake - Core", core)); });
+  engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
+  engine.RegisterScene("Snake - LevelRunner", [](platform::Scene& s) { s.CreateObject("Level"); });
+  engine.LoadScene("Snake - Menu");
+
+  platform::testing::LogCapture log;
+  engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
+  ASSERT_TRUE(platform::di::ProjectContext::Exists());
+  platform::di::Container& project = platform::di::ProjectContext::Instance();
+  auto kernel = project.Resolve<Kernel>();
+  EXPECT_EQ(kernel->currentScene->sceneName, "Snake - Menu");
+  EXPECT_EQ(platform::Time::TargetFrameRate(), 60);
+  EXPECT_EQ(project.ResolveId<platform::di::Container>("MainContainer").get(), &project);
+  EXPECT_EQ(project.Resolve<GameSettings>()->APP_NAME, "Snake");
+  EXPECT_TRUE(project.Resolve<TaskManagerSettings>()->enableTaskLogs);
+  EXPECT_NE(project.Resolve<IGameStaticModel>(), nullptr);
+  EXPECT_NE(project.Resolve<IGameDynamicModel>(), nullptr);
+  EXPECT_NE(project.Resolve<RestartManager>(), nullptr);
+
+  // The login fails (no server here) and reports it; the boot does not wait for it.
+  std::vector<LoginErrorEvent> errors;
+  struct Listener {
+    std::vector<LoginErrorEvent>* errors;
+    void On(const LoginErrorEvent& e) { errors->push_back(e); }
+  } listener{&errors};
+  project.Resolve<IMessageBus>()->Subscribe<LoginErrorEvent>(&listener, &Listener::On);
+  EXPECT_TRUE(log.Contains("#Server# User/Register not sent"));
+  Step(3);
+  TaskManager* boot = kernel->tasks.Get();
+  ASSERT_NE(boot, nullptr);
+  EXPECT_TRUE(boot->bootCompleted());
+  EXPECT_TRUE(log.Contains("#Kernel# Starting kernel initial tasks."));
+  EXPECT_TRUE(log.Contains("#Tasks# InitControllers completed."));
+  EXPECT_TRUE(log.Contains("#Tasks# LoginOrRegister started at"));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, ""));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "Unable to enter current scene"));
+
+  // The framework outlives the game's scene changes; later objects are injected with it.
+  engine.LoadScene("Snake - LevelRunner");
+  Step(2);
+  EXPECT_NE(engine.Find("ProjectContext/Kernel"), nullptr);
+  EXPECT_EQ(project.Resolve<Kernel>().get(), kernel.get());
+  platform::SceneObject& later = engine.CreateObject("Later");
+  engine.BeginBatch();
+  auto& task = engine.CreateObject("LaterTask", &later.GetTransform()).AddComponent<TaskLoginOrRegister>();
+  engine.EndBatch();
+  EXPECT_NE(task.settings, nullptr);
+  EXPECT_TRUE(errors.empty());  // the boot's error came before anyone here subscribed
+}
+
+class FakeUserCalls : public ICallUserController {
+ public:
+  std::vector<std::string> sent;
+  Completed completed;
+  Failed failed;
+  void Register(Completed c, Failed f, const std::optional<GeoIpResult>&) override { Keep("Register", c, f); }
+  void Login(Completed c, Failed f, const std::optional<GeoIpResult>&) override { Keep("Login", c, f); }
+
+ private:
+  void Keep(const char* what, Completed& c, Failed& f) {
+    sent.push_back(what);
+    completed = std::move(c);
+    failed = std::move(f);
+  }
+};
+
+class LoginTaskTest : public BootTest {
+ protected:
+  LoginTaskTest() {
+    platform::di::MethodInstaller fakes([this](platform::di::Container& c) {
+      c.Bind<ICallUserController>().FromInstance(calls);
+      c.BindInterfacesAndSelfTo<GameStaticModel<>>().AsSingle();
+      c.BindInterfacesAndSelfTo<GameDynamicModel>().AsSingle();
+    });
+    DIMessageBusInstaller bus;
+    platform::di::Container& project = platform::di::ProjectContext::Create({&bus, &fakes});
+    dynamicModel = project.Resolve<GameDynamicModel>();
+    project.Resolve<IMessageBusGlobalSubscriber>()->Subscribe<LoginOkEvent>(this, &LoginTaskTest::OnOk);
+    project.Resolve<IMessageBusGlobalSubscriber>()->Subscribe<LoginErrorEvent>(this, &LoginTaskTest::OnError);
+    platform::di::EngineInjection::Of(engine);
+    engine.BeginBatch();
+    task = &Make("Login").AddComponent<TaskLoginOrRegister>();
+    engine.EndBatch();  // injected by the engine with the project container
+  }
+  void OnOk(const LoginOkEvent&) { events.push_back("ok"); }
+  void OnError(const LoginErrorEvent& e) {
+    events.push_back("error " + std::to_string(e.result) + "/" + std::to_string(e.errorCode));
+  }
+
+  std::shared_ptr<FakeUserCalls> calls = std::make_shared<FakeUserCalls>();
+  std::shared_ptr<GameDynamicModel> dynamicModel;
+  TaskLoginOrRegister* task = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(LoginTaskTest, RegistersWithoutALocalIdLogsInWithOneAndCompletesAfterLoginOk) {
+  GameVariableModel picture{"banner+ImageSprite", "string", "a.png"};
+  dynamicModel->gameVariables["banner+ImageSprite"] = picture;
+  task->WaitDependencies();
+  EXPECT_THAT(calls->sent, ::testing::ElementsAre("Register"));
+  calls->completed();
+  EXPECT_THAT(events, ::testing::ElementsAre("ok"));
+  EXPECT_TRUE(task->IsCompleted());  // no picture to wait for in this build
+  EXPECT_EQ(dynamicModel->gameVariables["banner+ImageSprite"].Type, "image");
+
+  prefs->SetString("lpid", "u7");
+  task->WaitDependencies();
+  EXPECT_THAT(calls->sent, ::testing::ElementsAre("Register", "Login"));
+}
+
+TEST_F(LoginTaskTest, AFailureReportsItsCodesAndNeverCompletesAndStaleAnswersAreIgnored) {
+  task->WaitDependencies();
+  auto firstFailed = calls->failed;
+  auto firstCompleted = calls->completed;
+  firstFailed(2, ErrorCodes::ResultSessionAnotherDevice);
+  EXPECT_THAT(events, ::testing::ElementsAre("error 2/101"));
+  StepSeconds(1.0f);
+  EXPECT_FALSE(task->IsCompleted());
+
+  task->WaitDependencies();  // a restart of the graph: a new attempt
+  firstCompleted();          // the old call's late answer
+  EXPECT_THAT(events, ::testing::ElementsAre("error 2/101"));
+  EXPECT_FALSE(task->IsCompleted());
+  calls->completed();
+  EXPECT_TRUE(task->IsCompleted());
+}
+
+TEST_F(BootTest, ASyncErrorRestartsOnlyThroughTheControllerFace) {
+  DIMessageBusInstaller bus;
+  platform::di::Container& project = platform::di::ProjectContext::Create({&bus});
+  platform::SceneObject& object = Make("Restart");
+  auto& manager = object.AddComponent<RestartManager>();
+  auto& graph = Make("Graph", &object).AddComponent<TaskManager>();
+  auto& step = Make("Step", &object).AddComponent<testing::ProbeTask>();
+  graph.tasks.emplace_back(&step);
+  manager.restartTasks = &graph;
+  manager.Inject(project);
+  platform::testing::LogCapture log;
+
+  project.Resolve<IMessageBus>()->Notify(SyncErrorEvent(3));
+  EXPECT_EQ(step.starts, 0);
+  project.Resolve<IMessageBusGlobalSubscriber>()->Notify(SyncErrorEvent(3));
+  EXPECT_EQ(step.starts, 1);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Sync Error event received"));
+  EXPECT_TRUE(manager.isInactivityCheckDisabled());
+  manager.EnableRestart();
+  EXPECT_FALSE(manager.isInactivityCheckDisabled());
+
+  engine.DestroyNow(object);  // unsubscribes
+  project.Resolve<IMessageBusGlobalSubscriber>()->Notify(SyncErrorEvent(3));
+}
+
+}  // namespace
+}  // namespace framework

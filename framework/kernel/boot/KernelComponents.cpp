@@ -1,0 +1,42 @@
+#include "framework/kernel/boot/KernelComponents.h"
+
+#include "framework/kernel/boot/BootComponents.h"
+#include "framework/kernel/boot/Installers.h"
+#include "framework/kernel/boot/Kernel.h"
+#include "framework/kernel/boot/ProjectContextComponent.h"
+#include "framework/kernel/boot/RestartManager.h"
+#include "framework/kernel/boot/SceneController.h"
+#include "framework/kernel/boot/TaskLoginOrRegister.h"
+#include "framework/kernel/bus/DIMessageBusInstaller.h"
+#include "framework/kernel/data/GameVariableImageHelper.h"
+#include "framework/kernel/data/UserController.h"
+#include "framework/kernel/tasks/TaskComponents.h"
+#include "framework/kernel/ui/LoadingScreen.h"
+#include "framework/server/DIServerInstaller.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace framework {
+
+void RegisterKernelComponents() {
+  using platform::ComponentRegistry;
+  RegisterTaskComponents();
+  ComponentRegistry::Register<Kernel>("Kernel");
+  ComponentRegistry::Register<KernelHack>("KernelHack");
+  ComponentRegistry::Register<SceneController>("SceneController");
+  ComponentRegistry::Register<RestartManager>("RestartManager");
+  ComponentRegistry::Register<TaskLoginOrRegister>("TaskLoginOrRegister");
+  ComponentRegistry::Register<kernel::TaskInitControllers>("kernel.TaskInitControllers");
+  ComponentRegistry::Register<SetupTargetFrameRate>("SetupTargetFrameRate");
+  ComponentRegistry::Register<ProjectContextComponent>("ProjectContext");
+  ComponentRegistry::Register<DIKernelInstaller>("DIKernelInstaller");
+  ComponentRegistry::Register<DITaskManagerInstaller>("DITaskManagerInstaller");
+  ComponentRegistry::Register<InstallerComponent<DIMessageBusInstaller>>("DIMessageBusInstaller");
+  ComponentRegistry::Register<DIUserControllerInstaller>("DIUserControllerInstaller");
+  ComponentRegistry::Register<Game::DIGameDataInstaller>("Game.DIGameDataInstaller");
+  ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
+  ComponentRegistry::Register<UserController>("UserController");
+  ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
+  ComponentRegistry::Register<Game::UI::LoadingScreen>("Game.UI.LoadingScreen");
+}
+
+}  // namespace framework

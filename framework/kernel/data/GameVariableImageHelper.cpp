@@ -1,0 +1,7 @@
+#include "framework/kernel/data/GameVariableImageHelper.h"
+
+namespace framework {
+
+platform::Routine GameVariableImageHelper::Download(GameVariableModel&) { co_return; }
+
+}  // namespace framework

@@ -1,0 +1,25 @@
+#include "framework/kernel/data/UserModel.h"
+
+namespace framework {
+
+void UserModel::Describe(platform::serial::Fields<UserModel>& f) {
+  f("funnel", &UserModel::funnel);
+  f("id_user", &UserModel::id_user);
+  f("nick", &UserModel::nick);
+  f("device", &UserModel::device);
+  f("data", &UserModel::data);
+  f("resources", &UserModel::resources);
+  f("elo", &UserModel::elo);
+  f("isfirstSessionOfDay", &UserModel::isfirstSessionOfDay);
+  f("first_session", &UserModel::first_session);
+  f("arena_rank", &UserModel::arena_rank);
+  f("test_ab_current", &UserModel::test_ab_current);
+  f("test_ab_current_variant", &UserModel::test_ab_current_variant);
+}
+
+std::string UserModel::player_tag_1() const {
+  if (test_ab_current.empty() || test_ab_current_variant.empty()) return "default";
+  return test_ab_current + "/" + test_ab_current_variant;
+}
+
+}  // namespace framework

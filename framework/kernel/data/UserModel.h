@@ -1,0 +1,38 @@
+#pragma once
+// The player's account record as the server keeps it. The registration and login replies
+// populate the one bound instance in place, so subscriptions to the observable members
+// survive a later login. First cut: identity, resources, rating and the A/B test fields.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/reactive/ReactiveProperty.h"
+#include "platform/serial/Serial.h"
+
+namespace framework {
+
+class UserModel {
+ public:
+  int32_t funnel = -1;
+  std::string id_user;
+  platform::ReactiveProperty<std::string> nick;
+  std::string device;
+  std::string data;
+  // By resource name; population sets the existing observables, so their subscribers stay.
+  std::map<std::string, platform::ReactiveProperty<int32_t>> resources;
+  platform::ReactiveProperty<int32_t> elo{0};
+  bool isfirstSessionOfDay = false;
+  bool isTutorialRunning = false;  // not serialized; set by the tutorial controller
+  int32_t first_session = 0;
+  std::string arena_rank = "notRanked";
+  std::string test_ab_current;
+  std::string test_ab_current_variant;
+
+  static void Describe(platform::serial::Fields<UserModel>& f);
+
+  const std::string& Id() const { return id_user; }
+  // "default", or the test name and variant joined by "/" when both are set.
+  std::string player_tag_1() const;
+};
+
+}  // namespace framework
