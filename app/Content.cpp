@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/kernel/boot/KernelComponents.h"
+#include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/core/Log.h"
@@ -33,6 +35,8 @@ void AutoPlayLevel(platform::Engine& engine, int level) {
 
 bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::string& error) {
   platform::RegisterRenderComponents();
+  framework::RegisterKernelComponents();
+  game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {
     std::string why;
