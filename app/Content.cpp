@@ -9,7 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
+#include "platform/media/MediaComponents.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 
 namespace app {
 
@@ -35,6 +38,9 @@ void AutoPlayLevel(platform::Engine& engine, int level) {
 
 bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::string& error) {
   platform::RegisterRenderComponents();
+  platform::ui::RegisterUiComponents();
+  platform::RegisterPhysicsComponents();
+  platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();

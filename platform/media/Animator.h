@@ -24,6 +24,7 @@
 #include "platform/engine/Component.h"
 #include "platform/media/AnimatorController.h"
 #include "platform/media/MediaModule.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -54,6 +55,11 @@ class Animator : public Component, private detail::MediaTicked {
   float speed = 1;  // 0 pauses; negative counts as 0
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   bool keepStateOnDisable = false;
+
+  static void Describe(serial::Fields<Animator>& f);
+  // "controller" goes through SetController: the controller itself, or an asset path.
+  static void ReadJson(const serial::Json& in, Animator& a, serial::ReadContext& ctx);
+  static void WriteJson(const Animator& a, serial::Json& out, serial::WriteContext& ctx);
 
   // Replaces the state machine; parameters take their defaults and the default state
   // starts. Content errors in it are logged and the faulty parts left out.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial/Fwd.h"
+
 namespace platform {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
@@ -22,6 +24,7 @@ struct AnimatorParameter {
   float defaultFloat = 0;
   int defaultInt = 0;
   bool defaultBool = false;
+  static void Describe(serial::Fields<AnimatorParameter>& f);
 };
 
 enum class AnimatorCondition { Trigger, BoolTrue, BoolFalse, IntEquals, FloatGreater, FloatLess };
@@ -31,6 +34,7 @@ struct AnimatorTransition {
   std::string parameter;
   std::string to;         // target state
   float threshold = 0;    // IntEquals (rounded), FloatGreater, FloatLess
+  static void Describe(serial::Fields<AnimatorTransition>& f);
 };
 
 // Delivered to the components of the animator's object through Component::OnEvent.
@@ -38,6 +42,7 @@ struct AnimationEvent {
   float normalizedTime = 0;  // 0..1 within the state
   std::string name;
   std::string argument;
+  static void Describe(serial::Fields<AnimationEvent>& f);
 };
 
 struct AnimatorStateDesc {
@@ -48,6 +53,7 @@ struct AnimatorStateDesc {
   std::string next;  // where a finished, non-looping state goes; empty: it stays
   std::vector<AnimatorTransition> transitions;
   std::vector<AnimationEvent> events;
+  static void Describe(serial::Fields<AnimatorStateDesc>& f);
 };
 
 struct AnimatorController {
@@ -56,6 +62,7 @@ struct AnimatorController {
   std::vector<AnimatorStateDesc> states;
   std::vector<AnimatorTransition> anyState;
   std::string defaultState;  // empty: the first state
+  static void Describe(serial::Fields<AnimatorController>& f);
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/MediaModule.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ class AudioSource : public Component, private detail::MediaTicked {
   bool mute = false;
   bool playOnAwake = true;
   std::string outputGroup;  // mixer group name, empty for none
+  static void Describe(serial::Fields<AudioSource>& f);  // the clip by name: MediaComponents.h
 
   void Play();
   void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1);

@@ -14,6 +14,7 @@
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/media/MediaModule.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -33,6 +34,7 @@ class ParticleSystem : public Component, private detail::MediaTicked {
   Color startColor = Color::White();
   bool playOnAwake = true;
   bool useUnscaledTime = false;
+  static void Describe(serial::Fields<ParticleSystem>& f);
 
   void Play(bool withChildren = true);
   void Pause(bool withChildren = true);

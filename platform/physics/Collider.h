@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ class Collider : public Component {
 
   // Read at every step and query; may be changed at any time.
   bool isTrigger = false;
+  static void Describe(serial::Fields<Collider>& f);
 
   // World-space box around the collider where its transform is now.
   platform::Bounds Bounds() const;
@@ -73,6 +75,10 @@ class SphereCollider : public Collider {
   float Radius() const { return _radius; }
   void SetCenter(const Vec3& center);
   void SetRadius(float radius);
+  static void Describe(serial::Fields<SphereCollider>& f);
+  // center and radius go through the setters (PhysicsComponents.cpp).
+  static void ReadJson(const serial::Json& in, SphereCollider& c, serial::ReadContext& ctx);
+  static void WriteJson(const SphereCollider& c, serial::Json& out, serial::WriteContext& ctx);
 
  private:
   detail::WorldShape ComputeWorldShape() const override;
@@ -88,6 +94,10 @@ class BoxCollider : public Collider {
   Vec3 Size() const { return _size; }
   void SetCenter(const Vec3& center);
   void SetSize(const Vec3& size);
+  static void Describe(serial::Fields<BoxCollider>& f);
+  // center and size go through the setters (PhysicsComponents.cpp).
+  static void ReadJson(const serial::Json& in, BoxCollider& c, serial::ReadContext& ctx);
+  static void WriteJson(const BoxCollider& c, serial::Json& out, serial::WriteContext& ctx);
 
  private:
   detail::WorldShape ComputeWorldShape() const override;
@@ -107,6 +117,10 @@ class CapsuleCollider : public Collider {
   void SetRadius(float radius);
   void SetHeight(float height);
   void SetDirection(Axis direction);
+  static void Describe(serial::Fields<CapsuleCollider>& f);
+  // center, radius, height and direction go through the setters (PhysicsComponents.cpp).
+  static void ReadJson(const serial::Json& in, CapsuleCollider& c, serial::ReadContext& ctx);
+  static void WriteJson(const CapsuleCollider& c, serial::Json& out, serial::WriteContext& ctx);
 
  private:
   detail::WorldShape ComputeWorldShape() const override;

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -25,6 +26,10 @@ class BoxCollider2D : public Component {
   Vec2 Size() const { return _size; }
   void SetOffset(const Vec2& offset) { _offset = offset; }
   void SetSize(const Vec2& size);
+  static void Describe(serial::Fields<BoxCollider2D>& f);
+  // offset and size go through the setters (PhysicsComponents.cpp).
+  static void ReadJson(const serial::Json& in, BoxCollider2D& c, serial::ReadContext& ctx);
+  static void WriteJson(const BoxCollider2D& c, serial::Json& out, serial::WriteContext& ctx);
   // World box where the transform is now (position and scale; rotation is ignored);
   // its z extent is 0.
   platform::Bounds Bounds() const;
@@ -52,6 +57,7 @@ class Rigidbody2D : public Component {
   bool isKinematic;
 
   Vec2 Position() const;
+  static void Describe(serial::Fields<Rigidbody2D>& f);
 
  protected:
   void OnEnabled() override;

@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -37,6 +38,10 @@ class Rigidbody : public Component {
   float Mass() const { return _mass; }
   // A mass that is not above zero is bad data: logged, and the old mass stays.
   void SetMass(float mass);
+  static void Describe(serial::Fields<Rigidbody>& f);
+  // mass goes through SetMass (PhysicsComponents.cpp).
+  static void ReadJson(const serial::Json& in, Rigidbody& c, serial::ReadContext& ctx);
+  static void WriteJson(const Rigidbody& c, serial::Json& out, serial::WriteContext& ctx);
 
   Vec3 Position() const;
   Quat Rotation() const;

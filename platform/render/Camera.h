@@ -33,7 +33,7 @@ class Camera : public Component {
   std::string targetTexture;  // named render target; empty draws to the screen
 
   static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
-  static void Describe(serial::Fields<Camera>& f);  // the viewport is not described yet
+  static void Describe(serial::Fields<Camera>& f);
 
   // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr
   // when none (or no engine is current).

@@ -16,7 +16,7 @@ PLATFORM_SERIAL_ENUM_NAMES(OffsetSpace, World, TargetYaw)
 void Camera::Describe(serial::Fields<Camera>& f) {
   f("orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize)(
       "fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
-      "farClipPlane", &Camera::farClipPlane)("depth", &Camera::depth)("cullingMask", &Camera::cullingMask)(
+      "farClipPlane", &Camera::farClipPlane)("viewport", &Camera::viewport)("depth", &Camera::depth)("cullingMask", &Camera::cullingMask)(
       "backgroundColor", &Camera::backgroundColor)("targetTexture", &Camera::targetTexture);
 }
 
@@ -39,7 +39,7 @@ void Renderer::Describe(serial::Fields<Renderer>& f) {
 
 void MeshRenderer::Describe(serial::Fields<MeshRenderer>& f) {
   f.Base<Renderer>();
-  f("shape", &MeshRenderer::shape, serial::EnumAsName)("mesh", &MeshRenderer::mesh);
+  f("shape", &MeshRenderer::shape, serial::EnumAsName)("mesh", &MeshRenderer::mesh)("meshBounds", &MeshRenderer::meshBounds);
 }
 
 void SpriteRenderer::Describe(serial::Fields<SpriteRenderer>& f) {

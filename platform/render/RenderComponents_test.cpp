@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
@@ -14,6 +15,7 @@ namespace {
 class RenderComponentsTest : public testing::EngineTest {
  protected:
   RenderComponentsTest() { RegisterRenderComponents(); }
+  ~RenderComponentsTest() override { Screen::ResetToDefaults(); }
 };
 
 TEST_F(RenderComponentsTest, ContentBuildsAFollowCameraRigWithItsSettings) {
@@ -49,6 +51,29 @@ TEST_F(RenderComponentsTest, ContentBuildsAFollowCameraRigWithItsSettings) {
   EXPECT_EQ(sprite.sprite, "fruit");
   EXPECT_EQ(sprite.size, Vec2(2, 1));
   EXPECT_TRUE(sprite.flipX);
+}
+
+// The viewport and a mesh's bounds decide what the camera sees.
+TEST_F(RenderComponentsTest, ViewportAndMeshBoundsFromContentDecideVisibility) {
+  Screen::Set(1000, 500, 160);
+  auto json = std::make_shared<serial::Json>(serial::Json::parse(R"({ "object": {
+    "name": "World",
+    "children": [
+      { "name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+        { "type": "Camera", "settings": { "viewport": { "x": 0.5, "y": 0, "width": 0.5, "height": 1 } } } ] },
+      { "name": "Far", "position": [0, 0, 0], "components": [
+        { "type": "MeshRenderer", "settings": { "mesh": "rock", "meshBounds": { "center": [0, 0, 5000], "extents": [1, 1, 1] } } } ] },
+      { "name": "Near", "position": [0, 0, 0], "components": [
+        { "type": "MeshRenderer", "settings": { "mesh": "rock", "meshBounds": { "center": [0, 0, 5], "extents": [1, 1, 1] } } } ] } ]
+  } })"));
+  SceneObject* world = Instantiate(Template("Test/World", json));
+  ASSERT_NE(world, nullptr);
+  Step();
+  const Rect pixels = world->FindChild("Camera")->GetComponent<Camera>()->PixelRect();
+  EXPECT_FLOAT_EQ(pixels.x, 500);
+  EXPECT_FLOAT_EQ(pixels.width, 500);
+  EXPECT_FALSE(world->FindChild("Far")->GetComponent<MeshRenderer>()->IsVisible());  // beyond the far plane
+  EXPECT_TRUE(world->FindChild("Near")->GetComponent<MeshRenderer>()->IsVisible());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class MeshRenderer : public Renderer {
  public:
   PrimitiveShape shape = PrimitiveShape::Box;
   std::string mesh;  // when set, used instead of shape
-  platform::Bounds meshBounds{Vec3{0}, Vec3{0.5f}};  // not described yet
+  platform::Bounds meshBounds{Vec3{0}, Vec3{0.5f}};
   static void Describe(serial::Fields<MeshRenderer>& f);
 
   RendererKind Kind() const override { return RendererKind::Mesh; }

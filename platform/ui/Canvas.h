@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ class Canvas : public UIBehaviour {
   std::string sortingLayerName = "Default";
   bool overrideSorting = false;
   bool faceCamera = false;  // world space only
+  static void Describe(serial::Fields<Canvas>& f);
 
   bool IsRootCanvas() const { return ParentCanvas() == nullptr; }
   Canvas* ParentCanvas() const;  // nearest enabled canvas above

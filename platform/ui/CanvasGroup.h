@@ -5,6 +5,7 @@
 // blocksRaycasts off makes the subtree invisible to raycasts (what lies below is hit);
 // interactable off keeps it hit (so it still blocks what lies below) but its selectables
 // (buttons, toggles, sliders, scroll views) ignore the pointer.
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/UIBehaviour.h"
 
@@ -16,6 +17,7 @@ class CanvasGroup : public UIBehaviour, public IRaycastFilter {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  static void Describe(serial::Fields<CanvasGroup>& f);
 
   struct Effective {
     float alpha = 1.0f;

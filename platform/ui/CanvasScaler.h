@@ -9,6 +9,7 @@
 // Read by the canvas whenever it refits, so settings changed take effect in the next
 // update (or Canvas::ForceUpdateCanvases()).
 #include "platform/core/Math.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace platform::ui {
@@ -25,6 +26,7 @@ class CanvasScaler : public UIBehaviour {
   float matchWidthOrHeight = 0.0f;
   float fallbackScreenDpi = 96.0f;
   float defaultSpriteDpi = 96.0f;
+  static void Describe(serial::Fields<CanvasScaler>& f);
 
   // The factor for a screen (or camera view) of this size in pixels; 1 for bad settings.
   float ComputeScaleFactor(const Vec2& screenSize) const;

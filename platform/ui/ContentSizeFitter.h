@@ -1,6 +1,7 @@
 #pragma once
 // Sizes its own rect to the min or preferred size of the layout elements on its object
 // (a label's text, a layout group's children), per axis, in the layout pass.
+#include "platform/serial/Fwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UIBehaviour.h"
 
@@ -14,6 +15,10 @@ class ContentSizeFitter : public UIBehaviour, public ILayoutSelfController {
   void SetHorizontalFit(FitMode mode);
   FitMode VerticalFit() const { return _vertical; }
   void SetVerticalFit(FitMode mode);
+  static void Describe(serial::Fields<ContentSizeFitter>& f);
+  // Both fits go through their setters (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, ContentSizeFitter& c, serial::ReadContext& ctx);
+  static void WriteJson(const ContentSizeFitter& c, serial::Json& out, serial::WriteContext& ctx);
 
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }

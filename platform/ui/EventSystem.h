@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/UiEvent.h"
@@ -31,6 +32,7 @@ class EventSystem : public UIBehaviour {
 
   float pixelDragThreshold = 10.0f;
   UiEvent<> onBack;
+  static void Describe(serial::Fields<EventSystem>& f);
 
   // The current event system of the current engine; nullptr when none.
   static EventSystem* Current();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UIBehaviour.h"
 
@@ -23,6 +24,7 @@ class Graphic : public UIBehaviour, public ILayoutElement {
   Color color = Color::White();
   bool raycastTarget = true;
   std::string material;  // empty: the default UI material
+  static void Describe(serial::Fields<Graphic>& f);
 
   Color Tint() const { return _tint; }
   void SetTint(const Color& tint) { _tint = tint; }

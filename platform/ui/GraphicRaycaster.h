@@ -9,6 +9,7 @@
 // RaycastBefore, nearest first.
 #include <vector>
 
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/UIBehaviour.h"
 
@@ -37,6 +38,7 @@ class BaseRaycaster : public UIBehaviour {
 class GraphicRaycaster : public BaseRaycaster {
  public:
   bool ignoreReversedGraphics = true;
+  static void Describe(serial::Fields<GraphicRaycaster>& f);
 
   Canvas* GetCanvas() const;
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;

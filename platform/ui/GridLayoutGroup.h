@@ -3,6 +3,7 @@
 // startAxis from startCorner. The column (or row) count is fixed by the constraint, or
 // with Flexible as many cells as fit the inner width (height). The grid as a whole is
 // aligned by childAlignment. Children take the cell size.
+#include "platform/serial/Fwd.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace platform::ui {
@@ -25,6 +26,10 @@ class GridLayoutGroup : public LayoutGroup {
   void SetConstraint(Constraint v) { Set(_constraint, v); }
   int ConstraintCount() const { return _constraintCount; }
   void SetConstraintCount(int v);  // at least 1
+  static void Describe(serial::Fields<GridLayoutGroup>& f);
+  // Every setting goes through its setter (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, GridLayoutGroup& c, serial::ReadContext& ctx);
+  static void WriteJson(const GridLayoutGroup& c, serial::Json& out, serial::WriteContext& ctx);
 
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;

@@ -4,6 +4,7 @@
 // RawImage: a texture by name drawn through a UV rectangle (which may scroll or wrap).
 #include <string>
 
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform::ui {
@@ -20,6 +21,10 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  static void Describe(serial::Fields<Image>& f);
+  // fillAmount goes through SetFillAmount (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, Image& c, serial::ReadContext& ctx);
+  static void WriteJson(const Image& c, serial::Json& out, serial::WriteContext& ctx);
 
   float FillAmount() const { return _fillAmount; }
   void SetFillAmount(float amount);  // clamped to [0, 1]
@@ -41,6 +46,7 @@ class RawImage : public Graphic {
   std::string texture;
   platform::Rect uvRect{0, 0, 1, 1};
   Vec2 textureSize{0};
+  static void Describe(serial::Fields<RawImage>& f);
 
   // Moves the UV rectangle by delta, wrapped into [0, 1) (a scrolling background).
   void ScrollUv(const Vec2& delta);

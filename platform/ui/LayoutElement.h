@@ -3,6 +3,7 @@
 // their 0); -1 leaves a size to the others. ignoreLayout takes the object out of its
 // parent's layout group, which then leaves its rect alone.
 #include "platform/core/Math.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UIBehaviour.h"
 
@@ -19,6 +20,10 @@ class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutI
   float FlexibleHeight() const override { return _flexibleHeight; }
   int LayoutPriority() const override { return _layoutPriority; }
   Vec2 PreferredSize() const { return {_preferredWidth, _preferredHeight}; }
+  static void Describe(serial::Fields<LayoutElement>& f);
+  // Every setting goes through its setter (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, LayoutElement& c, serial::ReadContext& ctx);
+  static void WriteJson(const LayoutElement& c, serial::Json& out, serial::WriteContext& ctx);
 
   void SetIgnoreLayout(bool v) { Set(_ignoreLayout, v); }
   void SetMinWidth(float v) { Set(_minWidth, v); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/TextAnchor.h"
 #include "platform/ui/UIBehaviour.h"
@@ -24,6 +25,7 @@ struct RectOffset {
   float Horizontal() const { return left + right; }
   float Vertical() const { return top + bottom; }
   bool operator==(const RectOffset&) const = default;
+  static void Describe(serial::Fields<RectOffset>& f);
 };
 
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
@@ -125,6 +127,10 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  static void Describe(serial::Fields<HorizontalLayoutGroup>& f);
+  // Every setting goes through its setter (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, HorizontalLayoutGroup& c, serial::ReadContext& ctx);
+  static void WriteJson(const HorizontalLayoutGroup& c, serial::Json& out, serial::WriteContext& ctx);
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
@@ -133,6 +139,10 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  static void Describe(serial::Fields<VerticalLayoutGroup>& f);
+  // Every setting goes through its setter (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, VerticalLayoutGroup& c, serial::ReadContext& ctx);
+  static void WriteJson(const VerticalLayoutGroup& c, serial::Json& out, serial::WriteContext& ctx);
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;

@@ -21,6 +21,7 @@
 #include "platform/core/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform::ui {
 
@@ -36,6 +37,10 @@ enum class Edge { Left, Right, Top, Bottom };
 class RectTransform : public Transform {
  public:
   RectTransform() = default;
+  static void Describe(serial::Fields<RectTransform>& f);
+  // The five layout values are read together and applied once through SetLayout (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, RectTransform& c, serial::ReadContext& ctx);
+  static void WriteJson(const RectTransform& c, serial::Json& out, serial::WriteContext& ctx);
 
   Vec2 AnchorMin() const { return _anchorMin; }
   Vec2 AnchorMax() const { return _anchorMax; }

@@ -8,6 +8,7 @@
 // not interactable.
 #include "platform/core/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/UiEvent.h"
@@ -34,6 +35,7 @@ class ScrollRect : public UIBehaviour,
   float decelerationRate = 0.135f;
   float scrollSensitivity = 1.0f;
   UiEvent<Vec2> onValueChanged;  // the normalized position after a move
+  static void Describe(serial::Fields<ScrollRect>& f);
 
   Vec2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
   void SetNormalizedPosition(const Vec2& v);

@@ -4,6 +4,7 @@
 // colour-tint transition on the target graphic (the graphic on the same object unless
 // set).
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIBehaviour.h"
@@ -24,11 +25,14 @@ class Selectable : public UIBehaviour,
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.0f;
+    static void Describe(serial::Fields<ColorBlock>& f);
   };
 
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
   Ref<Graphic> targetGraphic;
+  // interactable is read by the derived controls, through SetInteractable.
+  static void Describe(serial::Fields<Selectable>& f);
 
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool interactable);

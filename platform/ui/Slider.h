@@ -4,6 +4,7 @@
 // span 0..value and the handle's anchors sit at the value along the direction.
 // onValueChanged gets each new value.
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -16,6 +17,10 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   UiEvent<float> onValueChanged;
+  static void Describe(serial::Fields<Slider>& f);
+  // Everything but onValueChanged goes through the setters, the value last and without notifying (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, Slider& c, serial::ReadContext& ctx);
+  static void WriteJson(const Slider& c, serial::Json& out, serial::WriteContext& ctx);
 
   RectTransform* FillRect() const { return _fillRect.Get(); }
   void SetFillRect(RectTransform* rect);

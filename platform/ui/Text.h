@@ -4,6 +4,7 @@
 // layout groups and content size fitters to size labels plausibly.
 #include <string>
 
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -17,6 +18,10 @@ class Text : public Graphic {
 
   std::string font;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  static void Describe(serial::Fields<Text>& f);
+  // text, fontSize and lineSpacing go through their setters (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, Text& c, serial::ReadContext& ctx);
+  static void WriteJson(const Text& c, serial::Json& out, serial::WriteContext& ctx);
 
   const std::string& GetText() const { return _text; }
   void SetText(std::string text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -17,6 +18,10 @@ class Toggle : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<bool> onValueChanged;
   Ref<Graphic> graphic;
+  static void Describe(serial::Fields<Toggle>& f);
+  // interactable, isOn (without notifying) and group go through their setters (UiComponents.cpp).
+  static void ReadJson(const serial::Json& in, Toggle& c, serial::ReadContext& ctx);
+  static void WriteJson(const Toggle& c, serial::Json& out, serial::WriteContext& ctx);
 
   bool IsOn() const { return _isOn; }
   void SetIsOn(bool on) { Set(on, true); }
@@ -42,6 +47,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 class ToggleGroup : public UIBehaviour {
  public:
   bool allowSwitchOff = false;
+  static void Describe(serial::Fields<ToggleGroup>& f);
 
   bool AnyTogglesOn() const;
   // The enabled toggles of the group that are on.
