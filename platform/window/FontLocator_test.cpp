@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace platform::window {
 namespace {
@@ -12,7 +15,9 @@ namespace fs = std::filesystem;
 class FontLocatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "snake_font_locator_test";
+    // One folder per test and process: ctest runs the cases side by side.
+    dir = fs::temp_directory_path() / ("snake_font_locator_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     std::ofstream(dir / "Face.ttf") << "x";
     std::ofstream(dir / "Face-Bold.ttf") << "x";

@@ -13,6 +13,8 @@
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
+#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/MessageBus.h"
 #include "framework/kernel/data/GameStaticModel.h"
@@ -34,6 +36,8 @@ class BootTest : public platform::testing::EngineTest {
     platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
     platform::Preferences::SetCurrent(prefs);
     RegisterKernelComponents();
+    RegisterTelemetryComponents();
+    RegisterAnalyticsComponents();
   }
   ~BootTest() override {
     // The project container hangs from process-wide state; the next test starts without one.
@@ -49,9 +53,18 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
   auto authored = platform::Resources::LoadJson("Scenes/Snake - Core");
   ASSERT_NE(authored, nullptr);
   std::string text = authored->dump();
-  const std::string game = "\"PelloryGameDataInstaller\"";
-  ASSERT_NE(text.find(game), std::string::npos);
-  text.replace(text.find(game), game.size(), "\"Game.DIGameDataInstaller\"");
+  // The game's own components stand aside: the framework's installer takes the data
+  // installer's place, plain tasks take the game's task and its language set-up.
+  const std::pair<const char*, const char*> swaps[] = {
+      {"\"PelloryGameDataInstaller\"", "\"Game.DIGameDataInstaller\""},
+      {"\"type\":\"PelloryTaskSetBiGameEventDataProvider\"", "\"type\":\"Task\""},
+      {"\"type\":\"InitLocale\"", "\"type\":\"Task\""},
+  };
+  for (auto [from, to] : swaps) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+  }
+  ASSERT_NE(text.find("Game.DIGameDataInstaller"), std::string::npos);
   auto core = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
   engine.RegisterScene("Snake - Core", [core](platform::Scene& s) { platform::BuildScene(s, platform::Template("Snake - Core", core)); });
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
@@ -87,7 +100,7 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
   EXPECT_TRUE(log.Contains("#Kernel# Starting kernel initial tasks."));
   EXPECT_TRUE(log.Contains("#Tasks# InitControllers completed."));
   EXPECT_TRUE(log.Contains("#Tasks# LoginOrRegister started at"));
-  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, ""));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
   EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "Unable to enter current scene"));
 
   // The framework outlives the game's scene changes; later objects are injected with it.

@@ -1,12 +1,14 @@
 #pragma once
-// Flies world objects along an arched path to a moving target. No part of the game starts
-// a flight yet; the level's end waits until it has nothing in flight.
+// Flies world objects along an arched path to a moving target and calls back when each
+// lands. No part of the game starts a flight; level content may. The level's end waits
+// until nothing is in flight.
 #include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
 
 namespace game {
 
@@ -21,13 +23,33 @@ class ParabolaMover : public platform::Component {
     std::function<void()> onComplete;
   };
 
+  ParabolaMover();
+
+  platform::AnimationCurve speedCurve;
+  platform::AnimationCurve heightCurve;
+  platform::AnimationCurve scaleXCurve;
+  platform::AnimationCurve scaleYCurve;
+  platform::AnimationCurve scaleZCurve;
+  float movementDuration = 1;
+  float heightMultiplier = 2;
+
   static ParabolaMover* Instance();
+
+  void AddMovingObject(platform::SceneObject& obj, std::function<platform::Vec3()> getTarget,
+                       std::function<void()> onComplete = {});
+  // Removes the latest flight of obj, without its callback.
+  bool CancelMovingObject(const platform::SceneObject& obj);
+  void CancelAll();
+  int PendingElements() const { return static_cast<int>(movingObjects.size()); }
   bool HasPendingElements() const { return !movingObjects.empty(); }
 
   std::vector<MovingObject> movingObjects;
 
+  static void Describe(platform::serial::Fields<ParabolaMover>& f);
+
  protected:
   void OnCreated() override;
+  void OnFrame() override;
   void OnDestroyed() override;
 };
 

@@ -1,14 +1,28 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
+#include "game/gameplay/bridge/InitLocale.h"
+#include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace game {
 
 void RegisterBridgeComponents() {
-  platform::ComponentRegistry::Register<CoreService>("CoreService");
-  platform::ComponentRegistry::Register<PelloryGameDataInstaller>("PelloryGameDataInstaller");
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<CoreService>("CoreService");
+  ComponentRegistry::Register<PelloryGameDataInstaller>("PelloryGameDataInstaller");
+  ComponentRegistry::Register<PelloryTaskSetBiGameEventDataProvider>("PelloryTaskSetBiGameEventDataProvider");
+  ComponentRegistry::Register<InitLocale>("InitLocale");
+  ComponentRegistry::Register<SetWelcomeMsg>("SetWelcomeMsg");
+  ComponentRegistry::Register<AdvertisingTrackingService>("AdvertisingTrackingService");
+  ComponentRegistry::Register<NativeReviewRequest>("NativeReviewRequest");
+  // The core scene's service installers: the framework's own registration does not know them yet.
+  framework::RegisterTelemetryComponents();
+  framework::RegisterAnalyticsComponents();
 }
 
 }  // namespace game

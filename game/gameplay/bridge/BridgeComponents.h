@@ -1,6 +1,9 @@
 #pragma once
 // Makes the bridge's components known to content ("CoreService",
-// "PelloryGameDataInstaller"). Call once at start, with the framework's
+// "PelloryGameDataInstaller", "PelloryTaskSetBiGameEventDataProvider", "InitLocale",
+// "SetWelcomeMsg", "AdvertisingTrackingService", "NativeReviewRequest"), and the
+// installers of the framework services the core scene holds ("DIBiGameEventInstaller",
+// "DIAnalyticsInstaller"). Call once at start, with the framework's
 // RegisterKernelComponents; again is harmless.
 namespace game {
 

@@ -4,11 +4,11 @@
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/IPlayerController.h"
-#include "game/gameplay/shell/LevelTween.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
+#include "platform/tween/Tweens.h"
 
 namespace game {
 
@@ -44,8 +44,12 @@ bool GameplayUI::OnEvent(const std::string& name, const std::string&) {
 }
 
 void GameplayUI::FadeHud(float alpha) {
-  StopRoutine(_fade);
-  _fade = StartRoutine(TweenFloat([this](float a) { _hudAlpha = a; }, _hudAlpha, alpha, 0.5f, LevelEase::Linear));
+  // The HUD is the fade's target: a new fade replaces the running one, and the fade dies
+  // with the HUD.
+  platform::tween::KillTarget(*this);
+  platform::tween::To([this] { return _hudAlpha; }, [this](float a) { _hudAlpha = a; }, alpha, 0.5f)
+      .SetEase(platform::tween::Ease::Linear)
+      .SetTarget(*this);
 }
 
 void GameplayUI::InitializeUI() {

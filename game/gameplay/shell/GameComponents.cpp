@@ -1,6 +1,7 @@
 #include "game/gameplay/shell/GameComponents.h"
 
 #include "game/gameplay/boosters/ParabolaMover.h"
+#include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
@@ -12,9 +13,10 @@
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/LevelRunner.h"
 #include "game/gameplay/shell/LoadingScreen.h"
+#include "game/gameplay/shell/ThemeSystem.h"
 #include "game/gameplay/shell/TimeCounter.h"
-#include "game/gameplay/snake/SnakeController.h"
-#include "game/gameplay/snake/SnakePlayerComponent.h"
+#include "game/gameplay/snake/SnakeComponents.h"
+#include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/purchases/PurchasesSystem.h"
 #include "game/meta/tutorial/TutorialSystem.h"
@@ -25,6 +27,8 @@
 namespace game {
 
 void RegisterGameComponents() {
+  // The bridge sits below the shell, so the level run hands it the current goal.
+  PelloryBiGameEventProvider::SetCurrentGoalSource(&GameplaySystem::GetCurrentGoal);
   using platform::ComponentRegistry;
   // shell
   ComponentRegistry::Register<GameSystem>("GameSystem");
@@ -39,8 +43,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<TimeCounter>("TimeCounter");
   ComponentRegistry::Register<TimeToLabelGameplay>("TimeToLabelGameplay");
   // snake
-  ComponentRegistry::Register<SnakeController>("SnakeController");
-  ComponentRegistry::Register<SnakePlayerComponent>("SnakePlayerComponent");
+  RegisterSnakeComponents();
+  RegisterSnakeUpgradeComponents();
+  RegisterThemeComponents();
+  RegisterAudioComponents();
   // boosters
   ComponentRegistry::Register<ParabolaMover>("ParabolaMover");
   // hud

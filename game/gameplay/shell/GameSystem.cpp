@@ -41,6 +41,8 @@ void GameSystem::OnStart() {
   if (!_claimed) return;
   platform::Time::SetTargetFrameRate(60);
   if (AutoPlay) {
+    // A level started directly still plays its own music; only the menu's is skipped.
+    PlayLevelMusic(AutoPlayLevel);
     if (GameplaySystem* run = GameplaySystem::Instance()) run->RunLevelInRunner(AutoPlayLevel);
     else platform::Log::Error("#FATAL ERROR# AutoPlay: no level run in the scene");
   } else {
@@ -65,9 +67,19 @@ void GameSystem::PlayMenuMusic() {
   GameSystem* shell = Instance();
   AudioSystem* audio = AudioSystem::Instance();
   if (!shell || !audio) return;
-  const int difficulty = LevelsUtil::GetLevelDifficulty(std::to_string(shell->PlayerModel.CurrentLevel));
-  audio->MusicService()->PlayMusicInLoop(difficulty >= 1 ? AudioClipConstants::MUSIC_MENU_HARD
-                                                         : AudioClipConstants::MUSIC_MENU);
+  const int level = shell->PlayerModel.CurrentLevel;
+  const int difficulty = LevelsUtil::GetLevelDifficulty(std::to_string(level));
+  const std::string_view music = difficulty >= 1 ? AudioClipConstants::MUSIC_MENU_HARD : AudioClipConstants::MUSIC_MENU;
+  platform::Log::Info("#Audio# Menu music at level " + std::to_string(level) + ": " + std::string(music));
+  audio->MusicService()->PlayMusicInLoop(music);
+}
+
+void GameSystem::PlayLevelMusic(int level) {
+  AudioSystem* audio = AudioSystem::Instance();
+  if (!audio) return;
+  const std::string_view music = LevelMusic(level);
+  platform::Log::Info("#Audio# Level " + std::to_string(level) + " music: " + std::string(music));
+  audio->MusicService()->PlayMusicInLoop(music);
 }
 
 std::string_view GameSystem::LevelMusic(int level) {
@@ -82,7 +94,7 @@ platform::Routine GameSystem::LaunchNextLevel() {
   co_await platform::WaitOperation(Engine::Get().LoadSceneAsync(std::string(LEVEL_SCENE)));
   co_await platform::WaitNextFrame();
   const int level = PlayerModel.CurrentLevel;
-  if (AudioSystem* audio = AudioSystem::Instance()) audio->MusicService()->PlayMusicInLoop(LevelMusic(level));
+  PlayLevelMusic(level);
   if (GameplaySystem* run = GameplaySystem::Instance()) {
     run->RunLevelInRunner(level);
   } else {

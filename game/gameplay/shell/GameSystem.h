@@ -49,6 +49,8 @@ class GameSystem : public platform::Component {
   static void PlayMenuMusic();
   // The level music of a level number.
   static std::string_view LevelMusic(int level);
+  // Plays it in a loop and logs the choice.
+  static void PlayLevelMusic(int level);
 
   void AddWinStreak();
   void ResetWinStreak();

@@ -6,14 +6,15 @@
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/UIElementMover.h"
 #include "game/gameplay/shell/AudioSystem.h"
+#include "framework/services/telemetry/BiGameEventUseCases.h"
 #include "game/gameplay/shell/CoreService.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/shell/LevelRunner.h"
 #include "game/gameplay/shell/LevelStatistics.h"
-#include "game/gameplay/shell/LevelTween.h"
 #include "game/gameplay/shell/LoadingScreen.h"
 #include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
+#include "platform/tween/Tweens.h"
 
 namespace game {
 
@@ -110,13 +112,26 @@ void GameplaySystem::Abandon(int level) {
 void GameplaySystem::StartLevel() {
   if (!_levelStarted || !Player()) return;
   StopRoutine(_startSequence);
-  _state = LevelState::StartSequence;
+  // The sequence proper begins once the player's snake is laid out (see StartSequence).
+  _state = LevelState::Idle;
   _startSequence = StartRoutine(StartSequence());
 }
 
 platform::Routine GameplaySystem::StartSequence() {
+  namespace tween = platform::tween;
   IPlayerController* player = Player();
   SetFloatingJoystick(false);
+  // The player waits out the sequence where it was placed, whatever the move input says.
+  player->SetStopped(true);
+  // A snake lays out its chain after its first physics step and applies its starting
+  // level then, zoom included. The sequence waits for that, so it glides the real head and
+  // tail and returns the camera to the zoom of that level, measured on the authored view.
+  if (auto* snake = dynamic_cast<SnakeController*>(player)) {
+    Ref<SnakeController> waited(snake);
+    while (waited && !waited->SegmentsInitialized()) co_await platform::WaitNextFrame();
+    if (!Player()) co_return;
+  }
+  _state = LevelState::StartSequence;
   if (GameplayUI* ui = UI()) ui->InitializeUI();
   const bool orthographic = player->IsCameraOrthographic();
   const float size = player->CameraOrthographicSize();
@@ -129,7 +144,7 @@ platform::Routine GameplaySystem::StartSequence() {
   const Vec3 tailPlace = tail ? tail->LocalPosition() : Vec3(0);
   const Vec3 back = Vec3(0, 0, 1) * _trainIntroDistance;
   if (head) head->SetLocalPosition(headPlace - back);
-  if (tail) tail->SetLocalPosition(tailPlace - back);
+  if (tail && tail != head) tail->SetLocalPosition(tailPlace - back);
   co_await platform::WaitNextFrame();
 
   if (LoadingScreen* curtain = LoadingScreen::Instance()) curtain->Hide();
@@ -144,28 +159,24 @@ platform::Routine GameplaySystem::StartSequence() {
   else *spawned = true;
   while (!*spawned) co_await platform::WaitNextFrame();
 
-  // The glides go on while the sequence waits half a second.
-  auto glide = [this](Ref<Transform> t, Vec3 from, Vec3 to) {
-    if (!t) return;
-    StartRoutine(TweenFloat([t, from, to](float k) { if (t) t->SetLocalPosition(from + (to - from) * k); }, 0, 1, 1.0f));
-  };
-  if (head) glide(head, head->LocalPosition(), headPlace);
-  if (tail && tail != head) glide(tail, tail->LocalPosition(), tailPlace);
+  // The glides go on while the sequence waits half a second; each dies with its transform.
+  if (head) tween::LocalMove(*head, headPlace, 1.0f).SetEase(tween::Ease::OutCubic);
+  if (tail && tail != head) tween::LocalMove(*tail, tailPlace, 1.0f).SetEase(tween::Ease::OutCubic);
   co_await platform::WaitSeconds(0.5f);
 
   if (Transform* title = _startLevelTitle.Get()) title->Owner().SetActive(true);
   if (!Player()) co_return;
+  // The zoom goes through the player (its camera rig); the tween dies with the level run.
+  tween::Tween zoom;
   if (orthographic) {
-    const float from = player->CameraOrthographicSize();
-    co_await TweenFloat([this, from, size](float k) {
-      if (IPlayerController* p = Player()) p->CameraOrthographicSize(from + (size - from) * k);
-    }, 0, 1, 1.0f);
+    zoom = tween::To([this] { return Player() ? Player()->CameraOrthographicSize() : 0.0f; },
+                     [this](float v) { if (IPlayerController* p = Player()) p->CameraOrthographicSize(v); }, size, 1.0f);
   } else {
-    const Vec3 from = player->CameraFollowOffset();
-    co_await TweenFloat([this, from, offset](float k) {
-      if (IPlayerController* p = Player()) p->CameraFollowOffset(from + (offset - from) * k);
-    }, 0, 1, 1.0f);
+    zoom = tween::To([this] { return Player() ? Player()->CameraFollowOffset() : Vec3(0); },
+                     [this](const Vec3& v) { if (IPlayerController* p = Player()) p->CameraFollowOffset(v); }, offset, 1.0f);
   }
+  zoom.SetEase(tween::Ease::OutCubic).SetTarget(*this);
+  co_await tween::WaitForTween(zoom);
 
   // A level that ended during the sequence stays ended.
   if (_state != LevelState::StartSequence || !Player()) co_return;
@@ -368,8 +379,9 @@ std::string GameplaySystem::GetCurrentGoal() {
 }
 
 void GameplaySystem::SendGoalEvent() {
-  if (!CoreService::Instance().LoggedIn()) return;
-  // The goal event goes into the framework's event queue once the bridge reaches it.
+  CoreService& core = CoreService::Instance();
+  if (!core.LoggedIn()) return;
+  if (auto useCases = core.Resolve<framework::BiGameEventUseCases>()) useCases->EnqueueGoalEvent();
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "game/gameplay/hud/GameplayUI.h"
+#include "framework/services/ads/VideoAdSystem.h"
 #include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AdsSystem.h"
 #include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -123,7 +125,7 @@ TEST_F(LevelFlowTest, LevelOneIsBuiltAndItsStartSequenceReleasesThePlayer) {
   EXPECT_FALSE(player->Stopped());
   EXPECT_EQ(camera->followOffset, authoredOffset);
   EXPECT_EQ(player->Transform()->Position(), platform::Vec3(0, 0, -15));
-  EXPECT_EQ(player->Visual()->LocalPosition(), platform::Vec3(0, 0, -15));
+  EXPECT_EQ(player->Visual()->LocalPosition(), platform::Vec3(0));  // the head ends its glide at its authored place
   StepSeconds(1);
   EXPECT_NEAR(TimeCounter::Instance()->CurrentTime, 179, 0.05f);
 }
@@ -274,7 +276,35 @@ TEST_F(LevelFlowTest, AutoPlayStartsItsLevelInTheLevelSceneWithoutTheMenu) {
   EXPECT_EQ(Run()->GetLevelModel()->Name, "4");
   EXPECT_EQ(Run()->Objectives().size(), 2u);
   EXPECT_EQ(Record().CurrentLevel, 1);
-  EXPECT_EQ(Music(), "");  // no menu music
+  EXPECT_EQ(Music(), "snake_gameplay_1");  // the level's music, not the menu's
+}
+
+TEST_F(LevelFlowTest, TheWinMenuWaitsForAShownInterstitialAndGoesOnWhenTheAdsLayerRefuses) {
+  auto ads = std::make_shared<framework::VideoAdSystem>();
+  auto provider = std::make_shared<framework::ScriptedInterstitialProvider>();
+  ads->AddProvider(provider);
+  int events = 0;
+  AdsSystem::SetFrameworkResolver([&] { return AdsFramework{ads, nullptr, [&](const std::string&) { ++events; }}; });
+  BootMenu();
+  using Outcome = framework::ScriptedInterstitialProvider::Outcome;
+  for (Outcome outcome : {Outcome::Shows, Outcome::Refuses}) {
+    provider->outcome = outcome;
+    Record().CurrentLevel = 3;  // the shell's gate starts at level 3
+    PlayCurrentLevelToRunning();
+    CollectAllObjectives();
+    GameplayUI* ui = Run()->UI();
+    ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));
+    ui->OnWinMenuContinue();
+    if (outcome == Outcome::Shows) {
+      StepSeconds(5);  // the ad is on screen: the level scene stays
+      EXPECT_EQ(engine.GetScene("Snake - Menu"), nullptr);
+      provider->Finish();
+    }
+    ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  }
+  EXPECT_EQ(provider->Requests(), 2);
+  EXPECT_EQ(events, 1);
+  AdsSystem::SetFrameworkResolver(nullptr);
 }
 
 }  // namespace

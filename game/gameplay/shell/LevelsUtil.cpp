@@ -70,7 +70,11 @@ std::optional<LevelData> LevelsUtil::DeserializeLevel(const std::vector<uint8_t>
   }
   LevelData level;
   platform::serial::Result r = platform::serial::PopulateText(level, *text);
-  if (!r.ok()) platform::Log::Error("LevelsUtil: a level file could not be read: " + r.error());
+  // A half-read record could carry any difficulty: a damaged file counts as no file.
+  if (!r.ok()) {
+    platform::Log::Error("LevelsUtil: a level file could not be read: " + r.error());
+    return std::nullopt;
+  }
   return level;
 }
 

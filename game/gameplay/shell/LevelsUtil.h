@@ -36,8 +36,9 @@ class LevelsUtil {
 
   // Names above 9 are replaced by a random one from 20 to 30, drawn on every call.
   static std::optional<LevelData> LoadLevelData(std::string levelName);
+  // None, with a logged error, when the bytes are not gzip or the text not a level record.
   static std::optional<LevelData> DeserializeLevel(const std::vector<uint8_t>& data);
-  // 0 without a file or a record.
+  // 0 without a file or a record, and for a damaged file.
   static int GetLevelDifficulty(const std::string& levelName);
   static void SaveLevelData(const LevelData&) {}
 };

@@ -6,6 +6,12 @@
 
 namespace game {
 
+bool SnakeCameraRig::ActsOnCamera() const {
+  platform::FollowCamera* camera = _virtualCamera.Get();
+  if (!camera) return false;
+  return !_hasSnake || (_snake && camera->follow.Get() == _snake.Get());
+}
+
 void SnakeCameraRig::Initialize() {
   platform::FollowCamera* camera = _virtualCamera.Get();
   if (!camera) return;
@@ -24,7 +30,7 @@ platform::Vec3 SnakeCameraRig::FollowOffset() const {
 }
 
 void SnakeCameraRig::FollowOffset(const platform::Vec3& offset) {
-  platform::FollowCamera* camera = _virtualCamera.Get();
+  platform::FollowCamera* camera = ActingCamera();
   if (!camera || !camera->hasFollowOffset) return;
   camera->followOffset = offset;
   _targetOffset = offset;
@@ -36,14 +42,14 @@ float SnakeCameraRig::OrthographicSize() const {
 }
 
 void SnakeCameraRig::OrthographicSize(float size) {
-  platform::FollowCamera* camera = _virtualCamera.Get();
+  platform::FollowCamera* camera = ActingCamera();
   if (!camera) return;
   camera->lens.orthographicSize = size;
   _targetOrthographicSize = size;
 }
 
 void SnakeCameraRig::Tick(float deltaTime) {
-  platform::FollowCamera* camera = _virtualCamera.Get();
+  platform::FollowCamera* camera = ActingCamera();
   if (!camera) return;
   const float step = std::clamp(deltaTime, 0.0f, 1.0f);
   if (camera->IsOrthographic()) {

@@ -1,72 +1,136 @@
 #pragma once
-// The root component of every snake. This cut carries what the level flow needs of the
-// player: the start pose, the stop switch, the camera zoom through the rig, and the timed
-// states the boosters ask about (magnet, speed boost, invulnerability). Steering, the
-// path, the segments and eating come with the snake's own parts.
+// The root component of every snake (the player's, each rival, the menu snake): it owns
+// the snake's movement, camera rig, path, segments and status effects, steers from its
+// brain each frame and moves the body, records the path and lays the segments each
+// physics step. The player's snake is reached through IPlayerController.
+#include <vector>
+
 #include "game/gameplay/shell/IPlayerController.h"
+#include "game/gameplay/snake/ISnakeView.h"
+#include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeCameraRig.h"
+#include "game/gameplay/snake/SnakeMovementCoordinator.h"
+#include "game/gameplay/snake/SnakePathTracker.h"
+#include "game/gameplay/snake/SnakeSegmentManager.h"
+#include "game/gameplay/snake/SnakeStatusEffects.h"
+#include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
+
+namespace platform {
+class Rigidbody;
+}
 
 namespace game {
 
+class SnakeView;
+class SnakeLevelSystem;
+class SnakeHeadAnimationController;
+class SnakeSegmentController;
+
 class SnakeController : public PlayerControllerBase {
  public:
+  static constexpr float DefaultCollisionPenaltyDuration = 2;
+  static constexpr const char* HeadConsumptionSoundId = "snake_swallow_1";
+
   float speed = 5;
   float acceleration = 5;
   float inputThreshold = 0.1f;
   float rotationSpeed = 2;
+  float _segmentSpacing = 1;
+  float _recordSpacing = 0.1f;
+  platform::Ref<SnakeView> _viewComponent;
+  platform::Ref<SnakeLevelSystem> _levelSystem;
 
-  int CurrentLevel() const override { return _level; }
+  // IPlayerController
+  int CurrentLevel() const override;
   platform::Transform* Visual() const override;
   platform::Transform* LastSegmentVisual() const override;
-  bool Stopped() const override { return _stopped; }
+  bool Stopped() const override { return _movement.IsStopped(); }
   bool IsCameraOrthographic() const override { return _cameraRig.IsOrthographic(); }
   platform::Vec3 CameraFollowOffset() const override { return _cameraRig.FollowOffset(); }
   void CameraFollowOffset(const platform::Vec3& offset) override { _cameraRig.FollowOffset(offset); }
   float CameraOrthographicSize() const override { return _cameraRig.OrthographicSize(); }
   void CameraOrthographicSize(float size) override { _cameraRig.OrthographicSize(size); }
-  float DistanceTraveled() const override { return _distanceTraveled; }
-  platform::Vec3 DesiredVelocity() const override { return platform::Vec3(0); }
-  bool IsInvulnerable() const override { return _invulnerableTime > 0; }
-  float InvincibilityTimeLeft() const override { return _invulnerableTime; }
-  bool IsMagnetActive() const override { return _magnetTime > 0; }
-  void SetStopped(bool stopped) override { _stopped = stopped; }
+  float DistanceTraveled() const override { return _movement.DistanceTraveled(); }
+  platform::Vec3 DesiredVelocity() const override { return _movement.DesiredVelocity(); }
+  bool IsInvulnerable() const override { return _statusEffects.IsInvulnerable(); }
+  float InvincibilityTimeLeft() const override { return _statusEffects.InvulnerabilityTimeLeft(); }
+  bool IsMagnetActive() const override { return _magnetTimeLeft > 0; }
+  void SetStopped(bool stopped) override { _movement.SetStopped(stopped); }
   void SpawnAndInitilizeRecording(const platform::Vec3& newPosition, const platform::Quat& newRotation) override;
-  void OnEndOfStartSequence() override;
-  void Collect(ICollectable&) override {}
-  void RemoveLastSegments(int) override {}
-  void ActivateSpeedBoost(float multiplier, float duration) override;
-  void ActivateInvulnerability(float duration) override;
+  void OnEndOfStartSequence() override { SetStopped(false); }
+  void Collect(ICollectable& collectable) override;
+  void RemoveLastSegments(int count) override;
+  void ActivateSpeedBoost(float multiplier, float duration) override { _statusEffects.ActivateSpeedBoost(multiplier, duration); }
+  void ActivateInvulnerability(float duration) override { _statusEffects.ActivateInvulnerability(duration); }
   void ActivateRewind() override {}
   void ActivateMagnet(float duration) override;
   float MagnetProgress(float duration) const override;
   void OnUpdateLevelVisual(float) override {}
   void DisableLevelUpVisuals() override {}
-  void OnLevelUp(int) override {}
-  void Win() override { _stopped = true; }
-  void Lose() override { _stopped = true; }
+  void OnLevelUp(int amount) override;
+  void Win() override { SetStopped(true); }
+  void Lose() override { SetStopped(true); }
 
-  bool StartSequenceEnded() const { return _startSequenceEnded; }
-  float SpeedMultiplier() const { return _speedBoostTime > 0 ? _speedMultiplier : 1.0f; }
+  void SetBaseSpeed(float newSpeed);
+  void SetSegmentSpacingScale(float scaleMultiplier);
+  void SetVerticalOffset(float offset);
+  void AddBodySegment();
+  bool IsEliminated() const { return _isEliminated; }
+  // First cuts of the collection work: a refusal is not deflected, and the bounce is a
+  // forced turn back for `duration` seconds.
+  bool TryHandleCollectableRejection(ICollectable& collectable, float duration);
+  void TriggerLevelRestrictionPenalty(float duration);
+  float GetCollisionPenaltyDuration() const;
+
+  bool SegmentsInitialized() const { return _segmentsInitialized; }
+  float SpeedMultiplier() const { return _statusEffects.SpeedMultiplier(); }
+  bool IsPlayer() const { return _isPlayer; }
   SnakeCameraRig& CameraRig() { return _cameraRig; }
+  const SnakeMovementCoordinator& Movement() const { return _movement; }
+  const SnakePathTracker& PathTracker() const { return _pathTracker; }
+  const SnakeSegmentManager& SegmentManager() const { return _segmentManager; }
+  const SnakeStatusEffects& StatusEffects() const { return _statusEffects; }
+  ISnakeView* View() const { return _view.Get(); }
+  SnakeLevelSystem* LevelSystem() const { return _levelSystem.Get(); }
 
   static void Describe(platform::serial::Fields<SnakeController>& f);
 
  protected:
   void OnCreated() override;
   void OnStart() override;
+  void OnEnabled() override;
   void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnDestroyed() override;
 
  private:
+  platform::Routine PhysicsLoop();
+  void InitializeSegmentsNow();
+  void AfterPhysicsStep();
+  void RebuildPath();
+  void PlaceSegmentsNow();
+
+  platform::Ref<ISnakeBrain> _brain;
+  platform::Ref<ISnakeView> _view;
+  platform::Ref<platform::Rigidbody> _rigidBody;
+  SnakeMovementCoordinator _movement;
   SnakeCameraRig _cameraRig;
-  int _level = 1;
-  bool _stopped = true;
-  bool _startSequenceEnded = false;
-  float _distanceTraveled = 0;
-  float _invulnerableTime = 0;
-  float _magnetTime = 0;
-  float _speedBoostTime = 0;
-  float _speedMultiplier = 1;
+  SnakePathTracker _pathTracker;
+  SnakeSegmentManager _segmentManager;
+  SnakeStatusEffects _statusEffects;
+  platform::Ref<SnakeHeadAnimationController> _headAnimationController;
+  std::vector<SnakeSegmentController*> _segmentRemovalBuffer;
+  bool _isEliminated = false;
+  bool _isPlayer = false;
+  // Lays the segments out after the first physics step, then follows every step.
+  platform::RoutineHandle _physicsLoop;
+  bool _movedThisStep = false;
+  bool _segmentsInitialized = false;
+  float _initialVerticalPosition = 0;
+  float _currentVerticalOffset = 0;
+  int _levelChangedSubscription = 0;
+  float _magnetTimeLeft = 0;  // the magnet itself comes with the collector
 };
 
 }  // namespace game

@@ -1,0 +1,43 @@
+#include "game/gameplay/snake/SnakeComponents.h"
+
+#include "game/gameplay/snake/Followers.h"
+#include "game/gameplay/snake/SnakeAnimations.h"
+#include "game/gameplay/snake/SnakeBrains.h"
+#include "game/gameplay/snake/SnakeController.h"
+#include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/gameplay/snake/SnakePlayerComponent.h"
+#include "game/gameplay/snake/SnakeSegmentController.h"
+#include "game/gameplay/snake/SnakeView.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/physics/Rigidbody.h"
+#if __has_include("platform/physics/PhysicsComponents.h")
+#include "platform/physics/PhysicsComponents.h"
+#define SNAKE_HAS_PHYSICS_COMPONENTS 1
+#endif
+
+namespace game {
+
+void RegisterSnakeComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<SnakeController>("SnakeController");
+  ComponentRegistry::Register<SnakePlayerComponent>("SnakePlayerComponent");
+  ComponentRegistry::Register<SnakeView>("SnakeView");
+  ComponentRegistry::Register<SnakeLevelSystem>("SnakeLevelSystem");
+  ComponentRegistry::Register<SnakeSegmentController>("SnakeSegmentController");
+  ComponentRegistry::Register<SnakeHeadAnimationController>("SnakeHeadAnimationController");
+  ComponentRegistry::Register<SnakeSegmentAnimationScale>("SnakeSegmentAnimationScale");
+  ComponentRegistry::Register<PlayerSnakeBrain>("PlayerSnakeBrain");
+  ComponentRegistry::Register<WanderingSnakeBrain>("WanderingSnakeBrain");
+  ComponentRegistry::Register<SnakeMainMenuBrain>("SnakeMainMenuBrain");
+  ComponentRegistry::Register<PointAllocator>("PointAllocator");
+  ComponentRegistry::Register<FollowOther>("FollowOther");
+  ComponentRegistry::Register<RigidbodyFollowParent>("RigidbodyFollowParent");
+  // The snakes' templates carry a body; its settings are the snake controller's to make.
+#ifdef SNAKE_HAS_PHYSICS_COMPONENTS
+  platform::RegisterPhysicsComponents();
+#else
+  if (!ComponentRegistry::IsRegistered("Rigidbody")) ComponentRegistry::Register<platform::Rigidbody>("Rigidbody");
+#endif
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/gameplay/snake/SnakeSegmentController.h"
+
+#include "game/gameplay/snake/SnakeView.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/engine/Template.h"
+#include "platform/serial/Serial.h"
+
+namespace game {
+
+void SnakeSegmentController::Describe(platform::serial::Fields<SnakeSegmentController>& f) {
+  f("_visual", &SnakeSegmentController::_visual);
+  f("_length", &SnakeSegmentController::_length);
+  f("_splashColor", &SnakeSegmentController::_splashColor);
+  f("_segmentRole", &SnakeSegmentController::_segmentRole);
+}
+
+void SnakeSegmentController::OnCreated() { _rigidbody.Reset(GetComponent<platform::Rigidbody>()); }
+
+void SnakeSegmentController::OnDestroyed() {
+  if (SnakeView* view = _chainView.Get()) view->ForgetSegment(this);
+}
+
+void SnakeSegmentController::PlaceAt(const platform::Vec3& position, const platform::Quat& rotation) {
+  platform::Rigidbody* body = _rigidbody.Get();
+  if (!body || body->isKinematic) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    return;
+  }
+  body->MovePosition(position);
+  body->MoveRotation(rotation);
+}
+
+void SnakeSegmentController::PlayAnimationChain() {
+  if (_animationRoutine.IsRunning() || _isAnimating) return;
+  _hasTriggeredChain = false;
+  if (!IsActiveAndEnabled()) {
+    TriggerChainAdvance();
+    return;
+  }
+  _animationRoutine = StartRoutine(AnimationChain());
+}
+
+platform::Routine SnakeSegmentController::AnimationChain() {
+  _isAnimating = true;
+  if (ISnakeSegmentAnimation* animation = GetComponent<ISnakeSegmentAnimation>()) co_await animation->Play();
+  _isAnimating = false;
+  _animationRoutine = {};
+  TriggerChainAdvance();
+}
+
+void SnakeSegmentController::TriggerChainAdvance() {
+  if (_hasTriggeredChain) return;
+  _hasTriggeredChain = true;
+  if (SnakeSegmentController* next = NextSegment.Get()) next->PlayAnimationChain();
+}
+
+}  // namespace game

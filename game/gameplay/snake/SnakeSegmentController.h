@@ -1,0 +1,66 @@
+#pragma once
+// One segment of a snake (head, body or tail): its role, its length, its visual, and the
+// eating wave that runs down the chain.
+#include "platform/core/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/serial/EnumNames.h"
+#include "platform/serial/Fwd.h"
+
+namespace platform {
+class Rigidbody;
+}
+
+namespace game {
+
+class SnakeView;
+
+enum class SnakeSegmentRole { Head = 0, Body = 1, Tail = 2 };
+PLATFORM_SERIAL_ENUM_NAMES(SnakeSegmentRole, Head, Body, Tail)
+
+// A segment's own animation, run by the eating wave to its end.
+class ISnakeSegmentAnimation {
+ public:
+  virtual ~ISnakeSegmentAnimation() = default;
+  virtual platform::Routine Play() = 0;
+};
+
+class SnakeSegmentController : public platform::Component {
+ public:
+  platform::Ref<platform::Transform> _visual;
+  float _length = 2;
+  platform::Color _splashColor{1, 1, 1, 1};
+  SnakeSegmentRole _segmentRole = SnakeSegmentRole::Body;
+
+  platform::Transform* Visual() const { return _visual ? _visual.Get() : &GetTransform(); }
+  float Length() const { return _length > 0 ? _length : 0; }
+  float RawLength() const { return _length; }
+  const platform::Color& SplashColor() const { return _splashColor; }
+  SnakeSegmentRole SegmentRole() const { return _segmentRole; }
+  void SetSegmentRole(SnakeSegmentRole role) { _segmentRole = role; }
+
+  void PlaceAt(const platform::Vec3& position, const platform::Quat& rotation);
+  void PlayAnimationChain();
+  void TriggerChainAdvance();
+  bool IsAnimating() const { return _isAnimating; }
+
+  platform::Ref<SnakeSegmentController> NextSegment;
+  // The view whose chain holds this segment; told when the segment's object goes.
+  platform::Ref<SnakeView> _chainView;
+
+  static void Describe(platform::serial::Fields<SnakeSegmentController>& f);
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  platform::Routine AnimationChain();
+
+  platform::Ref<platform::Rigidbody> _rigidbody;
+  platform::RoutineHandle _animationRoutine;
+  bool _isAnimating = false;
+  bool _hasTriggeredChain = false;
+};
+
+}  // namespace game
