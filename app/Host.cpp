@@ -3,8 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Content.h"
+#include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/telemetry/BiGameEventSystem.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "platform/di/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +24,55 @@
 namespace app {
 namespace fs = std::filesystem;
 using namespace platform;
+
+namespace {
+
+// Prints the events the local recorders received since the last call, one JSON line each.
+class EventPrinter {
+ public:
+  void Poll() {
+    if (!di::ProjectContext::Exists()) return;
+    di::Container& container = di::ProjectContext::Instance();
+    if (auto analytics = container.TryResolve<framework::RecordingAnalyticsService>()) {
+      if (analytics.get() != _analytics || analytics->Events().size() < _analyticsPrinted) _analyticsPrinted = 0;
+      _analytics = analytics.get();
+      const auto& events = analytics->Events();
+      for (; _analyticsPrinted < events.size(); ++_analyticsPrinted)
+        std::printf("%s\n", framework::DescribeEvent(*events[_analyticsPrinted]).c_str());
+    }
+    if (auto sender = container.TryResolve<framework::RecordingBiGameEventSender>()) {
+      if (sender.get() != _sender || sender->Sent().size() < _telemetryPrinted) _telemetryPrinted = 0;
+      _sender = sender.get();
+      if (sender->Sent().size() > _telemetryPrinted) {
+        const std::vector<std::string> lines = sender->Lines();
+        for (; _telemetryPrinted < lines.size(); ++_telemetryPrinted) std::printf("%s\n", lines[_telemetryPrinted].c_str());
+      }
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  const void* _analytics = nullptr;
+  const void* _sender = nullptr;
+  size_t _analyticsPrinted = 0;
+  size_t _telemetryPrinted = 0;
+};
+
+void PrintSummary(Engine& engine) {
+  nlohmann::ordered_json summary;
+  summary["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
+  if (game::GameSystem* shell = game::GameSystem::Instance()) {
+    const std::string text = shell->PlayerModel.ToText();
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
+    summary["player"] = record.is_discarded() ? nlohmann::ordered_json(text) : record;
+  } else {
+    summary["player"] = nullptr;
+  }
+  std::printf("%s\n", summary.dump().c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 int RunHost(const HostOptions& options) {
   if (options.quiet) Log::SetMinimumLevel(LogLevel::Warning);
@@ -76,12 +132,17 @@ int RunHost(const HostOptions& options) {
 
   // The frame rate the game asks for wins over the option once it sets one.
   auto frameRate = [&] { return Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps; };
+  EventPrinter printer;
+  auto afterFrame = [&] {
+    if (options.events) printer.Poll();
+  };
   int exitCode = 0;
   if (windowHost) {
     // Real time: until the window closes, or for --seconds when given.
     while ((!options.seconds || engine.GetTimeState().unscaledTime + 1e-9 < *options.seconds) &&
            !Application::QuitRequested()) {
       if (!windowHost->Step(frameRate())) break;
+      afterFrame();
     }
     if (!options.screenshotFile.empty()) {
       std::string why;
@@ -92,12 +153,16 @@ int RunHost(const HostOptions& options) {
     }
   } else {
     const double seconds = options.seconds.value_or(HostOptions::DEFAULT_HEADLESS_SECONDS);
-    while (engine.GetTimeState().unscaledTime + 1e-9 < seconds && !Application::QuitRequested())
+    while (engine.GetTimeState().unscaledTime + 1e-9 < seconds && !Application::QuitRequested()) {
       engine.Frame(1.0f / static_cast<float>(frameRate()));
+      afterFrame();
+    }
   }
 
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
+  afterFrame();
+  if (options.summary) PrintSummary(engine);
   prefs->Save();
   Log::Info("Run ended after " + std::to_string(engine.GetTimeState().frameCount) + " frames in scene '" +
             (engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string("none")) + "'");

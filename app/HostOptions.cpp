@@ -34,6 +34,8 @@ options:
   --scene NAME       first scene to load (default "Snake - Menu")
   --level N          start level N at once, in the level scene, without the menu
   --fps N            frames per simulated second (default 60)
+  --events           print each analytics and telemetry event as one JSON line
+  --summary          at exit, print the scene the run ended in and the player record
   --quiet            log only warnings and errors
   -h, --help         this text
 )";
@@ -60,6 +62,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     const std::string& a = args[i];
     if (a == "-h" || a == "--help") {
       o.help = true;
+    } else if (a == "--events") {
+      o.events = true;
+    } else if (a == "--summary") {
+      o.summary = true;
     } else if (a == "--headless") {
       o.headless = true;
       o.forceHeadless = true;

@@ -25,6 +25,10 @@ struct HostOptions {
   // Starts this level at once through the shell's AutoPlay switch, in the level scene.
   std::optional<int> level;
   int fps = 60;
+  // --events: each analytics and telemetry event, as one JSON line, once it reaches the
+  // local recorders. --summary: at exit, the scene the run ended in and the player record.
+  bool events = false;
+  bool summary = false;
 
   static constexpr double DEFAULT_HEADLESS_SECONDS = 180.0;
   static constexpr const char* LEVEL_SCENE = "Snake - LevelRunner";

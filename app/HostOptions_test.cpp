@@ -12,7 +12,9 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_TRUE(o->headless);
   EXPECT_FALSE(o->seconds);
   EXPECT_EQ(o->scene, "Snake - Menu");
-  o = ParseHostOptions({"run", "--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "42", "--now",
+  EXPECT_FALSE(o->events);
+  EXPECT_FALSE(o->summary);
+  o = ParseHostOptions({"run", "--events", "--summary", "--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "42", "--now",
                         "2026-01-31T12:00:00Z", "--quiet"},
                        error);
   ASSERT_TRUE(o) << error;
@@ -21,6 +23,8 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_EQ(*o->seed, 42u);
   EXPECT_EQ(*o->nowUnixSeconds, 1769860800);
   EXPECT_TRUE(o->quiet);
+  EXPECT_TRUE(o->events);
+  EXPECT_TRUE(o->summary);
 }
 
 TEST(HostOptions, ErrorsNameTheProblem) {

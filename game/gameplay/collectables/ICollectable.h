@@ -17,8 +17,16 @@ class ICollectable {
   virtual int Size() const = 0;
   virtual int MinimumMilestone() const = 0;
   virtual int LevelsGranted() const = 0;
-  // Starts the collection toward a target (the eater's tail, or its root).
-  virtual void Collect(platform::Transform& target, const platform::Vec3& offset, PointAllocator* pointAllocator) = 0;
+  // Starts the collection toward a target (the eater's tail, or its root). False when the
+  // collectable refused (already being collected, countdown paused): the eater gains nothing.
+  virtual bool Collect(platform::Transform& target, const platform::Vec3& offset, PointAllocator* pointAllocator) = 0;
+};
+
+// What a collectable flies into: the eater found from the target transform.
+class ICollectableMouth {
+ public:
+  virtual ~ICollectableMouth() = default;
+  virtual platform::Transform* CollectableMouthTarget() const = 0;
 };
 
 }  // namespace game

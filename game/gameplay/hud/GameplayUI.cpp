@@ -1,5 +1,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 
+#include <algorithm>
+
 #include "game/gameplay/shell/AdsSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
@@ -20,6 +22,11 @@ void GameplayUI::Describe(platform::serial::Fields<GameplayUI>& f) {
   f("_snakeRushTitle", &GameplayUI::_snakeRushTitle);
 }
 
+void GameplayUI::OnCreated() {
+  _winCoins = std::make_unique<MenuRewardCoinsAnimator>(*this, _coinTarget.Get());
+  _loseCoins = std::make_unique<MenuRewardCoinsAnimator>(*this, _coinTarget.Get());
+}
+
 void GameplayUI::OnStart() {
   IgnoreButtonCallbaks = false;
   if (PurchasesSystem* purchases = PurchasesSystem::Instance()) {
@@ -34,8 +41,13 @@ void GameplayUI::OnDestroyed() {
     if (PurchasesSystem* purchases = PurchasesSystem::Instance()) purchases->RemoveInAppEventsListener(*this);
 }
 
-bool GameplayUI::OnEvent(const std::string& name, const std::string&) {
-  if (name == "OnWinMenuContinue") OnWinMenuContinue();
+bool GameplayUI::OnEvent(const std::string& name, const std::string& argument) {
+  if (name == "OnAnimationStateExit") OnAnimationStateExit(argument);
+  else if (name == "OnWinContinueButton") OnWinContinueButton();
+  else if (name == "OnLoseRetryButton") OnLoseRetryButton();
+  else if (name == "OnLoseFinishButton") OnLoseFinishButton();
+  else if (name == "OnLoseGoToMenuButton") OnLoseGoToMenuButton();
+  else if (name == "OnWinMenuContinue") OnWinMenuContinue();
   else if (name == "OnCloseClicked") OnCloseClicked();
   else if (name == "OnPayToContinue") OnPayToContinue();
   else if (name == "RetryLevel") RetryLevel();
@@ -77,9 +89,47 @@ void GameplayUI::ShowSnakeRush() {
 
 platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
 
+int GameplayUI::MovePendingCoinsToPurse() {
+  GameSystem* shell = GameSystem::Instance();
+  if (!shell) return 0;
+  const int moved = shell->PlayerModel.PendingCoins;
+  shell->PlayerModel.Coins += moved;
+  shell->PlayerModel.PendingCoins = 0;
+  UpdateCoins();
+  return moved;
+}
+
+int GameplayUI::SnakeLevel() const {
+  GameplaySystem* run = GameplaySystem::Instance();
+  IPlayerController* player = run ? run->Player() : nullptr;
+  return player ? std::max(0, player->CurrentLevel()) : 0;
+}
+
+int GameplayUI::ContinuePrice() const {
+  GameSystem* shell = GameSystem::Instance();
+  return shell ? shell->Prices().continueLevelCoinsCost : PricesDatabase().continueLevelCoinsCost;
+}
+
+bool GameplayUI::CanPayToContinue() const {
+  GameSystem* shell = GameSystem::Instance();
+  return shell && shell->PlayerModel.Coins >= ContinuePrice();
+}
+
 void GameplayUI::ShowWin() {
   FadeHud(0);
   _winMenuShown = true;
+  const int moved = MovePendingCoinsToPurse();
+  GameSystem* shell = GameSystem::Instance();
+  _winCoins->Configure(SnakeLevel(), moved, shell ? shell->PlayerModel.Coins : 0);
+}
+
+void GameplayUI::OnAnimationStateExit(const std::string& state) {
+  if (state == "show" && _winMenuShown) _winCoins->PlayFromStart();
+}
+
+void GameplayUI::OnWinContinueButton() {
+  if (!_winMenuShown || _winCoins->TrySkipToEnd()) return;
+  OnWinMenuContinue();
 }
 
 void GameplayUI::OnWinMenuContinue() {
@@ -105,13 +155,32 @@ void GameplayUI::OnWinMenuContinue() {
 
 void GameplayUI::ShowLose(eLOSE_CAUSE cause) {
   FadeHud(0);
-  GameSystem* shell = GameSystem::Instance();
-  const int coins = shell ? shell->PlayerModel.Coins : 0;
-  const int price = shell ? shell->Prices().continueLevelCoinsCost : PricesDatabase().continueLevelCoinsCost;
   UpdateCoins();
   _lastLostCause = cause;
   _loseMenuShown = true;
-  _retryOffered = coins >= price;
+  _loseFinishShown = false;
+  _retryOffered = CanPayToContinue();
+  if (!_retryOffered) OnLoseFinishButton();
+}
+
+void GameplayUI::OnLoseRetryButton() {
+  if (!_loseMenuShown || _loseFinishShown || !CanPayToContinue()) return;
+  GameSystem::Instance()->PlayerModel.Coins -= ContinuePrice();
+  OnPayToContinue();
+}
+
+void GameplayUI::OnLoseFinishButton() {
+  if (!_loseMenuShown || _loseFinishShown) return;
+  _loseFinishShown = true;
+  const int moved = MovePendingCoinsToPurse();
+  GameSystem* shell = GameSystem::Instance();
+  _loseCoins->Configure(SnakeLevel(), moved, shell ? shell->PlayerModel.Coins : 0);
+  _loseCoins->PlayFromStart();
+}
+
+void GameplayUI::OnLoseGoToMenuButton() {
+  if (!_loseMenuShown || _loseCoins->TrySkipToEnd()) return;
+  OnCloseClicked();
 }
 
 void GameplayUI::OnCloseClicked() {
@@ -141,15 +210,18 @@ void GameplayUI::ContinuePlayingLevel() {
   }
 }
 
-void GameplayUI::RetryLevel() {
-  FadeHud(1);
+bool GameplayUI::RetryLevel() {
   GameSystem* shell = GameSystem::Instance();
-  if (!shell) return;
-  if (shell->PlayerModel.CurrentLevel >= GameSystem::FIRST_LEVEL_WITH_LIFE_COST)
-    if (LivesSystem* lives = LivesSystem::Instance()) lives->SpendLife();
+  if (!shell) return false;
+  if (shell->PlayerModel.CurrentLevel >= GameSystem::FIRST_LEVEL_WITH_LIFE_COST) {
+    LivesSystem* lives = LivesSystem::Instance();
+    if (!lives || !lives->SpendLife()) return false;
+  }
+  FadeHud(1);
   if (GameplaySystem* run = GameplaySystem::Instance()) run->LoseItems();
   shell->PlayerModel.CurrentWinStreak = 0;
   shell->PlayNextLevel();
+  return true;
 }
 
 std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() const {

@@ -3,11 +3,13 @@
 // between the level run and what follows a level (the win and lose panels). Until the
 // panels exist their state is kept here: which panel is up and what it offers; the panel
 // buttons call OnWinMenuContinue, OnCloseClicked and OnPayToContinue.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
 #include "game/meta/purchases/PurchasesSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -44,13 +46,30 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   platform::Transform* TargetForCoins() const { return _coinTarget.Get(); }
   void ShowWin();
   void ShowLose(eLOSE_CAUSE cause);
-  void RetryLevel();
+  // Restarts the level at the cost of a life; refused (false, nothing changed) when a
+  // life is due and LivesSystem.SpendLife answers false.
+  bool RetryLevel();
   std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
 
-  // The panels' actions.
+  // The panels' actions: what runs once a panel has hidden.
   void OnWinMenuContinue();
   void OnCloseClicked();
   void OnPayToContinue();
+
+  // The panels' own controls. The win panel's count-out starts when its "show" state
+  // ends; continue first skips a running count-out, then leaves.
+  void OnAnimationStateExit(const std::string& state);
+  void OnWinContinueButton();
+  // The lose panel: pay and continue (refused when the purse is short), decline (the
+  // finish view and its count-out), and the way back (skips a running count-out first).
+  void OnLoseRetryButton();
+  void OnLoseFinishButton();
+  void OnLoseGoToMenuButton();
+  bool IsLoseFinishShown() const { return _loseFinishShown; }
+  bool CanPayToContinue() const;
+  int ContinuePrice() const;
+  const MenuRewardCoinsAnimator& WinCoins() const { return *_winCoins; }
+  const MenuRewardCoinsAnimator& LoseCoins() const { return *_loseCoins; }
 
   // What the player would see.
   const std::string& CoinsCounterText() const { return _coinsCounterText; }
@@ -69,6 +88,7 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   static void Describe(platform::serial::Fields<GameplayUI>& f);
 
  protected:
+  void OnCreated() override;
   void OnStart() override;
   void OnDestroyed() override;
   bool OnEvent(const std::string& name, const std::string& argument) override;
@@ -76,6 +96,8 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
  private:
   void ContinuePlayingLevel();
   void FadeHud(float alpha);
+  int MovePendingCoinsToPurse();
+  int SnakeLevel() const;
 
   eLOSE_CAUSE _lastLostCause = eLOSE_CAUSE::TIME_UP;
   std::string _coinsCounterText;
@@ -83,6 +105,9 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   bool _winMenuShown = false;
   bool _loseMenuShown = false;
   bool _retryOffered = false;
+  bool _loseFinishShown = false;
+  std::unique_ptr<MenuRewardCoinsAnimator> _winCoins;
+  std::unique_ptr<MenuRewardCoinsAnimator> _loseCoins;
   bool _registered = false;
   platform::RoutineHandle _fade;
 };

@@ -18,6 +18,7 @@
 #include "game/gameplay/snake/SnakeComponents.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/lives/LivesSystem.h"
+#include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchasesSystem.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
@@ -54,9 +55,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
   ComponentRegistry::Register<UIElementMover>("UIElementMover");
   ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
+  ComponentRegistry::Register<JoystickHandle>("JoystickHandle");
   ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");
   // meta
-  ComponentRegistry::Register<LivesSystem>("LivesSystem");
+  RegisterMenuComponents();  // the lives components too
   ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
   ComponentRegistry::Register<TutorialSystem>("TutorialSystem");
   ComponentRegistry::Register<WinStreakRewardSystem>("WinStreakRewardSystem");

@@ -1,11 +1,18 @@
 #pragma once
 // The record of one attempt at a level, for the end-of-level event "end_game".
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/gameplay/shell/LevelModel.h"
+
+namespace framework {
+class BiGameEventModel;
+}
 
 namespace game {
 
@@ -27,20 +34,26 @@ class LevelStatistics {
   int timeLeft = 0;
   float objectivesLeft = 0;
   int levelDuration = 0;
-  int startTime = 0;
-  int endTime = 0;
+  int64_t startTime = 0;  // Unix seconds, 64-bit past 2038
+  int64_t endTime = 0;
   float distanceTraveled = 0;
 
   void LevelStart();
-  static int GetServerTimestamp();
+  static int64_t GetServerTimestamp();
   void SetStartTime();
   void SetEndTime();
   void AddInitialObjectives(const std::vector<ObjectiveModel>& objectives);
   void AddPregameBoosters(const std::vector<std::shared_ptr<const BoosterAsset>>& boosters);
   void AddIngameBooster(const BoosterAsset& booster);
   void SetObjectivesLeft(const std::vector<ObjectiveModel>& objectives);
-  // Sends the event; only while the game is logged in.
+  // Sends the event; only while the game is logged in and the event queue has a provider.
   void LevelEnd();
+  // The event's parameters and values filled into `event` (its base comes from the provider).
+  void FillEndGameEvent(framework::BiGameEventModel& event) const;
+
+  // The collectable name of an element in the current theme, or none; set by the
+  // collectables. Objectives whose element has no name are left out.
+  static inline std::function<std::optional<std::string>(int element)> CollectableNameOf;
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "game/gameplay/snake/SnakeComponents.h"
 
+#include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/snake/Followers.h"
+#include "game/gameplay/snake/SnakeCollector.h"
+#include "game/gameplay/snake/SnakeContacts.h"
+#include "platform/engine/Transform.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeController.h"
@@ -9,6 +13,7 @@
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/gameplay/snake/SnakeView.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
 #if __has_include("platform/physics/PhysicsComponents.h")
 #include "platform/physics/PhysicsComponents.h"
@@ -32,6 +37,18 @@ void RegisterSnakeComponents() {
   ComponentRegistry::Register<PointAllocator>("PointAllocator");
   ComponentRegistry::Register<FollowOther>("FollowOther");
   ComponentRegistry::Register<RigidbodyFollowParent>("RigidbodyFollowParent");
+  ComponentRegistry::Register<SnakeSegmentCollisionHandler>("SnakeSegmentCollisionHandler");
+  ComponentRegistry::Register<CollectorController>("CollectorController");
+  ComponentRegistry::Register<MagnetAttractor>("MagnetAttractor");
+  ComponentRegistry::Register<CollectableController>("CollectableController");
+  ComponentRegistry::Register<CollectableSystem>("CollectableSystem");
+  ComponentRegistry::Register<CollectableGenericBehaviour>("CollectableGenericBehaviour");
+  ComponentRegistry::Register<TerrainBoundary>("TerrainBoundary");
+  // Animals read the player's growth gate through this, without knowing the snake.
+  SetPlayerMilestoneReader([](platform::Transform& player) {
+    const SnakeLevelSystem* levels = player.Owner().GetComponentInParent<SnakeLevelSystem>();
+    return levels ? levels->CurrentMilestoneIndex() : -1;
+  });
   // The snakes' templates carry a body; its settings are the snake controller's to make.
 #ifdef SNAKE_HAS_PHYSICS_COMPONENTS
   platform::RegisterPhysicsComponents();

@@ -4,7 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "game/gameplay/collectables/CollectableSystem.h"
+#include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/snake/SnakeCollector.h"
+#include "game/gameplay/snake/SnakeContacts.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
@@ -34,6 +41,17 @@ void SnakeController::Describe(platform::serial::Fields<SnakeController>& f) {
   f("_recordSpacing", &SnakeController::_recordSpacing);
   f("_viewComponent", &SnakeController::_viewComponent);
   f("_levelSystem", &SnakeController::_levelSystem);
+  f("_collectableMouthTarget", &SnakeController::_collectableMouthTarget);
+  f("_collectableRejectionLateralOffset", &SnakeController::_collectableRejectionLateralOffset);
+  f("_collectableRejectionForwardOffset", &SnakeController::_collectableRejectionForwardOffset);
+  f("_collectableRejectionDuration", &SnakeController::_collectableRejectionDuration);
+  f("_collectableRejectionEase", &SnakeController::_collectableRejectionEase);
+  f("_collectablePickupSounds", &SnakeController::_collectablePickupSounds);
+  f("_segmentCollectableTemplate", &SnakeController::_segmentCollectableTemplate);
+  f("_segmentCollectablesRoot", &SnakeController::_segmentCollectablesRoot);
+  f("_levelRestrictionBounceCooldown", &SnakeController::_levelRestrictionBounceCooldown);
+  f("_collectorRadius", &SnakeController::_collectorRadius);
+  f("_magnetRadius", &SnakeController::_magnetRadius);
 }
 
 void SnakeController::OnCreated() {
@@ -87,6 +105,7 @@ void SnakeController::OnStart() {
   if (SnakeLevelSystem* levels = _levelSystem.Get()) {
     _levelChangedSubscription = levels->SubscribeLevelChanged([this](int level, float progress) {
       _segmentManager.Refresh();
+      if (_segmentsInitialized) EnsureContacts();
       if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(level, progress);
     });
     levels->Initialize();
@@ -109,6 +128,7 @@ void SnakeController::InitializeSegmentsNow() {
   if (levels) levels->ApplyLevel(levels->InitialLevel(), true);
   if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(CurrentLevel(), 0);
   _movement.SnapTo(GetTransform().Position(), GetTransform().Rotation());
+  EnsureContacts();
 }
 
 void SnakeController::OnDestroyed() {
@@ -155,6 +175,7 @@ void SnakeController::AfterPhysicsStep() {
   float maxDistance = 0;
   if (_segmentManager.TryGetMaxPathDistance(maxDistance)) _pathTracker.Trim(maxDistance);
   if (_segmentsInitialized) _segmentManager.UpdateSegments(&_pathTracker, root, _rigidBody.Get());
+  if (const auto* segments = _segmentManager.Segments(); segments && segments->size() != _contactSegmentCount) EnsureContacts();
 }
 
 platform::Routine SnakeController::PhysicsLoop() {
@@ -219,19 +240,76 @@ void SnakeController::OnLevelUp(int amount) {
 }
 
 void SnakeController::RemoveLastSegments(int count) {
-  if (_segmentManager.TryRemoveLastSegments(count, &_segmentRemovalBuffer)) RebuildPath();
+  _segmentRemovalBuffer.clear();
+  if (_segmentManager.TryRemoveLastSegments(count, &_segmentRemovalBuffer)) {
+    // Shortened from the tail: these leave no collectable.
+    RebuildPath();
+    _segmentManager.EnsureTailExists();
+  }
   _segmentRemovalBuffer.clear();
 }
 
-void SnakeController::Collect(ICollectable&) {
-  // Flying the collectable into the mouth comes with the collection work.
+void SnakeController::Collect(ICollectable& collectable) { TryCollect(collectable); }
+
+bool SnakeController::TryCollect(ICollectable& collectable) {
+  platform::Transform* target = _segmentManager.TailTransform();
+  if (!target) target = &GetTransform();
+  if (!collectable.Collect(*target, Vec3(0), _segmentManager.GetPointAllocator())) return false;
+  PlayEating();
+  if (!_collectablePickupSounds.empty())
+    if (AudioSystem* audio = AudioSystem::Instance())
+      if (ISoundService* sound = audio->SoundService()) {
+        const std::string& pick = _collectablePickupSounds[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(_collectablePickupSounds.size())))];
+        if (!pick.empty()) sound->PlaySound(pick);
+      }
+  return true;
 }
 
-bool SnakeController::TryHandleCollectableRejection(ICollectable&, float) { return false; }
+void SnakeController::PlayEating() {
+  if (!_headAnimationController)
+    if (ISnakeView* view = _view.Get()) _headAnimationController.Reset(view->HeadAnimation());
+  if (SnakeHeadAnimationController* head = _headAnimationController.Get()) head->NotifyEating(-1);
+  SnakeSegmentController* head = _segmentManager.Head();
+  if (!head)
+    if (ISnakeView* view = _view.Get()) head = view->Head();
+  if (head) head->PlayAnimationChain();
+}
+
+void SnakeController::NotifyHeadConsumed() {
+  PlayEating();
+  if (AudioSystem* audio = AudioSystem::Instance())
+    if (ISoundService* sound = audio->SoundService()) sound->PlaySound(HeadConsumptionSoundId);
+}
+
+platform::Transform* SnakeController::CollectableMouthTarget() const {
+  if (platform::Transform* mouth = _collectableMouthTarget.Get()) return mouth;
+  if (SnakeSegmentController* head = _segmentManager.Head()) return &head->GetTransform();
+  return &GetTransform();
+}
+
+bool SnakeController::TryHandleCollectableRejection(ICollectable& collectable, float feedbackDuration) {
+  CollectableController* controller = dynamic_cast<CollectableController*>(&collectable);
+  if (!controller) return false;
+  Vec3 direction = _movement.DesiredVelocity();
+  if (glm::dot(direction, direction) < 0.0001f) direction = GetTransform().Forward();
+  if (glm::dot(direction, direction) < 0.0001f) direction = platform::math::FORWARD;
+  (void)feedbackDuration;  // the "snake_no" icon comes with the flee-icon service
+  return controller->TryDeflectFromSnake(GetTransform().Position(), direction, std::max(_collectableRejectionLateralOffset, 0.0f),
+                                         std::max(_collectableRejectionForwardOffset, 0.0f),
+                                         std::max(_collectableRejectionDuration, 0.0f), _collectableRejectionEase);
+}
 
 void SnakeController::TriggerLevelRestrictionPenalty(float duration) {
   if (duration <= 0) return;
-  _movement.ApplyForcedDirection(-GetTransform().Forward(), duration);
+  const double now = platform::Time::TimeSinceStart();
+  if (_levelRestrictionBounceCooldown > 0 && now < _nextLevelRestrictionBounceAllowedTime) return;
+  Vec3 motion = _rigidBody ? _rigidBody->velocity : _movement.DesiredVelocity();
+  if (glm::dot(motion, motion) < 0.0001f) motion = GetTransform().Forward();
+  if (glm::dot(motion, motion) < 0.0001f) motion = platform::math::FORWARD;
+  Vec3 back(-motion.x, 0, -motion.z);
+  back = back.x * back.x + back.z * back.z < 0.0001f ? Vec3(0, 0, -1) : glm::normalize(back);
+  _movement.ApplyForcedDirection(back, duration);
+  if (_levelRestrictionBounceCooldown > 0) _nextLevelRestrictionBounceAllowedTime = now + _levelRestrictionBounceCooldown;
 }
 
 float SnakeController::GetCollisionPenaltyDuration() const {
@@ -240,11 +318,144 @@ float SnakeController::GetCollisionPenaltyDuration() const {
   return DefaultCollisionPenaltyDuration;
 }
 
-void SnakeController::ActivateMagnet(float duration) { _magnetTimeLeft = std::max(_magnetTimeLeft, duration); }
+void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
+  std::shared_ptr<const platform::Template> fallback;
+  const platform::Template* t = _segmentCollectableTemplate.Get();
+  if (!t) {
+    fallback = platform::Resources::LoadTemplate("Collectables/SegmentFood");
+    t = fallback.get();
+  }
+  if (!t) return;
+  const platform::Transform& at = segment.GetTransform();
+  const float dx = platform::Random::Range(-1.5f, 1.5f);
+  const float dz = platform::Random::Range(-1.5f, 1.5f);
+  platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
+}
+
+namespace {
+// Clears the flag and the buffer however the guarded work ends.
+struct ResolvingGuard {
+  ResolvingGuard(bool& flag, std::vector<SnakeSegmentController*>& buffer) : _flag(flag), _buffer(buffer) {
+    _flag = true;
+    _buffer.clear();
+  }
+  ~ResolvingGuard() {
+    _buffer.clear();
+    _flag = false;
+  }
+  ResolvingGuard(const ResolvingGuard&) = delete;
+  ResolvingGuard& operator=(const ResolvingGuard&) = delete;
+  bool& _flag;
+  std::vector<SnakeSegmentController*>& _buffer;
+};
+}  // namespace
+
+bool SnakeController::RemoveBodySegmentsFrom(SnakeSegmentController* startSegment) {
+  if (!startSegment || _isEliminated || _isResolvingCollision) return false;
+  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
+  if (!_segmentManager.TryRemoveSegmentsFrom(startSegment, &_segmentRemovalBuffer)) return false;
+  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
+    if (!s) continue;
+    LeaveCollectable(*s);
+    Owner().GetEngine().Destroy(s->Owner());
+  }
+  if (_segmentRemovalBuffer.empty()) return false;
+  RebuildPath();
+  _segmentManager.EnsureTailExists();
+  return true;
+}
+
+void SnakeController::SeverSegmentsFrom(SnakeSegmentController* startSegment) {
+  if (!startSegment || _isEliminated || _isResolvingCollision) return;
+  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
+  if (!_segmentManager.TrySeverSegmentsFrom(startSegment, &_segmentRemovalBuffer)) return;
+  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
+    if (!s) continue;
+    LeaveCollectable(*s);
+    Owner().GetEngine().Destroy(s->Owner());
+  }
+  if (_segmentRemovalBuffer.empty()) return;
+  RebuildPath();
+  _segmentManager.EnsureTailExists();
+}
+
+void SnakeController::EliminateSnake() {
+  if (_isEliminated || _isResolvingCollision) return;
+  if (GameplaySystem* run = GameplaySystem::Instance(); run && run->Player() == static_cast<IPlayerController*>(this)) {
+    run->EndWithCause(GameplayUI::eLOSE_CAUSE::COLLISION_WAGON);
+    return;
+  }
+  _isEliminated = true;
+  SetStopped(true);
+  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
+  _segmentManager.CollectSegmentsForCleanup(_segmentRemovalBuffer, true);
+  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
+    if (!s) continue;
+    LeaveCollectable(*s);
+    Owner().GetEngine().Destroy(s->Owner());
+  }
+}
+
+void SnakeController::EnsureContacts() {
+  // Templates may leave these out: every segment gets a trigger and a handler, the head
+  // of a snake that may eat gets the collector zone and the magnet.
+  const auto* segments = _segmentManager.Segments();
+  if (!segments) return;
+  _contactSegmentCount = segments->size();
+  SnakeSegmentController* headSegment = _segmentManager.Head();
+  for (size_t i = 0; i <= segments->size(); ++i) {
+    // The view's list holds the body and tail; the head comes first here.
+    SnakeSegmentController* s = i == 0 ? headSegment : (*segments)[i - 1];
+    if (!s) continue;
+    platform::SceneObject& o = s->Owner();
+    if (!o.GetComponent<platform::Collider>()) {
+      platform::SphereColliderSettings settings;
+      settings.isTrigger = true;
+      settings.radius = std::max(0.3f, s->Length() * 0.45f);
+      o.AddComponent<platform::SphereCollider>(settings);
+    }
+    if (!o.GetComponent<SnakeSegmentCollisionHandler>()) o.AddComponent<SnakeSegmentCollisionHandler>().SetSnakeController(this);
+  }
+  SnakeSegmentController* head = _segmentManager.Head();
+  const SnakeView* view = dynamic_cast<const SnakeView*>(_view.Get());
+  if (!head || !view || !view->IsCollectEnabled()) return;
+  if (!head->Owner().GetComponentInChildren<CollectorController>()) {
+    platform::SceneObject& zone = Owner().GetEngine().CreateObject("Collector", &head->GetTransform());
+    zone.GetTransform().SetLocalPosition(Vec3(0));
+    platform::SphereColliderSettings settings;
+    settings.isTrigger = true;
+    settings.radius = _collectorRadius;
+    zone.AddComponent<platform::SphereCollider>(settings);
+    zone.AddComponent<CollectorController>().EnableCollect();
+  }
+  if (!_magnet) {
+    platform::SceneObject& zone = Owner().GetEngine().CreateObject("Magnet", &head->GetTransform());
+    zone.GetTransform().SetLocalPosition(Vec3(0));
+    platform::SphereColliderSettings settings;
+    settings.isTrigger = true;
+    settings.radius = _magnetRadius;
+    zone.AddComponent<platform::SphereCollider>(settings);
+    MagnetAttractor& magnet = zone.AddComponent<MagnetAttractor>();
+    magnet.Initialize(_levelSystem.Get());
+    if (_magnetTimeLeft > 0) magnet.Activate(_magnetTimeLeft);
+    _magnet.Reset(&magnet);
+  }
+}
+
+void SnakeController::ActivateMagnet(float duration) {
+  if (MagnetAttractor* magnet = _magnet.Get()) magnet->Activate(duration);
+  else _magnetTimeLeft = std::max(_magnetTimeLeft, duration);
+}
+
+bool SnakeController::IsMagnetActive() const {
+  if (const MagnetAttractor* magnet = _magnet.Get()) return magnet->IsActive();
+  return _magnetTimeLeft > 0;
+}
 
 float SnakeController::MagnetProgress(float duration) const {
-  if (duration <= 0 || _magnetTimeLeft <= 0) return 0;
-  return std::clamp(_magnetTimeLeft / duration, 0.0f, 1.0f);
+  const float left = _magnet ? _magnet->TimeLeft() : _magnetTimeLeft;
+  if (duration <= 0 || left <= 0) return 0;
+  return std::clamp(left / duration, 0.0f, 1.0f);
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 // physics step. The player's snake is reached through IPlayerController.
 #include <vector>
 
+#include <string>
+
+#include "game/gameplay/collectables/ICollectable.h"
 #include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/snake/ISnakeView.h"
 #include "game/gameplay/snake/SnakeBrains.h"
@@ -14,10 +17,13 @@
 #include "game/gameplay/snake/SnakeSegmentManager.h"
 #include "game/gameplay/snake/SnakeStatusEffects.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/tween/Ease.h"
 #include "platform/serial/Fwd.h"
 
 namespace platform {
 class Rigidbody;
+class Template;
 }
 
 namespace game {
@@ -26,8 +32,9 @@ class SnakeView;
 class SnakeLevelSystem;
 class SnakeHeadAnimationController;
 class SnakeSegmentController;
+class MagnetAttractor;
 
-class SnakeController : public PlayerControllerBase {
+class SnakeController : public PlayerControllerBase, public ICollectableMouth {
  public:
   static constexpr float DefaultCollisionPenaltyDuration = 2;
   static constexpr const char* HeadConsumptionSoundId = "snake_swallow_1";
@@ -40,6 +47,19 @@ class SnakeController : public PlayerControllerBase {
   float _recordSpacing = 0.1f;
   platform::Ref<SnakeView> _viewComponent;
   platform::Ref<SnakeLevelSystem> _levelSystem;
+  platform::Ref<platform::Transform> _collectableMouthTarget;
+  float _collectableRejectionLateralOffset = 1.5f;
+  float _collectableRejectionForwardOffset = 0.5f;
+  float _collectableRejectionDuration = 0.35f;
+  platform::tween::Ease _collectableRejectionEase = platform::tween::Ease::OutQuad;
+  std::vector<std::string> _collectablePickupSounds;
+  // What a destroyed segment leaves; "Collectables/SegmentFood" when unset.
+  platform::AssetRef<platform::Template> _segmentCollectableTemplate;
+  platform::Ref<platform::Transform> _segmentCollectablesRoot;
+  float _levelRestrictionBounceCooldown = 1;
+  // The head's eating zone and the magnet's pull radius (added when the template has none).
+  float _collectorRadius = 1.2f;
+  float _magnetRadius = 6;
 
   // IPlayerController
   int CurrentLevel() const override;
@@ -55,7 +75,7 @@ class SnakeController : public PlayerControllerBase {
   platform::Vec3 DesiredVelocity() const override { return _movement.DesiredVelocity(); }
   bool IsInvulnerable() const override { return _statusEffects.IsInvulnerable(); }
   float InvincibilityTimeLeft() const override { return _statusEffects.InvulnerabilityTimeLeft(); }
-  bool IsMagnetActive() const override { return _magnetTimeLeft > 0; }
+  bool IsMagnetActive() const override;
   void SetStopped(bool stopped) override { _movement.SetStopped(stopped); }
   void SpawnAndInitilizeRecording(const platform::Vec3& newPosition, const platform::Quat& newRotation) override;
   void OnEndOfStartSequence() override { SetStopped(false); }
@@ -77,11 +97,17 @@ class SnakeController : public PlayerControllerBase {
   void SetVerticalOffset(float offset);
   void AddBodySegment();
   bool IsEliminated() const { return _isEliminated; }
-  // First cuts of the collection work: a refusal is not deflected, and the bounce is a
-  // forced turn back for `duration` seconds.
-  bool TryHandleCollectableRejection(ICollectable& collectable, float duration);
+  // Collect, reporting whether the collectable took it (the growth system credits only then).
+  bool TryCollect(ICollectable& collectable);
+  platform::Transform* CollectableMouthTarget() const override;
+  bool TryHandleCollectableRejection(ICollectable& collectable, float feedbackDuration);
   void TriggerLevelRestrictionPenalty(float duration);
   float GetCollisionPenaltyDuration() const;
+  bool RemoveBodySegmentsFrom(SnakeSegmentController* startSegment);
+  void SeverSegmentsFrom(SnakeSegmentController* startSegment);
+  void EliminateSnake();
+  void NotifyHeadConsumed();
+  MagnetAttractor* Magnet() const { return _magnet.Get(); }
 
   bool SegmentsInitialized() const { return _segmentsInitialized; }
   float SpeedMultiplier() const { return _statusEffects.SpeedMultiplier(); }
@@ -110,6 +136,9 @@ class SnakeController : public PlayerControllerBase {
   void AfterPhysicsStep();
   void RebuildPath();
   void PlaceSegmentsNow();
+  void EnsureContacts();
+  void PlayEating();
+  void LeaveCollectable(SnakeSegmentController& segment);
 
   platform::Ref<ISnakeBrain> _brain;
   platform::Ref<ISnakeView> _view;
@@ -130,7 +159,11 @@ class SnakeController : public PlayerControllerBase {
   float _initialVerticalPosition = 0;
   float _currentVerticalOffset = 0;
   int _levelChangedSubscription = 0;
-  float _magnetTimeLeft = 0;  // the magnet itself comes with the collector
+  float _magnetTimeLeft = 0;  // used only when the snake has no magnet zone
+  platform::Ref<MagnetAttractor> _magnet;
+  size_t _contactSegmentCount = 0;
+  double _nextLevelRestrictionBounceAllowedTime = 0;
+  bool _isResolvingCollision = false;
 };
 
 }  // namespace game

@@ -135,7 +135,9 @@ bool SnakeLevelSystem::Collect(ICollectable* collectable) {
     if (!(c && c->TryHandleCollectableRejection(*collectable, _insufficientLevelPenaltyDuration))) ApplyInsufficientLevelPenalty();
     return false;
   }
-  if (c) c->Collect(*collectable);
+  // Growth is credited only when the collectable took the collection.
+  const bool started = c ? c->TryCollect(*collectable) : collectable->Collect(GetTransform(), platform::Vec3(0), nullptr);
+  if (!started) return false;
   if (collectable->LevelsGranted() > 0) LevelUp(collectable->LevelsGranted());
   return true;
 }

@@ -217,6 +217,9 @@ TEST_F(SnakeLevelTest, AScriptedMoveFromTheLevelsStartDrivesThePlayerAlongIt) {
 
 TEST_F(SnakeLevelTest, APlayingLevelAllocatesNothingFrameAfterFrame) {
   PlayToRunning();
+  // Eating grows the snakes, and a new segment is a new object: this measures steady
+  // movement and contacts, so the level's food is put away first.
+  if (platform::SceneObject* food = engine.Find("Collectables")) food->SetActive(false);
   platform::InputSystem::Of(engine).Action("Move").WriteValue(Vec2(0.6f, 0.8f));
   StepSeconds(3);  // rivals have chosen targets, the trail has reached its length
   platform::testing::AllocationCounter counter;

@@ -1,64 +1,270 @@
 #include "game/meta/lives/LivesSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
 using platform::WallClock;
 
+namespace {
+constexpr const char* INFINITE_TEXT = "\xE2\x88\x9E";  // ∞
+
+int64_t SecondsToTicks(double seconds) {
+  return static_cast<int64_t>(std::llround(seconds * static_cast<double>(WallClock::TICKS_PER_SECOND)));
+}
+double TicksToSeconds(int64_t ticks) { return static_cast<double>(ticks) / WallClock::TICKS_PER_SECOND; }
+PlayerModel* Record() {
+  GameSystem* shell = GameSystem::Instance();
+  return shell ? &shell->PlayerModel : nullptr;
+}
+void SetLabel(const platform::Ref<platform::ui::Text>& label, const std::string& text) {
+  if (platform::ui::Text* t = label.Get(); t && t->GetText() != text) t->SetText(text);
+}
+}  // namespace
+
 LivesSystem* LivesSystem::Instance() { return platform::Instance<LivesSystem>::Get(); }
 
 void LivesSystem::Describe(platform::serial::Fields<LivesSystem>& f) {
   f("livesDatabase", &LivesSystem::livesDatabase, platform::serial::KeepWhenNull);
+  f("_lifeInterval", &LivesSystem::_lifeInterval);
 }
 
-void LivesSystem::OnCreated() { platform::Instance<LivesSystem>::Claim(*this); }
+void LivesSystem::OnCreated() {
+  if (_lifeInterval <= 0) _lifeInterval = SECONDS_PER_LIFE;  // a zero interval would never end the catch-up
+  platform::Instance<LivesSystem>::Claim(*this);
+}
 
 void LivesSystem::OnStart() {
   if (Instance() != this) return;
-  if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Save();
+  _listener = GetComponent<ILivesSystemListener>();
+  if (!_initialized) InitializeFromModel();
+}
+
+void LivesSystem::OnFrame() {
+  if (Instance() != this || !_initialized) return;
+  AdoptRecordCount();
+  Tick(platform::Time::DeltaTime());
+}
+
+void LivesSystem::AdoptRecordCount() {
+  PlayerModel* record = Record();
+  if (!record || !_initialized || record->Lives == _syncedLives) return;
+  UpdateFromModel();
 }
 
 void LivesSystem::OnDestroyed() {
+  // A duplicate never read the record: its values must not replace the real instance's.
   if (Instance() != this) return;
-  if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Save();
+  if (_initialized) SaveState();
   platform::Instance<LivesSystem>::Release(*this);
 }
 
+void LivesSystem::InitializeFromModel() {
+  PlayerModel* record = Record();
+  if (!record) return;
+  const int64_t now = WallClock::UtcNowTicks();
+  const int64_t interval = SecondsToTicks(_lifeInterval);
+  _maxLives = MaxLives();
+  _currentLives = std::clamp(record->Lives, 0, _maxLives);
+
+  _infiniteTimeLeft = 0;
+  if (record->InfiniteLivesEndTicks > 0) {
+    _infiniteTimeLeft = static_cast<float>(std::max(0.0, TicksToSeconds(record->InfiniteLivesEndTicks - now)));
+    if (_infiniteTimeLeft <= 0) record->InfiniteLivesEndTicks = 0;
+  }
+
+  int64_t next = record->NextLifeTimeTicks > 0 ? record->NextLifeTimeTicks : now + interval;
+  if (_currentLives < _maxLives) {
+    while (now >= next && _currentLives < _maxLives) {
+      ++_currentLives;
+      next += interval;
+    }
+    _timeToNextLife = static_cast<float>(std::max(0.0, TicksToSeconds(next - now)));
+  } else {
+    next = now + interval;
+    _timeToNextLife = _lifeInterval;
+  }
+
+  record->Lives = _syncedLives = _currentLives;
+  record->NextLifeTimeTicks = next;
+  record->InfiniteLivesEndTicks = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
+  _initialized = true;
+  record->Save();
+  NotifyAll();
+}
+
+void LivesSystem::Tick(float deltaTime) {
+  if (deltaTime <= 0) return;
+  if (_infiniteTimeLeft > 0) {
+    _infiniteTimeLeft = std::max(0.0f, _infiniteTimeLeft - deltaTime);
+    if (_listener) _listener->OnInfiniteTimeChanged(_infiniteTimeLeft);
+    return;
+  }
+  if (_currentLives < _maxLives) {
+    _timeToNextLife -= deltaTime;
+    if (_timeToNextLife <= 0) {
+      const int gained = static_cast<int>(std::floor(-_timeToNextLife / _lifeInterval)) + 1;
+      _currentLives = std::min(_currentLives + gained, _maxLives);
+      _timeToNextLife = _lifeInterval + std::fmod(_timeToNextLife, _lifeInterval);
+      if (_listener) _listener->OnLivesChanged(_currentLives, false);
+    }
+    if (_listener) _listener->OnNextLifeTimerChanged(_timeToNextLife, false);
+  } else if (_listener) {
+    _listener->OnNextLifeTimerChanged(_lifeInterval, true);
+  }
+}
+
+void LivesSystem::NotifyAll() {
+  if (!_listener) return;
+  _listener->OnLivesChanged(_currentLives, _infiniteTimeLeft > 0);
+  if (_infiniteTimeLeft > 0) _listener->OnInfiniteTimeChanged(_infiniteTimeLeft);
+  _listener->OnNextLifeTimerChanged(_timeToNextLife, _currentLives >= _maxLives);
+}
+
 bool LivesSystem::HasInfiniteLives() const {
-  GameSystem* shell = GameSystem::Instance();
-  return shell && shell->PlayerModel.InfiniteLivesEndTicks > WallClock::UtcNowTicks();
+  if (_initialized) return _infiniteTimeLeft > 0;
+  const PlayerModel* record = Record();
+  return record && record->InfiniteLivesEndTicks > WallClock::UtcNowTicks();
 }
 
 bool LivesSystem::HasLives() const {
-  GameSystem* shell = GameSystem::Instance();
-  return HasInfiniteLives() || (shell && shell->PlayerModel.Lives > 0);
+  const PlayerModel* record = Record();
+  if (!_initialized || (record && record->Lives != _syncedLives))
+    return HasInfiniteLives() || (record && record->Lives > 0);
+  return _infiniteTimeLeft > 0 || _currentLives > 0;
 }
 
 bool LivesSystem::SpendLife() {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return false;
-  if (HasInfiniteLives()) return true;
-  PlayerModel& record = shell->PlayerModel;
-  if (record.Lives <= 0) return false;
-  if (record.Lives >= MaxLives())
-    record.NextLifeTimeTicks = WallClock::UtcNowTicks() + SECONDS_PER_LIFE * WallClock::TICKS_PER_SECOND;
-  --record.Lives;
-  record.Save();
+  // Asked before the first frame, this instance reads the record first rather than
+  // writing its empty state over it.
+  if (!_initialized) InitializeFromModel();
+  if (!_initialized) return false;
+  AdoptRecordCount();
+  if (_infiniteTimeLeft > 0) return true;
+  if (_currentLives <= 0) return false;
+  if (_currentLives >= _maxLives) _timeToNextLife = _lifeInterval;
+  --_currentLives;
+  if (_listener) _listener->OnLivesChanged(_currentLives, false);
+  SaveState();
   return true;
 }
 
-void LivesSystem::ActivateInfiniteLives(int64_t seconds) {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell || seconds <= 0) return;
-  PlayerModel& record = shell->PlayerModel;
+void LivesSystem::AddLives(int amount) {
+  if (amount <= 0) return;
+  if (!_initialized) InitializeFromModel();
+  if (!_initialized) return;
+  AdoptRecordCount();
+  _currentLives = std::clamp(_currentLives + amount, 0, _maxLives);
+  if (_listener) _listener->OnLivesChanged(_currentLives, _infiniteTimeLeft > 0);
+  SaveState();
+}
+
+void LivesSystem::ActivateInfiniteLives(float duration) {
+  if (duration <= 0) return;
+  if (!_initialized) InitializeFromModel();
+  if (!_initialized) return;
+  _infiniteTimeLeft += duration;
+  if (_listener) {
+    _listener->OnInfiniteTimeChanged(_infiniteTimeLeft);
+    _listener->OnLivesChanged(_currentLives, true);
+  }
+  SaveState();
+}
+
+void LivesSystem::UpdateFromModel() {
+  if (!_initialized) {
+    InitializeFromModel();
+    return;
+  }
+  PlayerModel* record = Record();
+  if (!record) return;
+  _currentLives = std::clamp(record->Lives, 0, _maxLives);
+  record->Lives = _syncedLives = _currentLives;
+  if (_currentLives >= _maxLives) {
+    _timeToNextLife = _lifeInterval;
+    record->NextLifeTimeTicks = WallClock::UtcNowTicks() + SecondsToTicks(_lifeInterval);
+  }
+  record->Save();
+  NotifyAll();
+}
+
+void LivesSystem::SaveState() {
+  PlayerModel* record = Record();
+  if (!record || !_initialized) return;
   const int64_t now = WallClock::UtcNowTicks();
-  record.InfiniteLivesEndTicks = std::max(record.InfiniteLivesEndTicks, now) + seconds * WallClock::TICKS_PER_SECOND;
-  record.Save();
+  record->Lives = _syncedLives = _currentLives;
+  record->NextLifeTimeTicks = now + SecondsToTicks(_timeToNextLife);
+  record->InfiniteLivesEndTicks = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
+  record->Save();
+}
+
+// Views
+
+std::string LivesSystemMainMenu::FormatTime(int seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+void LivesSystemMainMenu::Describe(platform::serial::Fields<LivesSystemMainMenu>& f) {
+  f("_liveCounter", &LivesSystemMainMenu::_liveCounter);
+  f("_timeCounter", &LivesSystemMainMenu::_timeCounter);
+}
+
+void LivesSystemMainMenu::OnLivesChanged(int amount, bool infinite) {
+  SetLabel(_liveCounter, infinite ? INFINITE_TEXT : std::to_string(amount));
+}
+
+void LivesSystemMainMenu::OnNextLifeTimerChanged(float timeLeft, bool isMax) {
+  if (isMax) {
+    SetLabel(_liveCounter, "MAX");
+    SetLabel(_timeCounter, "00:00");
+  } else {
+    SetLabel(_timeCounter, FormatTime(static_cast<int>(timeLeft)));
+  }
+}
+
+void LivesSystemMainMenu::OnInfiniteTimeChanged(float timeLeft) {
+  SetLabel(_liveCounter, INFINITE_TEXT);
+  SetLabel(_timeCounter, FormatTime(static_cast<int>(timeLeft)));
+}
+
+void LivesWidget::Describe(platform::serial::Fields<LivesWidget>& f) {
+  f("_livesCounter", &LivesWidget::_livesCounter);
+  f("_lifeTimer", &LivesWidget::_lifeTimer);
+  f("_infiniteTimer", &LivesWidget::_infiniteTimer);
+}
+
+void LivesWidget::OnLivesChanged(int amount, bool infinite) {
+  SetLabel(_livesCounter, infinite ? INFINITE_TEXT : std::to_string(amount));
+}
+
+void LivesWidget::OnNextLifeTimerChanged(float timeLeft, bool isMax) {
+  SetLabel(_lifeTimer, isMax ? std::string("MAX") : std::to_string(static_cast<int>(std::ceil(timeLeft))));
+}
+
+void LivesWidget::OnInfiniteTimeChanged(float timeLeft) {
+  platform::ui::Text* label = _infiniteTimer.Get();
+  if (!label) return;
+  const bool shown = timeLeft > 0;
+  if (label->Owner().ActiveSelf() != shown) label->Owner().SetActive(shown);
+  if (shown) SetLabel(_infiniteTimer, std::to_string(static_cast<int>(std::ceil(timeLeft))));
+}
+
+void RegisterLivesComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<LivesSystem>("LivesSystem");
+  ComponentRegistry::Register<LivesSystemMainMenu>("LivesSystemMainMenu");
+  ComponentRegistry::Register<LivesWidget>("LivesWidget");
 }
 
 }  // namespace game

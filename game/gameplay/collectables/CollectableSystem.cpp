@@ -1,0 +1,296 @@
+#include "game/gameplay/collectables/CollectableSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AudioClipConstants.h"
+#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
+#include "game/gameplay/shell/ThemeSystem.h"
+#include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/meta/expressrailway/ExpressRailwaySystem.h"
+#include "platform/core/Random.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Instance.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/serial/Serial.h"
+#include "platform/tween/Tweens.h"
+
+namespace game {
+
+using platform::Vec3;
+namespace tween = platform::tween;
+namespace math = platform::math;
+
+namespace {
+constexpr float kHidden = 0.01f;
+constexpr float kEpsilon = std::numeric_limits<float>::min();
+bool CountdownPaused() {
+  const TimeCounter* countdown = TimeCounter::Instance();
+  return countdown && countdown->IsPaused();
+}
+}  // namespace
+
+// ---- behaviour ----
+
+void CollectibleBehaviour::Activate(CollectableController* controller) {
+  if (_isActive) Deactivate();
+  _controller.Reset(controller);
+  _isActive = true;
+  OnActivated();
+}
+
+void CollectibleBehaviour::Collected() {
+  if (!_isActive) return;
+  OnCollected();
+  if (_isActive) Deactivate();
+}
+
+void CollectibleBehaviour::Deactivate() {
+  if (!_isActive) return;
+  _isActive = false;
+  OnDeactivated();
+}
+
+// ---- records ----
+
+void CollectableModel::Describe(platform::serial::Fields<CollectableModel>& f) {
+  f("Id", &CollectableModel::Id);
+  f("Name", &CollectableModel::Name);
+  f("Description", &CollectableModel::Description);
+  f("_sprite", &CollectableModel::_sprite);
+  f("_objectTemplate", &CollectableModel::_objectTemplate);
+  f("Size", &CollectableModel::Size);
+  f("MinimumMilestone", &CollectableModel::MinimumMilestone);
+  f("LevelsGranted", &CollectableModel::LevelsGranted);
+  f("FleeSoundEffect", &CollectableModel::FleeSoundEffect);
+  f("_objectiveBackground", &CollectableModel::_objectiveBackground);
+}
+
+void CollectableDatabase::Describe(platform::serial::Fields<CollectableDatabase>& f) {
+  f("_collectables", &CollectableDatabase::_collectables);
+}
+
+// ---- controller ----
+
+void CollectableController::Describe(platform::serial::Fields<CollectableController>& f) {
+  f("_collectableId", &CollectableController::_collectableId);
+  f("_size", &CollectableController::_size);
+  f("_minimumMilestone", &CollectableController::_minimumMilestone);
+  f("_levelsGranted", &CollectableController::_levelsGranted);
+  f("_viewContainer", &CollectableController::_viewContainer);
+  f("_splashColor", &CollectableController::_splashColor);
+  f("_splashSize", &CollectableController::_splashSize);
+}
+
+void CollectableController::OnCreated() {
+  View().SetLocalScale(Vec3(kHidden));
+  _behaviour.Reset(GetComponent<CollectibleBehaviour>());
+}
+
+void CollectableController::OnEnabled() {
+  _canTick = true;
+  if (IsActiveAndEnabled())
+    if (CollectableSystem* registry = CollectableSystem::Instance()) registry->Register(this);
+}
+
+void CollectableController::OnStart() {
+  _collider.Reset(GetComponent<platform::Collider>());
+  _scaleTween = tween::Scale(View(), Vec3(1), 0.5f).SetDelay(0.1f).SetEase(tween::Ease::OutBack).SetLink(Owner());
+  if (CollectibleBehaviour* b = _behaviour.Get()) b->Activate(this);
+}
+
+void CollectableController::OnDisabled() {
+  if (CollectableSystem* registry = platform::Instance<CollectableSystem>::Get()) registry->Unregister(this);
+  if (CollectibleBehaviour* b = _behaviour.Get(); b && b->IsActive()) b->Deactivate();
+  _tween.Kill();
+  _scaleTween.Kill();
+  _deflectionTween.Kill();
+  UndoParenting();
+  _isCollected = false;
+  View().SetLocalScale(Vec3(kHidden));
+  if (platform::Collider* c = _collider.Get()) c->SetEnabled(true);
+  _canTick = true;
+}
+
+void CollectableController::OnDestroyed() {
+  if (CollectableSystem* registry = platform::Instance<CollectableSystem>::Get()) registry->Unregister(this);
+  _deflectionTween.Kill();
+}
+
+void CollectableController::TickBehaviour(float deltaTime) {
+  CollectibleBehaviour* b = _behaviour.Get();
+  if (_canTick && b && b->IsActive()) b->OnTick(deltaTime);
+}
+
+bool CollectableController::Collect(platform::Transform& target, const Vec3&, PointAllocator*) {
+  if (CountdownPaused() || _isCollected) return false;
+  _isCollected = true;
+  _tween.Kill();
+  _scaleTween.Kill();
+  _deflectionTween.Kill();
+  if (CollectibleBehaviour* b = _behaviour.Get()) b->Collected();
+  if (platform::Collider* c = _collider.Get()) c->SetEnabled(false);
+  if (AudioSystem* audio = AudioSystem::Instance())
+    if (ISoundService* sound = audio->SoundService()) {
+      const int id = _collectableId;
+      sound->PlaySound(id == VondleGameConstants::ELEMENT_EXPRESSRAILWAY ? AudioClipConstants::COLLECT_EXPRESSRAILWAY
+                       : id == VondleGameConstants::ELEMENT_COIN          ? AudioClipConstants::COLLECT_COIN
+                                                                          : AudioClipConstants::PICK_UP);
+    }
+  // Only the level's player feeds the objectives; a rival eating the same kind does not.
+  GameplaySystem* run = GameplaySystem::Instance();
+  const IPlayerController* eater = target.Owner().GetComponentInParent<IPlayerController>();
+  _creditsLevel = run && (!eater || !run->Player() || eater == run->Player());
+  if (_creditsLevel) run->StartElementCollecting(_collectableId);
+  if (!TryAnimateToSnakeMouth(target)) CompleteCollection();
+  return true;
+}
+
+bool CollectableController::TryAnimateToSnakeMouth(platform::Transform& target) {
+  ICollectableMouth* eater = target.Owner().GetComponentInParent<ICollectableMouth>();
+  platform::Transform* mouth = eater ? eater->CollectableMouthTarget() : nullptr;
+  if (!mouth) return false;
+  platform::Transform& self = GetTransform();
+  _originalParent.Reset(self.Parent());
+  _originalLocalPosition = self.LocalPosition();
+  _originalLocalRotation = self.LocalRotation();
+  _parentOverridden = true;
+  self.SetParent(mouth, true);
+  _scaleTween = tween::Scale(View(), Vec3(kHidden), 0.35f).SetEase(tween::Ease::InQuad).SetLink(Owner());
+  // Both run for the same time; the move's end completes the collection.
+  _tween = tween::LocalMove(self, Vec3(0), 0.35f).SetEase(tween::Ease::InOutQuad).SetLink(Owner()).OnComplete([this] {
+    CompleteCollection();
+  });
+  return true;
+}
+
+void CollectableController::UndoParenting() {
+  if (!_parentOverridden) return;
+  _parentOverridden = false;
+  platform::Transform& self = GetTransform();
+  self.SetParent(_originalParent.Get(), false);
+  self.SetLocalPositionAndRotation(_originalLocalPosition, _originalLocalRotation);
+  _originalParent.Reset();
+}
+
+void CollectableController::CompleteCollection() {
+  _tween.Kill();
+  _scaleTween.Kill();
+  UndoParenting();
+  const int id = _collectableId;
+  GameplaySystem* run = _creditsLevel ? GameplaySystem::Instance() : nullptr;
+  _creditsLevel = false;
+  if (run)
+    if (platform::Transform* target = run->IsTargetElement(id)) {
+      std::string sprite;
+      if (id == VondleGameConstants::ELEMENT_EXPRESSRAILWAY) {
+        if (ExpressRailwaySystem* railway = ExpressRailwaySystem::Instance()) sprite = railway->GetCurrentElement().Icon;
+      } else if (CollectableSystem* registry = CollectableSystem::Instance()) {
+        if (const CollectableModel* model = registry->GetById(id)) sprite = model->_sprite;
+      }
+      UIElementMover* mover = UIElementMover::Instance();
+      if (mover) mover->SpawnImage(sprite, target, [id] {
+        if (GameplaySystem* level = GameplaySystem::Instance()) level->ElementArrived(id);
+      });
+      else run->ElementArrived(id);
+    }
+  Owner().SetActive(false);
+}
+
+bool CollectableController::TryDeflectFromSnake(const Vec3& snakePosition, const Vec3& snakeDirection, float lateralOffset,
+                                                float forwardOffset, float duration, tween::Ease ease) {
+  if (!IsActiveAndEnabled()) return false;
+  platform::Transform& self = GetTransform();
+  auto flat = [](Vec3 v) { v.y = 0; return v; };
+  Vec3 heading = flat(snakeDirection);
+  if (glm::dot(heading, heading) <= kEpsilon) heading = flat(self.Forward());
+  if (glm::dot(heading, heading) <= kEpsilon) heading = math::FORWARD;
+  heading = glm::normalize(heading);
+  lateralOffset = std::max(lateralOffset, 0.0f);
+  forwardOffset = std::max(forwardOffset, 0.0f);
+  if (lateralOffset <= kEpsilon && forwardOffset <= kEpsilon) return false;
+  Vec3 side = glm::cross(math::UP, heading);
+  side = glm::dot(side, side) > kEpsilon ? glm::normalize(side) : math::RIGHT;
+  const Vec3 position = self.Position();
+  const Vec3 offset = flat(position - snakePosition);
+  bool right;
+  if (glm::dot(offset, offset) > 0) right = glm::dot(offset, side) >= 0;
+  else right = !(platform::Random::Value() < 0.5f);
+  Vec3 destination = position + (right ? side : -side) * lateralOffset + heading * forwardOffset;
+  destination.y = position.y;
+  _deflectionTween.Kill();
+  if (duration <= kEpsilon) {
+    self.SetPosition(destination);
+  } else {
+    _deflectionTween = tween::Move(self, destination, duration).SetEase(ease).SetLink(Owner());
+  }
+  return true;
+}
+
+// ---- registry ----
+
+CollectableSystem* CollectableSystem::Instance() {
+  if (CollectableSystem* s = platform::Instance<CollectableSystem>::Get()) return s;
+  platform::Engine& engine = platform::Engine::Get();
+  if (CollectableSystem* found = engine.FindObjectOfType<CollectableSystem>()) return found;
+  return &engine.CreateObject("CollectableSystem").AddComponent<CollectableSystem>();
+}
+
+void CollectableSystem::OnCreated() {
+  if (!platform::Instance<CollectableSystem>::Claim(*this, true)) return;
+  _controllers.reserve(256);
+}
+
+void CollectableSystem::OnDestroyed() { platform::Instance<CollectableSystem>::Release(*this); }
+
+void CollectableSystem::Register(CollectableController* controller) {
+  if (!controller || controller->_isRegistered) return;
+  controller->_isRegistered = true;
+  _controllers.emplace_back(controller);
+}
+
+void CollectableSystem::Unregister(CollectableController* controller) {
+  if (!controller || !controller->_isRegistered) return;
+  controller->_isRegistered = false;
+  for (size_t i = _controllers.size(); i-- > 0;)
+    if (_controllers[i].Get() == controller) {
+      // Order among the others is kept: the tick walks last registered first.
+      _controllers.erase(_controllers.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+void CollectableSystem::OnFrame() {
+  const float dt = platform::Time::DeltaTime();
+  for (size_t i = _controllers.size(); i-- > 0;) {
+    CollectableController* c = _controllers[i].Get();
+    if (!c) {
+      _controllers.erase(_controllers.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!c->ShouldTick()) continue;
+    CollectibleBehaviour* b = c->_behaviour.Get();
+    if (b && b->IsActive()) b->OnTick(dt);
+  }
+}
+
+const CollectableModel* CollectableSystem::GetById(int id) const {
+  const ThemeAsset* theme = ThemeSystem::Instance().GetCurrentTheme();
+  if (!theme || theme->collectableDatabase.empty()) return nullptr;
+  auto db = platform::Resources::Load<CollectableDatabase>(theme->collectableDatabase);
+  if (!db) return nullptr;
+  for (const CollectableModel& m : db->Collectables())
+    if (m.Id == id) return &m;
+  return nullptr;
+}
+
+}  // namespace game

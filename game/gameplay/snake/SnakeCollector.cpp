@@ -1,0 +1,108 @@
+#include "game/gameplay/snake/SnakeCollector.h"
+
+#include <algorithm>
+
+#include "game/gameplay/collectables/CollectableSystem.h"
+#include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/meta/train/TrainLevelSystem.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/serial/Serial.h"
+
+namespace game {
+
+namespace {
+ICollectable* CollectableOf(platform::Collider& c) { return c.Owner().GetComponent<ICollectable>(); }
+}  // namespace
+
+void CollectorController::Describe(platform::serial::Fields<CollectorController>&) {}
+
+void CollectorController::OnCreated() {
+  _levelSystem.Reset(Owner().GetComponentInParent<TrainLevelSystem>());
+  _snakeLevelSystem.Reset(Owner().GetComponentInParent<SnakeLevelSystem>());
+}
+
+void CollectorController::OnTriggerEnter(platform::Collider& other) {
+  if (other.Owner().Name() == BoundaryName) {
+    if (SnakeLevelSystem* levels = _snakeLevelSystem.Get()) levels->ApplyInsufficientLevelPenalty();
+    return;
+  }
+  Offer(other, false);
+}
+
+void CollectorController::OnTriggerStay(platform::Collider& other) { Offer(other, true); }
+
+void CollectorController::Offer(platform::Collider& other, bool onlyEdible) {
+  if (!_collectorEnabled) return;
+  ICollectable* collectable = CollectableOf(other);
+  if (!collectable) return;
+  if (SnakeLevelSystem* levels = _snakeLevelSystem.Get()) {
+    if (onlyEdible && levels->CurrentMilestoneIndex() < std::max(collectable->MinimumMilestone(), 0)) return;
+    levels->Collect(collectable);
+  } else if (TrainLevelSystem* train = _levelSystem.Get()) {
+    train->Collect(collectable);
+  }
+}
+
+void MagnetAttractor::Describe(platform::serial::Fields<MagnetAttractor>& f) { f("_force", &MagnetAttractor::_force); }
+
+void MagnetAttractor::OnCreated() {
+  _listener = Owner().GetComponent<IMagnetListener>();
+  _collider.Reset(GetComponent<platform::Collider>());
+  if (platform::Collider* c = _collider.Get()) c->isTrigger = true;
+  _active = false;
+}
+
+void MagnetAttractor::Initialize(SnakeLevelSystem* levelSystem) { _levelSystem.Reset(levelSystem); }
+
+void MagnetAttractor::Activate(float seconds) {
+  if (seconds <= 0) return;
+  if (_active) {
+    _timeLeft += seconds;
+  } else {
+    _timeLeft = seconds;
+    _active = true;
+    if (_listener) _listener->OnMagnetActivated();
+  }
+  if (_listener) _listener->OnMagnetTimeUpdated(_timeLeft);
+}
+
+void MagnetAttractor::OnFrame() {
+  if (!_active) return;
+  const TimeCounter* countdown = TimeCounter::Instance();
+  if (!(countdown && countdown->IsPaused())) {
+    _timeLeft -= platform::Time::DeltaTime();
+    if (_timeLeft <= 0) {
+      _timeLeft = 0;
+      _active = false;
+      if (_listener) {
+        _listener->OnMagnetTimeUpdated(0);
+        _listener->OnMagnetDeactivated();
+      }
+      return;
+    }
+  }
+  if (_listener) _listener->OnMagnetTimeUpdated(_timeLeft);
+}
+
+void MagnetAttractor::OnTriggerStay(platform::Collider& other) {
+  if (!_active || !other.Owner().CompareTag(VondleGameConstants::CollectibleTag)) return;
+  const CollectableController* c = other.Owner().GetComponent<CollectableController>();
+  if (!c || c->IsCollected()) return;
+  if (const SnakeLevelSystem* levels = _levelSystem.Get(); levels && c->MinimumMilestone() > levels->CurrentMilestoneIndex())
+    return;
+  const platform::Vec3 target = GetTransform().Position();
+  if (platform::Rigidbody* body = other.AttachedBody()) {
+    body->AddForce(glm::normalize(target - body->Position()) * _force, platform::ForceMode::Acceleration);
+    return;
+  }
+  platform::Transform& t = other.GetTransform();
+  t.SetPosition(platform::math::MoveTowards(t.Position(), target, _force * platform::Time::FixedDeltaTime()));
+}
+
+}  // namespace game

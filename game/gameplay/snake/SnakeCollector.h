@@ -1,0 +1,76 @@
+#pragma once
+// The zones around a snake's head: the collector that eats what enters it (and bounces
+// the snake off the level's "SnakeBoundary" objects) and the magnet that, while its
+// booster runs, pulls edible collectables toward the snake.
+#include "platform/core/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/serial/Fwd.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace game {
+
+class SnakeLevelSystem;
+class TrainLevelSystem;
+
+class CollectorController : public platform::Component {
+ public:
+  static constexpr const char* BoundaryName = "SnakeBoundary";
+  void EnableCollect() { _collectorEnabled = true; }
+  bool IsCollectEnabled() const { return _collectorEnabled; }
+
+  // Enter: a boundary bounces, a collectable is offered. Stay: a collectable still inside
+  // is offered again only once the snake may eat it (it grew, or the pause ended), so a
+  // refused one neither bounces the snake every step nor is missed.
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnTriggerStay(platform::Collider& other) override;
+
+  static void Describe(platform::serial::Fields<CollectorController>& f);
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  void Offer(platform::Collider& other, bool onlyEdible);
+
+  bool _collectorEnabled = false;
+  platform::Ref<TrainLevelSystem> _levelSystem;
+  platform::Ref<SnakeLevelSystem> _snakeLevelSystem;
+};
+
+class IMagnetListener {
+ public:
+  virtual ~IMagnetListener() = default;
+  virtual void OnMagnetActivated() = 0;
+  virtual void OnMagnetDeactivated() = 0;
+  virtual void OnMagnetTimeUpdated(float secondsLeft) = 0;
+};
+
+class MagnetAttractor : public platform::Component {
+ public:
+  float _force = 10;
+
+  void Initialize(SnakeLevelSystem* levelSystem);
+  void Activate(float seconds);
+  bool IsActive() const { return _active; }
+  float TimeLeft() const { return _timeLeft; }
+
+  void OnTriggerStay(platform::Collider& other) override;
+  static void Describe(platform::serial::Fields<MagnetAttractor>& f);
+
+ protected:
+  void OnCreated() override;
+  void OnFrame() override;
+
+ private:
+  bool _active = false;
+  float _timeLeft = 0;
+  IMagnetListener* _listener = nullptr;
+  platform::Ref<platform::Collider> _collider;
+  platform::Ref<SnakeLevelSystem> _levelSystem;
+};
+
+}  // namespace game

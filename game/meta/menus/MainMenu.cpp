@@ -1,0 +1,295 @@
+#include "game/meta/menus/MainMenu.h"
+
+#include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/LoadingScreen.h"
+#include "game/gameplay/snake/SnakeUpgradeSystem.h"
+#include "game/gameplay/snake/SnakeView.h"
+#include "game/meta/lives/LivesSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/di/Context.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Instance.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/serial/Serial.h"
+#include "platform/text/Culture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
+
+namespace game {
+
+namespace {
+PlayerModel* Record() {
+  GameSystem* shell = GameSystem::Instance();
+  return shell ? &shell->PlayerModel : nullptr;
+}
+void PlaySound(std::string_view name) {
+  if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService()) audio->SoundService()->PlaySound(name);
+}
+// The coin flier's batch: 50 coins per icon while more than 100 are left, 25 while more
+// than 50, 5 while 6 or more, else 1.
+int CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : left >= 6 ? 5 : 1; }
+}  // namespace
+
+MainMenu* MainMenu::Instance() { return platform::Instance<MainMenu>::Get(); }
+
+void MainMenu::Describe(platform::serial::Fields<MainMenu>& f) {
+  f("_coinsCounter", &MainMenu::_coinsCounter);
+  f("_levelCounter", &MainMenu::_levelCounter);
+  f("_playButton", &MainMenu::_playButton);
+  f("_playButtonContainer", &MainMenu::_playButtonContainer);
+  f("_targetCoins", &MainMenu::_targetCoins);
+  f("_firstStartScreen", &MainMenu::_firstStartScreen);
+  f("_boosterRewardOrigin", &MainMenu::_boosterRewardOrigin);
+  f("_boosterInventoryTarget", &MainMenu::_boosterInventoryTarget);
+  f("_magnetBoosterAsset", &MainMenu::_magnetBoosterAsset, platform::serial::KeepWhenNull);
+  f("_timeBoosterAsset", &MainMenu::_timeBoosterAsset, platform::serial::KeepWhenNull);
+  f("_speedBoosterAsset", &MainMenu::_speedBoosterAsset, platform::serial::KeepWhenNull);
+  f("_snakeView", &MainMenu::_snakeView);
+  f("_initialLevelWidget", &MainMenu::_initialLevelWidget);
+  f("_initialSpeedWidget", &MainMenu::_initialSpeedWidget);
+  f("_initialPowerWidget", &MainMenu::_initialPowerWidget);
+  f("_coinSprite", &MainMenu::_coinSprite);
+}
+
+void MainMenu::OnCreated() {
+  platform::Instance<MainMenu>::Claim(*this);
+  if (platform::SceneObject* container = _playButtonContainer.Get()) container->SetActive(false);
+  GameSystem* shell = GameSystem::Instance();
+  if (!shell) {
+    platform::Log::Error("GameSystem not found in scene. Please add it to the scene.");
+    return;
+  }
+  if (platform::SceneObject* screen = _firstStartScreen.Get()) screen->SetActive(shell->PlayerModel.CurrentLevel == 1);
+  const std::pair<platform::Ref<SnakeUpgradeWidget>*, void (MainMenu::*)()> bindings[] = {
+      {&_initialLevelWidget, &MainMenu::BuyInitialLevel},
+      {&_initialSpeedWidget, &MainMenu::BuyInitialSpeed},
+      {&_initialPowerWidget, &MainMenu::BuyInitialPower}};
+  for (const auto& [widget, action] : bindings)
+    if (SnakeUpgradeWidget* w = widget->Get(); w && w->Button())
+      _widgetListeners.emplace_back(*widget, w->Button()->onClick.AddListener([this, action = action] { (this->*action)(); }));
+}
+
+void MainMenu::OnStart() {
+  PlayerModel* record = Record();
+  if (!record) return;
+  if (record->CurrentLevel == 1) {
+    StartRoutine(FirstStart());
+    return;
+  }
+  if (platform::ui::Button* play = _playButton.Get()) _playListener = play->onClick.AddListener([this] { OnPlayButton(); });
+  Refresh();
+  StartRoutine(Arrival());
+}
+
+void MainMenu::OnDestroyed() {
+  if (platform::ui::Button* play = _playButton.Get(); play && _playListener) play->onClick.RemoveListener(_playListener);
+  for (auto& [widget, id] : _widgetListeners)
+    if (SnakeUpgradeWidget* w = widget.Get(); w && w->Button()) w->Button()->onClick.RemoveListener(id);
+  _widgetListeners.clear();
+  // Whatever is still in flight is credited now, so leaving the menu loses nothing.
+  bool credited = false;
+  for (Credit& c : _credits)
+    if (!*c.done) {
+      *c.done = true;
+      c.apply();
+      credited = true;
+    }
+  _credits.clear();
+  if (credited)
+    if (PlayerModel* record = Record()) record->Save();
+  platform::Instance<MainMenu>::Release(*this);
+}
+
+platform::Routine MainMenu::FirstStart() {
+  co_await platform::WaitUntil([] { return platform::di::ProjectContext::Exists(); });
+  // A launch already under way (its curtain is up) is not started twice.
+  LoadingScreen* curtain = LoadingScreen::Instance();
+  if (curtain && curtain->IsShown()) co_return;
+  if (GameSystem* shell = GameSystem::Instance()) shell->PlayNextLevel();
+}
+
+platform::Routine MainMenu::Arrival() {
+  co_await platform::WaitSeconds(1);
+  PlayerModel* record = Record();
+  if (!record) co_return;
+  co_await FlyPendingCoins(record->PendingCoins);
+  if (record->PendingCoins > 0) co_await platform::WaitSeconds(1);
+  if (record->PendingExpressRailwayItems > 0) co_await platform::WaitSeconds(1);
+  if (record->PendingStars > 0) co_await platform::WaitSeconds(1);
+  record->PendingCoins = 0;
+  record->PendingExpressRailwayItems = 0;
+  record->PendingStars = 0;
+  record->Save();
+  if (platform::SceneObject* container = _playButtonContainer.Get()) container->SetActive(true);
+  _arrivalDone = true;
+}
+
+platform::Routine MainMenu::FlyPendingCoins(int coins) {
+  // Launch times are counted from the start, so frame rounding does not add up.
+  const double start = platform::Time::TimeSinceStart();
+  int left = coins;
+  for (int icon = 1; left > 0; ++icon) {
+    const int batch = CoinBatch(left);
+    left -= batch;
+    SendCoins(batch);
+    const double next = start + 0.1 * icon;
+    co_await platform::WaitUntil([next] { return platform::Time::TimeSinceStart() >= next - 1e-6; });
+  }
+  co_await platform::WaitNextFrame();
+}
+
+void MainMenu::SendCoins(int coins) {
+  platform::Ref<MainMenu> self(this);
+  FlyThenApply(_coinSprite, _targetCoins.Get(), [self, coins] {
+    PlayerModel* record = Record();
+    if (!record) return;
+    record->Coins += coins;
+    PlaySound("Coin_Collect");
+    if (MainMenu* menu = self.Get()) menu->Refresh();
+    // The last landings may come after the arrival's save.
+    if (MainMenu* menu = self.Get(); menu && menu->_arrivalDone) record->Save();
+  });
+}
+
+void MainMenu::FlyThenApply(const std::string& sprite, platform::Transform* target, std::function<void()> apply) {
+  UIElementMover* mover = UIElementMover::Instance();
+  if (!mover || !target) {
+    apply();
+    return;
+  }
+  Credit credit{std::make_shared<bool>(false), std::move(apply)};
+  _credits.push_back(credit);
+  mover->SpawnImage(sprite, target, [credit] {
+    if (*credit.done) return;
+    *credit.done = true;
+    credit.apply();
+  });
+}
+
+void MainMenu::Refresh() {
+  UpdateLevel();
+  UpdateCoins();
+  UpdateSnakeUpgrades();
+}
+
+void MainMenu::UpdateCoins() {
+  PlayerModel* record = Record();
+  if (platform::ui::Text* label = _coinsCounter.Get(); label && record)
+    label->SetText(platform::Culture::Current().FormatInteger(record->Coins));
+}
+
+void MainMenu::UpdateLevel() {
+  PlayerModel* record = Record();
+  if (platform::ui::Text* label = _levelCounter.Get(); label && record)
+    label->SetText(std::to_string(record->CurrentLevel));
+}
+
+void MainMenu::UpdateSnakeUpgrades() {
+  SnakeUpgradeSystem* upgrades = SnakeUpgradeSystem::Instance();
+  if (!upgrades) return;
+  using F = SnakeUpgradeWidget::eFormat;
+  if (SnakeUpgradeWidget* w = _initialLevelWidget.Get())
+    w->Refresh(upgrades->GetCurrentInitialLevelLevel(), upgrades->GetInitialLevelUpgradeCost(), F::PlusInteger);
+  if (SnakeUpgradeWidget* w = _initialSpeedWidget.Get())
+    w->Refresh(upgrades->GetCurrentInitialSpeedLevel(), upgrades->GetInitialSpeedUpgradeCost(), F::Percent);
+  if (SnakeUpgradeWidget* w = _initialPowerWidget.Get())
+    w->Refresh(upgrades->GetCurrentInitialPowerLevel(), upgrades->GetInitialPowerUpgradeCost(), F::PlusInteger);
+}
+
+void MainMenu::StartLevel() {
+  if (GameSystem* shell = GameSystem::Instance()) shell->PlayNextLevel();
+}
+
+namespace {
+// The cost of the next step, or -1 when it cannot be bought now.
+int AffordableCost(int cost) {
+  PlayerModel* record = Record();
+  return record && record->Coins >= cost ? cost : -1;
+}
+}  // namespace
+
+void MainMenu::BuyInitialLevel() {
+  SnakeUpgradeSystem* upgrades = SnakeUpgradeSystem::Instance();
+  const int cost = upgrades ? AffordableCost(upgrades->GetInitialLevelUpgradeCost()) : -1;
+  if (cost < 0) return;
+  if (SnakeView* view = _snakeView.Get()) view->ShowLevelUpFX();
+  PlaySound("LevelUp2");
+  Record()->Coins -= cost;
+  Record()->InitialLevel += 1;
+  Refresh();
+}
+
+void MainMenu::BuyInitialSpeed() {
+  SnakeUpgradeSystem* upgrades = SnakeUpgradeSystem::Instance();
+  const int cost = upgrades ? AffordableCost(upgrades->GetInitialSpeedUpgradeCost()) : -1;
+  if (cost < 0) return;
+  if (SnakeView* view = _snakeView.Get()) view->ShowLevelUpFX();
+  PlaySound("LevelUp2");
+  Record()->Coins -= cost;
+  Record()->InitialSpeed += 1;
+  Refresh();
+}
+
+void MainMenu::BuyInitialPower() {
+  SnakeUpgradeSystem* upgrades = SnakeUpgradeSystem::Instance();
+  const int cost = upgrades ? AffordableCost(upgrades->GetInitialPowerUpgradeCost()) : -1;
+  if (cost < 0) return;
+  PlaySound("LevelUp2");
+  Record()->Coins -= cost;
+  Record()->InitialPower += 1;
+  GrantRandomBoosterReward();
+  Refresh();
+}
+
+void MainMenu::GrantRandomBoosterReward() {
+  if (!Record()) {
+    platform::Log::Warning("Cannot grant booster reward: GameSystem or PlayerModel is not ready.");
+    return;
+  }
+  std::vector<std::shared_ptr<const BoosterAsset>> candidates;
+  for (const auto* ref : {&_magnetBoosterAsset, &_timeBoosterAsset, &_speedBoosterAsset})
+    if (*ref) candidates.push_back(ref->asset);
+  if (candidates.empty()) {
+    platform::Log::Warning("Cannot grant booster reward: no booster assets configured.");
+    return;
+  }
+  const BoosterAsset& picked = *candidates[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
+  const IGB_Boosters kind = picked.Type;
+  UIElementMover* mover = UIElementMover::Instance();
+  if (!_boosterRewardOrigin || !_boosterInventoryTarget) {
+    platform::Log::Warning("Booster reward animation skipped: origin or target reference is missing.");
+  } else if (!mover || picked.Sprite.empty()) {
+    platform::Log::Warning("Booster reward animation skipped: UIElementMover or sprite missing.");
+  } else {
+    // The flier starts its icons near the top of its layer; the origin is not a start point.
+    FlyThenApply(picked.Sprite, _boosterInventoryTarget.Get(), [kind] { ApplyBooster(kind); });
+    return;
+  }
+  ApplyBooster(kind);
+}
+
+void MainMenu::ApplyBooster(IGB_Boosters kind) {
+  PlayerModel* record = Record();
+  if (!record) return;
+  ++record->BoostersInventory[kind];
+  record->Save();
+}
+
+void RegisterMenuComponents() {
+  // The menu canvas is content: every scene that holds it needs the UI components.
+  platform::ui::RegisterUiComponents();
+  RegisterLivesComponents();
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<MainMenu>("MainMenu");
+  ComponentRegistry::Register<SnakeUpgradeWidget>("SnakeUpgradeWidget");
+  ComponentRegistry::Register<SoundButton>("SoundButton");
+  ComponentRegistry::Register<HelpButton>("HelpButton");
+}
+
+}  // namespace game
