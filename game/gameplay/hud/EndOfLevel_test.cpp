@@ -8,6 +8,7 @@
 
 #include "framework/services/telemetry/BiGameEventModel.h"
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/shell/GameTestFixture.h"
 #include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/UIElementMover.h"
@@ -29,27 +30,14 @@ namespace {
 
 using State = GameplaySystem::LevelState;
 
-class EndOfLevelTest : public platform::testing::EngineTest {
+class EndOfLevelTest : public testing::GameTest {
  protected:
   void SetUp() override {
     platform::Screen::Set(1080, 1920, 160);
-    platform::Preferences::SetCurrent(prefs);
-    platform::RegisterRenderComponents();
-    RegisterGameComponents();
-    platform::UseAssetScenes(engine);
+    GameTest::SetUp();
     engine.LoadScene("Snake - Menu");
     Step();
   }
-  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += DT) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  GameSystem& Shell() { return *GameSystem::Instance(); }
-  PlayerModel& Record() { return Shell().PlayerModel; }
-  GameplaySystem* Run() { return GameplaySystem::Instance(); }
   void PlayToRunning() {
     Shell().PlayNextLevel();
     ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
@@ -63,7 +51,6 @@ class EndOfLevelTest : public platform::testing::EngineTest {
 
   void TearDown() override { platform::Screen::ResetToDefaults(); }
 
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
 };
 
 TEST_F(EndOfLevelTest, ObjectivesCountDownAsIconsLand) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/shell/GameTestFixture.h"
 #include "framework/services/ads/VideoAdSystem.h"
 #include "game/gameplay/hud/UIElementMover.h"
 #include "game/gameplay/shell/AdsSystem.h"
@@ -32,30 +33,12 @@ namespace {
 using State = GameplaySystem::LevelState;
 using Cause = GameplayUI::eLOSE_CAUSE;
 
-class LevelFlowTest : public platform::testing::EngineTest {
+class LevelFlowTest : public testing::GameTest {
  protected:
   void SetUp() override {
-    platform::Preferences::SetCurrent(prefs);
-    platform::RegisterRenderComponents();
-    RegisterGameComponents();
-    platform::UseAssetScenes(engine);
+    GameTest::SetUp();
   }
 
-  void BootMenu() {
-    engine.LoadScene("Snake - Menu");
-    Step();
-  }
-  // Steps frames until `done` holds; false after `seconds` of game time.
-  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += DT) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  GameSystem& Shell() { return *GameSystem::Instance(); }
-  PlayerModel& Record() { return Shell().PlayerModel; }
-  GameplaySystem* Run() { return GameplaySystem::Instance(); }
   const std::string& Music() { return AudioSystem::Instance()->MusicService()->CurrentTrack(); }
 
   // Launches the record's current level from the menu and waits for the player's release.
@@ -75,7 +58,6 @@ class LevelFlowTest : public platform::testing::EngineTest {
       for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
   }
 
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
 };
 
 TEST_F(LevelFlowTest, NewPlayerBootsInTheMenuWithOneShellAcrossMenuLoads) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/collectables/CollectableBehaviours.h"
+#include "game/gameplay/shell/GameTestFixture.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameComponents.h"
@@ -36,14 +37,10 @@ using State = GameplaySystem::LevelState;
 using platform::Vec2;
 using platform::Vec3;
 
-class SnakeCollectionTest : public platform::testing::EngineTest {
+class SnakeCollectionTest : public testing::GameTest {
  protected:
   void SetUp() override {
-    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-    platform::Preferences::SetCurrent(prefs);
-    platform::RegisterRenderComponents();
-    RegisterGameComponents();
-    platform::UseAssetScenes(engine);
+    GameTest::SetUp();
     engine.LoadScene("Snake - Menu");
     Step();
     if (keepLevel)
@@ -55,14 +52,6 @@ class SnakeCollectionTest : public platform::testing::EngineTest {
     if (platform::SceneObject* food = engine.Find("Collectables")) food->SetActive(false);
     for (SnakeController* r : Rivals()) r->SetStopped(true);
   }
-  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += DT) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  GameplaySystem* Run() { return GameplaySystem::Instance(); }
   SnakeController& Player() { return *dynamic_cast<SnakeController*>(Run()->Player()); }
   std::vector<SnakeController*> Rivals() {
     std::vector<SnakeController*> out;
@@ -101,7 +90,6 @@ class SnakeCollectionTest : public platform::testing::EngineTest {
   static constexpr const char* SCRIPT = "0 0 1\n5 1 0\n9 0 -1\n13 -1 0\n18 0 1\n24 1 0\n";
   std::string error;
   bool keepLevel = false;
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
 };
 
 class SnakeRouteTest : public SnakeCollectionTest {

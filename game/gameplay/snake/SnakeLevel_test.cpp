@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/boosters/ParabolaMover.h"
+#include "game/gameplay/shell/GameTestFixture.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -37,26 +38,13 @@ using platform::Vec3;
 
 const Vec3 AUTHORED_OFFSET{0, 20, -12};  // the level scene's follow camera
 
-class SnakeLevelTest : public platform::testing::EngineTest {
+class SnakeLevelTest : public testing::GameTest {
  protected:
   void SetUp() override {
-    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-    platform::Preferences::SetCurrent(prefs);
-    platform::RegisterRenderComponents();
-    RegisterGameComponents();
-    platform::UseAssetScenes(engine);
+    GameTest::SetUp();
     engine.LoadScene("Snake - Menu");
     Step();
   }
-  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += DT) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  PlayerModel& Record() { return GameSystem::Instance()->PlayerModel; }
-  GameplaySystem* Run() { return GameplaySystem::Instance(); }
   void PlayToRunning() {
     GameSystem::Instance()->PlayNextLevel();
     ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
@@ -70,7 +58,6 @@ class SnakeLevelTest : public platform::testing::EngineTest {
   }
   platform::FollowCamera& Camera() { return *engine.FindObjectOfType<platform::FollowCamera>(); }
 
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
 };
 
 TEST_F(SnakeLevelTest, TheStartSequenceGlidesTheRealHeadAndTailAndZoomsFromTheAuthoredView) {

@@ -1,0 +1,48 @@
+#pragma once
+// Test fixture of the game: an engine on a fixed clock with the real assets, the game's
+// components registered, fresh preferences, and helpers to reach the shell and the level.
+#include <functional>
+#include <memory>
+
+#include "game/gameplay/shell/GameComponents.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/system/Preferences.h"
+#include "platform/testing/EngineFixture.h"
+
+namespace game::testing {
+
+class GameTest : public platform::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+    platform::Preferences::SetCurrent(prefs);
+    platform::RegisterRenderComponents();
+    RegisterGameComponents();
+    platform::UseAssetScenes(engine);
+  }
+
+  void BootMenu() {
+    engine.LoadScene("Snake - Menu");
+    Step();
+  }
+  // Steps frames until `done` holds; false after `seconds` of game time.
+  bool RunUntil(const std::function<bool()>& done, float seconds = 20) {
+    for (float t = 0; t < seconds; t += DT) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  GameSystem& Shell() { return *GameSystem::Instance(); }
+  PlayerModel& Record() { return Shell().PlayerModel; }
+  GameplaySystem* Run() { return GameplaySystem::Instance(); }
+  bool LevelRunning() { return Run() && Run()->State() == GameplaySystem::LevelState::Running; }
+
+  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
+};
+
+}  // namespace game::testing
