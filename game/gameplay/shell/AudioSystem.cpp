@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gameplay/shell/AudioInstaller.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Instance.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/di/Container.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSource.h"
 #include "platform/serial/Serial.h"
@@ -306,6 +308,13 @@ void PlayMusic::Describe(platform::serial::Fields<PlayMusic>& f) {
   f("song", &PlayMusic::song);
 }
 
+void PlayMusic::Inject(platform::di::Container& container) {
+  if (auto music = container.TryResolve<IMusicService>()) {
+    _injected = music;
+    musicService = music.get();
+  }
+}
+
 void PlayMusic::OnStart() {
   IMusicService* music = musicService;
   if (!music)
@@ -321,6 +330,7 @@ void RegisterAudioComponents() {
   ComponentRegistry::Register<PlaySoundWhenEnabled>("PlaySoundWhenEnabled");
   ComponentRegistry::Register<PelloryAudioSource>("PelloryAudioSource");
   ComponentRegistry::Register<PlayMusic>("PlayMusic");
+  ComponentRegistry::Register<AudioInstaller>("AudioInstaller");
 }
 
 }  // namespace game

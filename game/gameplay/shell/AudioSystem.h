@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/gameplay/shell/AudioClipConstants.h"
+#include "platform/di/Injectable.h"
+#include "platform/di/Lifecycle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/media/AudioClip.h"
@@ -108,7 +110,7 @@ class VolumeControl {
   float _decibels = 0;
 };
 
-class MusicService : public IMusicService {
+class MusicService : public IMusicService, public platform::di::IInitializable {
  public:
   static constexpr std::string_view VOLUME_ATTRIBUTE = "MusicVolume";
   static constexpr float FADE_SECONDS = 1;
@@ -118,7 +120,7 @@ class MusicService : public IMusicService {
   MusicService(const MusicService&) = delete;
   MusicService& operator=(const MusicService&) = delete;
 
-  void Initialize() { Volume(_control.SavedVolume()); }
+  void Initialize() override { Volume(_control.SavedVolume()); }
   bool IsMuted() const override { return _control.IsMuted(); }
   void IsMuted(bool muted) override { _control.SetMuted(muted); }
   float Volume() const override { return _control.Volume(); }
@@ -154,13 +156,13 @@ class MusicService : public IMusicService {
   platform::tween::Tween _fade;
 };
 
-class SoundService : public ISoundService {
+class SoundService : public ISoundService, public platform::di::IInitializable {
  public:
   static constexpr std::string_view VOLUME_ATTRIBUTE = "EffectsVolume";
 
   SoundService(SoundSettings settings, platform::AudioSource* player, platform::AudioMixer* mixer);
 
-  void Initialize() { Volume(_control.SavedVolume()); }
+  void Initialize() override { Volume(_control.SavedVolume()); }
   bool IsMuted() const override { return _control.IsMuted(); }
   void IsMuted(bool muted) override { _control.SetMuted(muted); }
   float Volume() const override { return _control.Volume(); }
@@ -238,16 +240,20 @@ class PelloryAudioSource : public platform::Component {
   void OnCreated() override { Play(); }
 };
 
-class PlayMusic : public platform::Component {
+class PlayMusic : public platform::Component, public platform::di::IInjectable {
  public:
   bool useCustomSong = false;
   std::string song;  // clip name
   // The music service to use; the audio system's when none is injected.
   IMusicService* musicService = nullptr;
   static void Describe(platform::serial::Fields<PlayMusic>& f);
+  void Inject(platform::di::Container& container) override;
 
  protected:
   void OnStart() override;
+
+ private:
+  std::shared_ptr<IMusicService> _injected;
 };
 
 // Registers the audio scene components for content.

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "game/gameplay/shell/AudioInstaller.h"
+#include "platform/di/Container.h"
 #include "platform/media/AudioLog.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSource.h"
@@ -182,6 +184,43 @@ TEST_F(AudioTest, AnEmptyPlaylistDoesNothing) {
   StepSeconds(1);
   EXPECT_FALSE(m.IsPlaying());
   EXPECT_EQ(m.CurrentTrack(), "");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The services bound by the installer: one of each, initialised from the saved volumes,
+// and found by an injected music component.
+TEST_F(AudioTest, TheInstallerBindsBothServicesAsSinglesInitialisedFromTheSavedVolumes) {
+  platform::AudioClips::Register("test/installed_song", 3);
+  prefs->SetFloat("EffectsVolume", 0);
+  auto& installer = Make("Audio").AddComponent<AudioInstaller>();
+  installer.musicSettings = MusicSettings{"Music", true, {"test/installed_song"}};
+  installer.soundSettings = SoundSettings{"Effects", {}};
+  platform::di::Container container;
+  container.Install(installer);
+  container.Initialize();
+
+  auto sounds = container.Resolve<ISoundService>();
+  EXPECT_EQ(sounds, container.Resolve<ISoundService>());
+  EXPECT_TRUE(sounds->IsMuted());
+  EXPECT_FLOAT_EQ(sounds->Volume(), 0);
+  auto music = container.Resolve<IMusicService>();
+  EXPECT_FALSE(music->IsMuted());
+  EXPECT_FLOAT_EQ(music->Volume(), 1);
+
+  auto& play = Make("Level Music").AddComponent<PlayMusic>();
+  play.useCustomSong = true;
+  play.song = "test/installed_song";
+  container.Inject(play);
+  Step();
+  auto* concrete = dynamic_cast<MusicService*>(music.get());
+  ASSERT_NE(concrete, nullptr);
+  EXPECT_EQ(concrete->CurrentTrack(), "test/installed_song");
+  EXPECT_TRUE(concrete->Player()->Owner().GetTransform().IsChildOf(installer.GetTransform()));
 }
 
 }  // namespace
