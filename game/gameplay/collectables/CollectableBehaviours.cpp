@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
+#include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/IPlayerController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/serial/Serial.h"
@@ -21,7 +25,23 @@ namespace math = platform::math;
 
 namespace {
 MilestoneReader g_milestoneReader = nullptr;
+
+void Fire(const platform::EventBinding& event) {
+  if (!event.Empty()) event.Invoke();
 }
+
+ISoundService* Sounds() {
+  AudioSystem* audio = AudioSystem::Instance();
+  return audio ? audio->SoundService() : nullptr;
+}
+
+// The level's player, when there is one.
+platform::Transform* PlayerTransform() {
+  GameplaySystem* run = GameplaySystem::Instance();
+  IPlayerController* player = run ? run->Player() : nullptr;
+  return player ? player->Transform() : nullptr;
+}
+}  // namespace
 
 void SetPlayerMilestoneReader(MilestoneReader reader) { g_milestoneReader = reader; }
 int ReadPlayerMilestone(platform::Transform& player) { return g_milestoneReader ? g_milestoneReader(player) : -1; }
@@ -32,6 +52,19 @@ void TerrainBoundary::Describe(platform::serial::Fields<TerrainBoundary>& f) {
 
 Vec3 TerrainBoundary::GetWorldAvoidancePoint() const { return GetTransform().TransformPoint(_avoidancePoint); }
 
+void TerrainBoundary::Push(const platform::Collision& collision) {
+  if (!collision.collider) return;
+  // The contact's normal is the way this edge would be pushed out: the animal goes the other way.
+  Vec3 away(0);
+  if (collision.ContactCount() > 0) away = -collision.GetContact(0).normal;
+  Push(*collision.collider, collision.ContactCount() > 0 ? &away : nullptr);
+}
+
+void TerrainBoundary::Push(platform::Collider& other, const Vec3* preferredDirection) {
+  if (auto* animal = other.Owner().GetComponentInParent<CollectableGenericBehaviour>())
+    animal->HandleTerrainBoundaryCollision(*this, &other, preferredDirection);
+}
+
 void CollectableGenericBehaviour::Describe(platform::serial::Fields<CollectableGenericBehaviour>& f) {
   using B = CollectableGenericBehaviour;
   f("_shouldFleeFromPlayer", &B::_shouldFleeFromPlayer);
@@ -41,6 +74,7 @@ void CollectableGenericBehaviour::Describe(platform::serial::Fields<CollectableG
   f("_fleeTimeToReturn", &B::_fleeTimeToReturn);
   f("_returnSpeed", &B::_returnSpeed);
   f("_enableTerrainAvoidance", &B::_enableTerrainAvoidance);
+  f("_terrainAvoidanceSpeed", &B::_terrainAvoidanceSpeed);
   f("_enableDecisionMaking", &B::_enableDecisionMaking);
   f("_decisionIntervalRange", &B::_decisionIntervalRange);
   f("_allowOrientationChanges", &B::_allowOrientationChanges);
@@ -56,6 +90,15 @@ void CollectableGenericBehaviour::Describe(platform::serial::Fields<CollectableG
   f("_fixedDirection", &B::_fixedDirection);
   f("_fixedSpeed", &B::_fixedSpeed);
   f("_fixedDirectionDuration", &B::_fixedDirectionDuration);
+  f("_onFleeStarted", &B::_onFleeStarted);
+  f("_onFleeStopped", &B::_onFleeStopped);
+  f("_onReturnToOriginStarted", &B::_onReturnToOriginStarted);
+  f("_onDecisionTaken", &B::_onDecisionTaken);
+  f("_onJumpStarted", &B::_onJumpStarted);
+  f("_onJumpFinished", &B::_onJumpFinished);
+  f("_onMovementStarted", &B::_onMovementStarted);
+  f("_onMovementStopped", &B::_onMovementStopped);
+  f("_onFixedMovementActivated", &B::_onFixedMovementActivated);
 }
 
 void CollectableGenericBehaviour::OverrideInitialPosition(const Vec3& newPosition) {
@@ -65,6 +108,11 @@ void CollectableGenericBehaviour::OverrideInitialPosition(const Vec3& newPositio
 }
 
 void CollectableGenericBehaviour::OnActivated() {
+  // The controller is known from here on; its kind tells which sound a flight loops.
+  _fleeSoundId.clear();
+  if (const CollectableController* c = Controller())
+    if (CollectableSystem* registry = CollectableSystem::Instance())
+      if (const CollectableModel* model = registry->GetById(c->CollectableId())) _fleeSoundId = model->FleeSoundEffect;
   GetTransform().SetRotation(math::Euler(0, platform::Random::Range(0.0f, 360.0f), 0));
   _initialPosition = GetTransform().Position();
   _hasInitialPosition = true;
@@ -77,6 +125,8 @@ void CollectableGenericBehaviour::ResetState() {
   _isFleeing = _isWaitingToReturn = _isReturningToOrigin = false;
   _isJumping = _isMoving = _isRotating = false;
   _fleeTimer = _timeSincePlayerLost = _jumpTimer = _movementTimer = _fixedLegTimer = 0;
+  _fleeSoundTimer = _fleeSoundDelay = 0;
+  _fixedMovementTriggered = false;
   _fixedMovementForward = true;
   _currentFleeDirection = Vec3(0);
 }
@@ -95,6 +145,39 @@ void CollectableGenericBehaviour::Face(const Vec3& direction) {
   if (glm::dot(flat, flat) > 1e-8f) GetTransform().SetRotation(math::LookRotation(glm::normalize(flat)));
 }
 
+void CollectableGenericBehaviour::HandleTerrainBoundaryCollision(const TerrainBoundary& boundary,
+                                                                 const platform::Collider* sourceCollider,
+                                                                 const Vec3* preferredDirection) {
+  if (!_enableTerrainAvoidance || !IsActive()) return;
+  const Vec3 position = GetTransform().Position();
+  Vec3 direction(0);
+  if (preferredDirection && glm::dot(*preferredDirection, *preferredDirection) > 0) {
+    direction = *preferredDirection;
+  } else if (const Vec3 point = boundary.GetWorldAvoidancePoint(); point != position) {
+    direction = point - position;
+  } else if (sourceCollider) {
+    direction = position - sourceCollider->ClosestPoint(position);
+  }
+  direction.y = 0;
+  if (glm::dot(direction, direction) <= 0) return;
+  direction = glm::normalize(direction);
+  float step = platform::Time::DeltaTime();
+  if (step <= 0) step = platform::Time::FixedDeltaTime();
+  if (step <= 0) step = 0.02f;
+  float speed = _terrainAvoidanceSpeed;
+  if (_isFleeing) speed = std::max(speed, _fleeSpeed / 3.0f);
+  if (_isMoving) speed = std::max(speed, _movementSpeed);
+  if (_useFixedDirection) speed = std::max(speed, _fixedSpeed);
+  if (speed <= 0) return;
+  Vec3 next = position + direction * (speed * step);
+  next.y = _initialPosition.y;
+  GetTransform().SetPosition(next);
+  Face(direction);
+  if (_isFleeing) _currentFleeDirection = direction;
+  if (_isMoving) _movementDirection = direction;
+  _isRotating = false;
+}
+
 bool CollectableGenericBehaviour::MoveTo(Vec3 position) {
   position.y = _initialPosition.y;
   if (_enableTerrainAvoidance) {
@@ -109,7 +192,14 @@ bool CollectableGenericBehaviour::MoveTo(Vec3 position) {
         _currentFleeDirection = -_currentFleeDirection;
         _movementDirection = -_movementDirection;
         _fixedMovementForward = !_fixedMovementForward;
-        _isJumping = false;
+        if (_isJumping) {
+          // A refused hop lands where it is, not in mid-air.
+          _isJumping = false;
+          Vec3 here = GetTransform().Position();
+          here.y = _initialPosition.y;
+          GetTransform().SetPosition(here);
+          Fire(_onJumpFinished);
+        }
         return false;
       }
   }
@@ -119,9 +209,7 @@ bool CollectableGenericBehaviour::MoveTo(Vec3 position) {
 
 void CollectableGenericBehaviour::OnTick(float dt) {
   if (dt <= 0) return;
-  if (!_playerTransform)
-    if (GameplaySystem* run = GameplaySystem::Instance())
-      if (IPlayerController* player = run->Player()) _playerTransform.Reset(player->Transform());
+  if (!_playerTransform) _playerTransform.Reset(PlayerTransform());
   if (_shouldFleeFromPlayer && RunFlee(dt)) return;
   if (_useFixedDirection) {
     Patrol(dt);
@@ -148,7 +236,10 @@ bool CollectableGenericBehaviour::RunFlee(float dt) {
   }
   if (threat || (_isFleeing && _fleeTime > 0 && _fleeTimer < _fleeTime)) {
     FleeStep(dt, threat);
-    if (_isFleeing) return true;
+    if (_isFleeing) {
+      AdvanceFleeSound(dt);
+      return true;
+    }
   } else {
     if (_isFleeing) {
       StopFlee();
@@ -161,6 +252,8 @@ bool CollectableGenericBehaviour::RunFlee(float dt) {
     if (_timeSincePlayerLost >= _fleeTimeToReturn) {
       _isWaitingToReturn = false;
       _isReturningToOrigin = true;
+      Fire(_onReturnToOriginStarted);
+      Fire(_onMovementStarted);
     }
     return true;
   }
@@ -169,7 +262,10 @@ bool CollectableGenericBehaviour::RunFlee(float dt) {
     Vec3 home = _initialPosition;
     Face(home - position);
     const Vec3 next = math::MoveTowards(Vec3(position.x, home.y, position.z), home, _returnSpeed * dt);
-    if (!MoveTo(next) || glm::dot(next - home, next - home) <= 0.0001f) _isReturningToOrigin = false;
+    if (!MoveTo(next) || glm::dot(next - home, next - home) <= 0.0001f) {
+      _isReturningToOrigin = false;
+      Fire(_onMovementStopped);
+    }
     return true;
   }
   return false;
@@ -182,6 +278,8 @@ void CollectableGenericBehaviour::FleeStep(float dt, bool threat) {
     if (!_isFleeing) {
       _isFleeing = true;
       _fleeTimer = 0;
+      Fire(_onFleeStarted);
+      StartFleeSound();
     }
   }
   if (_fleeTime > 0) dt = std::min(dt, _fleeTime - _fleeTimer);
@@ -212,6 +310,26 @@ void CollectableGenericBehaviour::StopFlee() {
   _isFleeing = false;
   _fleeTimer = 0;
   _currentFleeDirection = Vec3(0);
+  Fire(_onFleeStopped);
+  _fleeSoundTimer = _fleeSoundDelay = 0;
+}
+
+void CollectableGenericBehaviour::StartFleeSound() {
+  _fleeSoundTimer = _fleeSoundDelay = 0;
+  if (_fleeSoundId.find_first_not_of(" \t") == std::string::npos) return;
+  ISoundService* sounds = Sounds();
+  if (!sounds) return;
+  sounds->PlaySound(_fleeSoundId);
+  _fleeSoundDelay = platform::Random::Range(1.0f, 3.0f);
+}
+
+void CollectableGenericBehaviour::AdvanceFleeSound(float dt) {
+  if (_fleeSoundDelay <= 0) return;
+  _fleeSoundTimer += dt;
+  if (_fleeSoundTimer < _fleeSoundDelay) return;
+  _fleeSoundTimer = 0;
+  if (ISoundService* sounds = Sounds()) sounds->PlaySound(_fleeSoundId);
+  _fleeSoundDelay = platform::Random::Range(1.0f, 3.0f);
 }
 
 void CollectableGenericBehaviour::ScheduleDecision() {
@@ -249,6 +367,12 @@ void CollectableGenericBehaviour::TakeDecision() {
       Face(direction);
       break;
   }
+  switch (_isJumping ? 1 : _isMoving ? 2 : 0) {
+    case 1: Fire(_onJumpStarted); break;
+    case 2: Fire(_onMovementStarted); break;
+    default: break;
+  }
+  Fire(_onDecisionTaken);
 }
 
 void CollectableGenericBehaviour::Advance(float dt) {
@@ -268,15 +392,23 @@ void CollectableGenericBehaviour::Advance(float dt) {
       p.y = _initialPosition.y;
       t.SetPosition(p);
       _isJumping = false;
+      Fire(_onJumpFinished);
     }
   } else if (_isMoving) {
     MoveTo(t.Position() + _movementDirection * (_movementSpeed * dt));
     _movementTimer -= dt;
-    if (_movementTimer <= 0) _isMoving = false;
+    if (_movementTimer <= 0) {
+      _isMoving = false;
+      Fire(_onMovementStopped);
+    }
   }
 }
 
 void CollectableGenericBehaviour::Patrol(float dt) {
+  if (!_fixedMovementTriggered) {
+    _fixedMovementTriggered = true;
+    Fire(_onFixedMovementActivated);
+  }
   Vec3 direction = glm::dot(_fixedDirection, _fixedDirection) > 0 ? glm::normalize(_fixedDirection) : math::FORWARD;
   while (dt > 0) {
     float piece = dt;
@@ -295,6 +427,172 @@ void CollectableGenericBehaviour::Patrol(float dt) {
       break;
     }
   }
+}
+
+// ---- simple flee ----
+
+void CollectibleFleeFromPlayerBehaviour::Describe(platform::serial::Fields<CollectibleFleeFromPlayerBehaviour>& f) {
+  using B = CollectibleFleeFromPlayerBehaviour;
+  f("_detectionRadius", &B::_detectionRadius);
+  f("_fleeSpeed", &B::_fleeSpeed);
+  f("_returnSpeed", &B::_returnSpeed);
+  f("_maximumFleeTime", &B::_maximumFleeTime);
+  f("_minimumStopTimeAfterFlee", &B::_minimumStopTimeAfterFlee);
+}
+
+void CollectibleFleeFromPlayerBehaviour::OnActivated() {
+  _initialPosition = GetTransform().Position();
+  _isFleeing = _isWaitingAfterFlee = false;
+  _timeSinceFleeStarted = _timeSinceStopStarted = 0;
+}
+
+void CollectibleFleeFromPlayerBehaviour::OnTick(float dt) {
+  if (dt <= 0) return;
+  platform::Transform* player = PlayerTransform();
+  if (!player) return;
+  platform::Transform& self = GetTransform();
+  Vec3 position = self.Position();
+  const Vec3 playerAt = player->Position();
+  // Without the snake's growth gate or this collectable's controller, any player is a threat.
+  const int milestone = ReadPlayerMilestone(*player);
+  const CollectableController* c = Controller();
+  const bool bigEnough = milestone < 0 || !c || milestone >= std::max(c->MinimumMilestone(), 0);
+  const bool threat = bigEnough && glm::distance(playerAt, position) <= _detectionRadius;
+  if (threat) {
+    _isWaitingAfterFlee = false;
+    if (!_isFleeing) {
+      _isFleeing = true;
+      _timeSinceFleeStarted = 0;
+    }
+    float step = dt;
+    if (_maximumFleeTime > 0) step = std::clamp(_maximumFleeTime - _timeSinceFleeStarted, 0.0f, dt);
+    _timeSinceFleeStarted += step;
+    if (step > 0) {
+      Vec3 away = position - playerAt;
+      if (glm::dot(away, away) <= 0) away = _initialPosition - position;
+      if (glm::dot(away, away) <= 0) away = -math::FORWARD;
+      away = glm::normalize(away);
+      position += Vec3(away.x, 0, away.z) * (step * _fleeSpeed);
+    }
+  } else {
+    if (_isFleeing) {
+      _isFleeing = false;
+      _timeSinceFleeStarted = 0;
+      _isWaitingAfterFlee = true;
+      _timeSinceStopStarted = 0;
+    }
+    if (_isWaitingAfterFlee) {
+      _timeSinceStopStarted += dt;
+      if (_timeSinceStopStarted >= _minimumStopTimeAfterFlee) {
+        const Vec3 home(_initialPosition.x, position.y, _initialPosition.z);
+        position = math::MoveTowards(position, home, _returnSpeed * dt);
+        if (position == home) _isWaitingAfterFlee = false;
+      }
+    }
+  }
+  position.y = _initialPosition.y;
+  self.SetPosition(position);
+}
+
+// ---- animator relay ----
+
+namespace {
+// "a,b" -> a and b; the rest after the first comma when there is one.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return {text, {}};
+  return {text.substr(0, comma), text.substr(comma + 1)};
+}
+std::string_view Trim(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+template <class T>
+bool Parse(std::string_view v, T& out) {
+  v = Trim(v);
+  const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return error == std::errc() && end == v.data() + v.size();
+}
+bool ParseBool(std::string_view v, bool& out) {
+  v = Trim(v);
+  if (v == "true" || v == "1") out = true;
+  else if (v == "false" || v == "0") out = false;
+  else return false;
+  return true;
+}
+}  // namespace
+
+void CollectableAnimatorProxy::Describe(platform::serial::Fields<CollectableAnimatorProxy>& f) {
+  f("_animators", &CollectableAnimatorProxy::_animators);
+}
+
+template <class F>
+void CollectableAnimatorProxy::ForEachActive(std::string_view name, F&& apply) {
+  if (name.empty()) return;
+  for (const platform::Ref<platform::Animator>& ref : _animators)
+    if (platform::Animator* a = ref.Get(); a && a->Owner().ActiveInHierarchy()) apply(*a);
+}
+
+void CollectableAnimatorProxy::SetFloat(std::string_view name, float value) {
+  ForEachActive(name, [&](platform::Animator& a) { a.SetFloat(name, value); });
+}
+
+void CollectableAnimatorProxy::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+  // Eases each animator's value toward the target, as a damped parameter would.
+  ForEachActive(name, [&](platform::Animator& a) {
+    const float k = dampTime > 0 ? 1.0f - std::exp(-std::max(deltaTime, 0.0f) / dampTime) : 1.0f;
+    const float current = a.GetFloat(name);
+    a.SetFloat(name, current + (value - current) * k);
+  });
+}
+
+void CollectableAnimatorProxy::SetInteger(std::string_view name, int value) {
+  ForEachActive(name, [&](platform::Animator& a) { a.SetInteger(name, value); });
+}
+
+void CollectableAnimatorProxy::SetBool(std::string_view name, bool value) {
+  ForEachActive(name, [&](platform::Animator& a) { a.SetBool(name, value); });
+}
+
+void CollectableAnimatorProxy::SetTrigger(std::string_view name) {
+  ForEachActive(name, [&](platform::Animator& a) { a.SetTrigger(name); });
+}
+
+void CollectableAnimatorProxy::ResetTrigger(std::string_view name) {
+  ForEachActive(name, [&](platform::Animator& a) { a.ResetTrigger(name); });
+}
+
+void CollectableAnimatorProxy::SetTriggerAndResetOther(std::string_view list) {
+  const auto [first, rest] = SplitFirst(list);
+  if (rest.data() == nullptr) return;
+  const std::string_view second = Trim(SplitFirst(rest).first);
+  SetTrigger(Trim(first));
+  ResetTrigger(second);
+}
+
+bool CollectableAnimatorProxy::OnEvent(const std::string& name, const std::string& argument) {
+  const auto [parameter, value] = SplitFirst(argument);
+  const std::string_view key = Trim(parameter);
+  if (name == "SetTrigger") SetTrigger(key);
+  else if (name == "ResetTrigger") ResetTrigger(key);
+  else if (name == "SetTriggerAndResetOther") SetTriggerAndResetOther(argument);
+  else if (name == "SetFloat") {
+    float v = 0;
+    if (!Parse(value, v)) return false;
+    SetFloat(key, v);
+  } else if (name == "SetInteger") {
+    int v = 0;
+    if (!Parse(value, v)) return false;
+    SetInteger(key, v);
+  } else if (name == "SetBool") {
+    bool v = false;
+    if (!ParseBool(value, v)) return false;
+    SetBool(key, v);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace game

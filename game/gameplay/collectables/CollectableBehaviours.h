@@ -1,13 +1,29 @@
 #pragma once
 // Movement behaviours of collectables: the configurable animal (flee from a snake big
-// enough to eat it, return home, patrol, or turn / hop / walk at random intervals) and the
-// level edges that keep it inside.
+// enough to eat it, return home, patrol, or turn / hop / walk at random intervals), the
+// simpler flee-and-return one, the level edges that keep animals inside, and the relay
+// through which the behaviours' events drive an animal's animators.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "platform/core/Math.h"
+#include "platform/engine/EventBinding.h"
 #include "platform/engine/Ref.h"
+
+namespace platform {
+class Animator;
+class Collider;
+}  // namespace platform
+
+namespace platform {
+struct Collision;
+}
 
 namespace game {
 
+class CollectableGenericBehaviour;
 
 // A level edge with a collider; animals that would step into it are turned back.
 class TerrainBoundary : public platform::Component {
@@ -16,6 +32,15 @@ class TerrainBoundary : public platform::Component {
   platform::Vec3 AvoidancePoint() const { return _avoidancePoint; }
   platform::Vec3 GetWorldAvoidancePoint() const;
   static void Describe(platform::serial::Fields<TerrainBoundary>& f);
+
+  void OnCollisionEnter(const platform::Collision& collision) override { Push(collision); }
+  void OnCollisionStay(const platform::Collision& collision) override { Push(collision); }
+  void OnTriggerEnter(platform::Collider& other) override { Push(other, nullptr); }
+  void OnTriggerStay(platform::Collider& other) override { Push(other, nullptr); }
+
+ private:
+  void Push(const platform::Collision& collision);
+  void Push(platform::Collider& other, const platform::Vec3* preferredDirection);
 };
 
 // The growth gate the behaviours read, without knowing the snake: the player's current
@@ -34,6 +59,7 @@ class CollectableGenericBehaviour : public CollectibleBehaviour {
   float _fleeTimeToReturn = 1;
   float _returnSpeed = 2;
   bool _enableTerrainAvoidance = true;
+  float _terrainAvoidanceSpeed = 2;
   bool _enableDecisionMaking = true;
   platform::Vec2 _decisionIntervalRange{2, 4};
   bool _allowOrientationChanges = true;
@@ -50,9 +76,28 @@ class CollectableGenericBehaviour : public CollectibleBehaviour {
   float _fixedSpeed = 1;
   float _fixedDirectionDuration = 0;
 
+  // Handlers bound in content, each called without arguments.
+  platform::EventBinding _onFleeStarted;
+  platform::EventBinding _onFleeStopped;
+  platform::EventBinding _onReturnToOriginStarted;
+  platform::EventBinding _onDecisionTaken;
+  platform::EventBinding _onJumpStarted;
+  platform::EventBinding _onJumpFinished;
+  platform::EventBinding _onMovementStarted;
+  platform::EventBinding _onMovementStopped;
+  platform::EventBinding _onFixedMovementActivated;
+
   void OverrideInitialPosition(const platform::Vec3& newPosition);
+  // Pushes it back from a level edge; preferredDirection, when non-zero, is where to go.
+  void HandleTerrainBoundaryCollision(const TerrainBoundary& boundary, const platform::Collider* sourceCollider,
+                                      const platform::Vec3* preferredDirection = nullptr);
   bool IsFleeing() const { return _isFleeing; }
+  bool IsWaitingToReturn() const { return _isWaitingToReturn; }
+  bool IsReturningToOrigin() const { return _isReturningToOrigin; }
+  bool IsJumping() const { return _isJumping; }
+  bool IsMoving() const { return _isMoving; }
   platform::Vec3 InitialPosition() const { return _initialPosition; }
+  const std::string& FleeSoundId() const { return _fleeSoundId; }
 
   void OnActivated() override;
   void OnTick(float deltaTime) override;
@@ -66,6 +111,8 @@ class CollectableGenericBehaviour : public CollectibleBehaviour {
   bool RunFlee(float dt);
   void FleeStep(float dt, bool threat);
   void StopFlee();
+  void StartFleeSound();
+  void AdvanceFleeSound(float dt);
   void ScheduleDecision();
   void TakeDecision();
   void Advance(float dt);
@@ -94,8 +141,63 @@ class CollectableGenericBehaviour : public CollectibleBehaviour {
   bool _isMoving = false;
   float _movementTimer = 0;
   platform::Vec3 _movementDirection{0};
+  bool _fixedMovementTriggered = false;
   bool _fixedMovementForward = true;
   float _fixedLegTimer = 0;
+  float _fleeSoundTimer = 0;
+  float _fleeSoundDelay = 0;
+  std::string _fleeSoundId;
+};
+
+// Runs from the player's snake while it is near and big enough to eat it (or while
+// nothing tells how big it is), for at most _maximumFleeTime, then waits and walks home.
+class CollectibleFleeFromPlayerBehaviour : public CollectibleBehaviour {
+ public:
+  float _detectionRadius = 3;
+  float _fleeSpeed = 2.5f;
+  float _returnSpeed = 2;
+  float _maximumFleeTime = 2;
+  float _minimumStopTimeAfterFlee = 0.5f;
+
+  void OnActivated() override;
+  void OnTick(float deltaTime) override;
+  void OnDeactivated() override {}
+
+  bool IsFleeing() const { return _isFleeing; }
+  bool IsWaitingAfterFlee() const { return _isWaitingAfterFlee; }
+  platform::Vec3 InitialPosition() const { return _initialPosition; }
+  static void Describe(platform::serial::Fields<CollectibleFleeFromPlayerBehaviour>& f);
+
+ private:
+  platform::Vec3 _initialPosition{0};
+  bool _isFleeing = false;
+  float _timeSinceFleeStarted = 0;
+  bool _isWaitingAfterFlee = false;
+  float _timeSinceStopStarted = 0;
+};
+
+// Relays animation parameters to the listed animators that exist and are active. Content
+// binds the behaviours' events to it: the operation is the call, the argument its
+// parameters separated by commas ("Speed,1.5", "Run,true", "Jump,Idle").
+class CollectableAnimatorProxy : public platform::Component {
+ public:
+  std::vector<platform::Ref<platform::Animator>> _animators;
+
+  void SetFloat(std::string_view name, float value);
+  void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+  void SetInteger(std::string_view name, int value);
+  void SetBool(std::string_view name, bool value);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  // "first,second": sets the trigger first and resets second; fewer parts do nothing.
+  void SetTriggerAndResetOther(std::string_view list);
+
+  bool OnEvent(const std::string& name, const std::string& argument) override;
+  static void Describe(platform::serial::Fields<CollectableAnimatorProxy>& f);
+
+ private:
+  template <class F>
+  void ForEachActive(std::string_view name, F&& apply);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/gameplay/collectables/CollectableSystem.h"
 
+#include "game/gameplay/collectables/CollectableBehaviours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,7 +22,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 
@@ -87,19 +91,56 @@ void CollectableController::Describe(platform::serial::Fields<CollectableControl
   f("_minimumMilestone", &CollectableController::_minimumMilestone);
   f("_levelsGranted", &CollectableController::_levelsGranted);
   f("_viewContainer", &CollectableController::_viewContainer);
+  f("_collectParticles", &CollectableController::_collectParticles);
   f("_splashColor", &CollectableController::_splashColor);
   f("_splashSize", &CollectableController::_splashSize);
+  f("_useVisibilityCulling", &CollectableController::_useVisibilityCulling);
+  f("_visibilityVisual", &CollectableController::_visibilityVisual);
 }
 
 void CollectableController::OnCreated() {
   View().SetLocalScale(Vec3(kHidden));
   _behaviour.Reset(GetComponent<CollectibleBehaviour>());
+  if (!_visibilityVisual && _viewContainer) _visibilityVisual.Reset(&_viewContainer->Owner());
+  _collectableSystem.Reset(CollectableSystem::Instance());
 }
 
 void CollectableController::OnEnabled() {
-  _canTick = true;
-  if (IsActiveAndEnabled())
-    if (CollectableSystem* registry = CollectableSystem::Instance()) registry->Register(this);
+  _canTick = !_useVisibilityCulling;
+  // With culling it waits for its renderer's report; the visual must show for that.
+  if (_useVisibilityCulling) {
+    ShowVisibilityVisual(true);
+    // A renderer of its own that is still seen will not report again.
+    if (const platform::Renderer* r = GetComponent<platform::Renderer>(); r && r->IsVisible()) _canTick = true;
+  }
+  UpdateRegistration();
+}
+
+platform::SceneObject* CollectableController::VisibilityVisual() const {
+  platform::SceneObject* visual = _visibilityVisual.Get();
+  // Hiding its own object would switch the controller off for good.
+  return visual == &Owner() ? nullptr : visual;
+}
+
+void CollectableController::ShowVisibilityVisual(bool visible) {
+  if (platform::SceneObject* visual = VisibilityVisual(); visual && visual->ActiveSelf() != visible) visual->SetActive(visible);
+}
+
+void CollectableController::UpdateRegistration() {
+  CollectableSystem* registry = _collectableSystem.Get();
+  if (!registry) {
+    if (!(_canTick && IsActiveAndEnabled())) return;
+    registry = CollectableSystem::Instance();
+    _collectableSystem.Reset(registry);
+  }
+  if (_canTick && IsActiveAndEnabled()) registry->Register(this);
+  else registry->Unregister(this);
+}
+
+void CollectableController::NotifyVisibilityChanged(bool isVisible) {
+  _canTick = !_useVisibilityCulling || isVisible;
+  if (_useVisibilityCulling) ShowVisibilityVisual(isVisible);
+  UpdateRegistration();
 }
 
 void CollectableController::OnStart() {
@@ -109,7 +150,7 @@ void CollectableController::OnStart() {
 }
 
 void CollectableController::OnDisabled() {
-  if (CollectableSystem* registry = platform::Instance<CollectableSystem>::Get()) registry->Unregister(this);
+  if (CollectableSystem* registry = _collectableSystem.Get()) registry->Unregister(this);
   if (CollectibleBehaviour* b = _behaviour.Get(); b && b->IsActive()) b->Deactivate();
   _tween.Kill();
   _scaleTween.Kill();
@@ -119,11 +160,22 @@ void CollectableController::OnDisabled() {
   View().SetLocalScale(Vec3(kHidden));
   if (platform::Collider* c = _collider.Get()) c->SetEnabled(true);
   _canTick = true;
+  if (_useVisibilityCulling) ShowVisibilityVisual(true);
 }
 
 void CollectableController::OnDestroyed() {
-  if (CollectableSystem* registry = platform::Instance<CollectableSystem>::Get()) registry->Unregister(this);
+  if (CollectableSystem* registry = _collectableSystem.Get()) registry->Unregister(this);
   _deflectionTween.Kill();
+}
+
+void CollectableController::StopOtherParticles() {
+  // One list for every collection: the frame loop is single-threaded.
+  static std::vector<platform::ParticleSystem*> systems;
+  systems.clear();
+  Owner().GetComponentsInChildren<platform::ParticleSystem>(systems, true);
+  for (platform::ParticleSystem* p : systems)
+    if (p != _collectParticles.Get()) p->Stop(true, platform::ParticleSystemStopBehavior::StopEmitting);
+  systems.clear();
 }
 
 void CollectableController::TickBehaviour(float deltaTime) {
@@ -139,6 +191,8 @@ bool CollectableController::Collect(platform::Transform& target, const Vec3&, Po
   _deflectionTween.Kill();
   if (CollectibleBehaviour* b = _behaviour.Get()) b->Collected();
   if (platform::Collider* c = _collider.Get()) c->SetEnabled(false);
+  StopOtherParticles();
+  if (platform::ParticleSystem* p = _collectParticles.Get()) p->Play();
   if (AudioSystem* audio = AudioSystem::Instance())
     if (ISoundService* sound = audio->SoundService()) {
       const int id = _collectableId;
@@ -186,6 +240,7 @@ void CollectableController::CompleteCollection() {
   _tween.Kill();
   _scaleTween.Kill();
   UndoParenting();
+  if (platform::ParticleSystem* p = _collectParticles.Get()) p->Stop(true, platform::ParticleSystemStopBehavior::StopEmitting);
   const int id = _collectableId;
   GameplaySystem* run = _creditsLevel ? GameplaySystem::Instance() : nullptr;
   _creditsLevel = false;
@@ -228,6 +283,8 @@ bool CollectableController::TryDeflectFromSnake(const Vec3& snakePosition, const
   Vec3 destination = position + (right ? side : -side) * lateralOffset + heading * forwardOffset;
   destination.y = position.y;
   _deflectionTween.Kill();
+  // Its way home after a flight leads to where it was pushed.
+  if (auto* generic = dynamic_cast<CollectableGenericBehaviour*>(_behaviour.Get())) generic->OverrideInitialPosition(destination);
   if (duration <= kEpsilon) {
     self.SetPosition(destination);
   } else {
@@ -281,6 +338,30 @@ void CollectableSystem::OnFrame() {
     CollectibleBehaviour* b = c->_behaviour.Get();
     if (b && b->IsActive()) b->OnTick(dt);
   }
+}
+
+// ---- visibility proxy ----
+
+void CollectableVisibilityProxy::Describe(platform::serial::Fields<CollectableVisibilityProxy>& f) {
+  f("_collectable", &CollectableVisibilityProxy::_collectable);
+}
+
+void CollectableVisibilityProxy::OnCreated() {
+  if (!_collectable) _collectable.Reset(GetComponentInParent<CollectableController>(true));
+}
+
+void CollectableVisibilityProxy::OnEnabled() {
+  // A renderer switched off and on within a frame reports no change; say it is seen.
+  const platform::Renderer* renderer = GetComponent<platform::Renderer>();
+  if (CollectableController* c = _collectable.Get(); c && renderer && renderer->IsVisible()) c->NotifyVisibilityChanged(true);
+}
+
+void CollectableVisibilityProxy::OnBecameVisible() {
+  if (CollectableController* c = _collectable.Get()) c->NotifyVisibilityChanged(true);
+}
+
+void CollectableVisibilityProxy::OnBecameInvisible() {
+  if (CollectableController* c = _collectable.Get()) c->NotifyVisibilityChanged(false);
 }
 
 const CollectableModel* CollectableSystem::GetById(int id) const {

@@ -16,12 +16,15 @@
 
 namespace platform {
 class Collider;
+class ParticleSystem;
+class SceneObject;
 class Template;
 }  // namespace platform
 
 namespace game {
 
 class CollectableController;
+class CollectableSystem;
 
 class CollectibleBehaviour : public platform::Component {
  public:
@@ -72,8 +75,12 @@ class CollectableController : public platform::Component, public ICollectable {
   int _minimumMilestone = 0;
   int _levelsGranted = 1;
   platform::Ref<platform::Transform> _viewContainer;
+  platform::Ref<platform::ParticleSystem> _collectParticles;
   platform::Color _splashColor{1, 1, 1, 1};
   float _splashSize = 0.25f;
+  // Ticks and shows its visual only while a renderer of it is on screen.
+  bool _useVisibilityCulling = false;
+  platform::Ref<platform::SceneObject> _visibilityVisual;
 
   int CollectableId() const override { return _collectableId; }
   int Size() const override { return _size; }
@@ -87,6 +94,11 @@ class CollectableController : public platform::Component, public ICollectable {
   void StopAnimation() { _tween.Kill(); _scaleTween.Kill(); }
   void StopDeflection() { _deflectionTween.Kill(); }
   bool IsCollected() const { return _isCollected; }
+  // The engine's visibility report, for callers that track visibility themselves.
+  void NotifyVisibilityChanged(bool isVisible);
+  void OnBecameVisible() override { NotifyVisibilityChanged(true); }
+  void OnBecameInvisible() override { NotifyVisibilityChanged(false); }
+  bool IsRegistered() const { return _isRegistered; }
   bool ShouldTick() const { return _canTick && IsActiveAndEnabled(); }
   void TickBehaviour(float deltaTime);
   CollectibleBehaviour* Behaviour() const { return _behaviour.Get(); }
@@ -105,6 +117,11 @@ class CollectableController : public platform::Component, public ICollectable {
   bool TryAnimateToSnakeMouth(platform::Transform& target);
   void CompleteCollection();
   void UndoParenting();
+  void StopOtherParticles();
+  // In the registry exactly when it can tick and is active and enabled.
+  void UpdateRegistration();
+  platform::SceneObject* VisibilityVisual() const;
+  void ShowVisibilityVisual(bool visible);
   platform::Transform& View() const { return _viewContainer ? *_viewContainer : GetTransform(); }
 
   platform::Ref<platform::Collider> _collider;
@@ -119,7 +136,22 @@ class CollectableController : public platform::Component, public ICollectable {
   platform::Quat _originalLocalRotation;
   bool _parentOverridden = false;
   bool _canTick = true;
+  platform::Ref<CollectableSystem> _collectableSystem;
   bool _isRegistered = false;
+};
+
+// Sits on an object with a renderer and reports that renderer's visibility to its
+// collectable, so the renderer can live outside the visual that culling hides.
+class CollectableVisibilityProxy : public platform::Component {
+ public:
+  platform::Ref<CollectableController> _collectable;
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
+  static void Describe(platform::serial::Fields<CollectableVisibilityProxy>& f);
+
+ protected:
+  void OnCreated() override;
+  void OnEnabled() override;
 };
 
 class CollectableSystem : public platform::Component {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/collectables/CollectableBehaviours.h"
-#include "game/gameplay/shell/GameTestFixture.h"
+#include "game/gameplay/snake/LevelTestFixture.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameComponents.h"
@@ -37,27 +37,15 @@ using State = GameplaySystem::LevelState;
 using platform::Vec2;
 using platform::Vec3;
 
-class SnakeCollectionTest : public testing::GameTest {
+class SnakeCollectionTest : public testing::LevelTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine.LoadScene("Snake - Menu");
-    Step();
     if (keepLevel)
       if (auto script = platform::InputScript::Parse(SCRIPT, error)) platform::InputScriptPlayer::Of(engine).Play(std::move(*script));
-    GameSystem::Instance()->PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
-    if (keepLevel) return;
+    StartLevel();
     // The level's own food and rivals stay out of the way unless a test asks for them.
-    if (platform::SceneObject* food = engine.Find("Collectables")) food->SetActive(false);
-    for (SnakeController* r : Rivals()) r->SetStopped(true);
-  }
-  SnakeController& Player() { return *dynamic_cast<SnakeController*>(Run()->Player()); }
-  std::vector<SnakeController*> Rivals() {
-    std::vector<SnakeController*> out;
-    for (SnakeController* s : engine.FindObjectsOfType<SnakeController>())
-      if (!s->IsPlayer()) out.push_back(s);
-    return out;
+    if (!keepLevel) QuietenLevel();
   }
   platform::Transform& Head(SnakeController& s) { return s.SegmentManager().Head()->GetTransform(); }
   // A collectable of the given template ahead of the player's head.

@@ -5,6 +5,7 @@
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/shell/TimeCounter.h"
 #include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/meta/train/TrainLevelSystem.h"
 #include "platform/engine/SceneObject.h"
@@ -23,8 +24,17 @@ ICollectable* CollectableOf(platform::Collider& c) { return c.Owner().GetCompone
 void CollectorController::Describe(platform::serial::Fields<CollectorController>&) {}
 
 void CollectorController::OnCreated() {
+  _rigidbody.Reset(GetComponent<platform::Rigidbody>());
   _levelSystem.Reset(Owner().GetComponentInParent<TrainLevelSystem>());
   _snakeLevelSystem.Reset(Owner().GetComponentInParent<SnakeLevelSystem>());
+  if (const platform::Transform* parent = GetTransform().Parent()) _offset = GetTransform().Position() - parent->Position();
+}
+
+void CollectorController::OnPhysicsStep() {
+  // A zone with a body of its own rides with the head; without one, parenting carries it.
+  platform::Rigidbody* body = _rigidbody.Get();
+  const platform::Transform* parent = GetTransform().Parent();
+  if (body && parent) body->MovePosition(parent->Position() + _offset);
 }
 
 void CollectorController::OnTriggerEnter(platform::Collider& other) {
@@ -52,42 +62,63 @@ void CollectorController::Offer(platform::Collider& other, bool onlyEdible) {
 void MagnetAttractor::Describe(platform::serial::Fields<MagnetAttractor>& f) { f("_force", &MagnetAttractor::_force); }
 
 void MagnetAttractor::OnCreated() {
-  _listener = Owner().GetComponent<IMagnetListener>();
   _collider.Reset(GetComponent<platform::Collider>());
   if (platform::Collider* c = _collider.Get()) c->isTrigger = true;
+  _rigidbody.Reset(GetComponent<platform::Rigidbody>());
   _active = false;
+}
+
+IMagnetListener* MagnetAttractor::Listener() {
+  if (_listenerSearched) return _listenerComponent ? _listener : nullptr;
+  // Looked for once, when first needed: the snake's tree is complete by then.
+  _listenerSearched = true;
+  _listener = Owner().GetComponent<IMagnetListener>();
+  if (!_listener)
+    if (const SnakeController* snake = Owner().GetComponentInParent<SnakeController>(true))
+      _listener = snake->Owner().GetComponentInChildren<IMagnetListener>(true);
+  _listenerComponent.Reset(dynamic_cast<platform::Component*>(_listener));
+  if (!_listenerComponent) _listener = nullptr;
+  return _listener;
+}
+
+void MagnetAttractor::OnPhysicsStep() {
+  platform::Rigidbody* body = _rigidbody.Get();
+  const platform::Transform* parent = GetTransform().Parent();
+  if (_active && body && parent) body->MovePosition(parent->Position());
 }
 
 void MagnetAttractor::Initialize(SnakeLevelSystem* levelSystem) { _levelSystem.Reset(levelSystem); }
 
 void MagnetAttractor::Activate(float seconds) {
   if (seconds <= 0) return;
+  IMagnetListener* listener = Listener();
   if (_active) {
     _timeLeft += seconds;
   } else {
     _timeLeft = seconds;
     _active = true;
-    if (_listener) _listener->OnMagnetActivated();
+    if (listener) listener->OnMagnetActivated();
   }
-  if (_listener) _listener->OnMagnetTimeUpdated(_timeLeft);
+  if (listener) listener->OnMagnetTimeUpdated(_timeLeft);
 }
 
 void MagnetAttractor::OnFrame() {
   if (!_active) return;
+  IMagnetListener* listener = Listener();
   const TimeCounter* countdown = TimeCounter::Instance();
   if (!(countdown && countdown->IsPaused())) {
     _timeLeft -= platform::Time::DeltaTime();
     if (_timeLeft <= 0) {
       _timeLeft = 0;
       _active = false;
-      if (_listener) {
-        _listener->OnMagnetTimeUpdated(0);
-        _listener->OnMagnetDeactivated();
+      if (listener) {
+        listener->OnMagnetTimeUpdated(0);
+        listener->OnMagnetDeactivated();
       }
       return;
     }
   }
-  if (_listener) _listener->OnMagnetTimeUpdated(_timeLeft);
+  if (listener) listener->OnMagnetTimeUpdated(_timeLeft);
 }
 
 void MagnetAttractor::OnTriggerStay(platform::Collider& other) {
@@ -98,7 +129,9 @@ void MagnetAttractor::OnTriggerStay(platform::Collider& other) {
     return;
   const platform::Vec3 target = GetTransform().Position();
   if (platform::Rigidbody* body = other.AttachedBody()) {
-    body->AddForce(glm::normalize(target - body->Position()) * _force, platform::ForceMode::Acceleration);
+    const platform::Vec3 toward = target - body->Position();
+    // One already on the magnet's position has nowhere to be pulled.
+    if (glm::dot(toward, toward) > 0) body->AddForce(glm::normalize(toward) * _force, platform::ForceMode::Acceleration);
     return;
   }
   platform::Transform& t = other.GetTransform();

@@ -9,6 +9,7 @@
 
 namespace platform {
 class Collider;
+class Rigidbody;
 }
 
 namespace game {
@@ -32,11 +33,14 @@ class CollectorController : public platform::Component {
 
  protected:
   void OnCreated() override;
+  void OnPhysicsStep() override;
 
  private:
   void Offer(platform::Collider& other, bool onlyEdible);
 
   bool _collectorEnabled = false;
+  platform::Ref<platform::Rigidbody> _rigidbody;
+  platform::Vec3 _offset{0};
   platform::Ref<TrainLevelSystem> _levelSystem;
   platform::Ref<SnakeLevelSystem> _snakeLevelSystem;
 };
@@ -57,6 +61,9 @@ class MagnetAttractor : public platform::Component {
   void Activate(float seconds);
   bool IsActive() const { return _active; }
   float TimeLeft() const { return _timeLeft; }
+  // Its view: a listener on its own object, else the first one on the snake it rides
+  // on (content puts the visual on the snake, the zone is made in code).
+  IMagnetListener* Listener();
 
   void OnTriggerStay(platform::Collider& other) override;
   static void Describe(platform::serial::Fields<MagnetAttractor>& f);
@@ -64,12 +71,17 @@ class MagnetAttractor : public platform::Component {
  protected:
   void OnCreated() override;
   void OnFrame() override;
+  void OnPhysicsStep() override;
 
  private:
   bool _active = false;
   float _timeLeft = 0;
+  // The listener is the component behind the handle, alive while the handle is.
+  platform::Ref<platform::Component> _listenerComponent;
   IMagnetListener* _listener = nullptr;
+  bool _listenerSearched = false;
   platform::Ref<platform::Collider> _collider;
+  platform::Ref<platform::Rigidbody> _rigidbody;
   platform::Ref<SnakeLevelSystem> _levelSystem;
 };
 

@@ -2,23 +2,23 @@
 
 #include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/snake/Followers.h"
-#include "game/gameplay/snake/SnakeCollector.h"
-#include "game/gameplay/snake/SnakeContacts.h"
-#include "platform/engine/Transform.h"
+#include "game/gameplay/snake/MagnetVisual.h"
+#include "game/gameplay/snake/PlayerDistanceRangeActivator.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
+#include "game/gameplay/snake/SnakeCollector.h"
+#include "game/gameplay/snake/SnakeContacts.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
+#include "game/gameplay/snake/SnakeSensor.h"
 #include "game/gameplay/snake/SnakeView.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/physics/Rigidbody.h"
-#if __has_include("platform/physics/PhysicsComponents.h")
+#include "platform/engine/Transform.h"
+#include "platform/media/MediaComponents.h"
 #include "platform/physics/PhysicsComponents.h"
-#define SNAKE_HAS_PHYSICS_COMPONENTS 1
-#endif
 
 namespace game {
 
@@ -38,23 +38,27 @@ void RegisterSnakeComponents() {
   ComponentRegistry::Register<FollowOther>("FollowOther");
   ComponentRegistry::Register<RigidbodyFollowParent>("RigidbodyFollowParent");
   ComponentRegistry::Register<SnakeSegmentCollisionHandler>("SnakeSegmentCollisionHandler");
+  ComponentRegistry::Register<SnakeSensor>("SnakeSensor");
   ComponentRegistry::Register<CollectorController>("CollectorController");
   ComponentRegistry::Register<MagnetAttractor>("MagnetAttractor");
   ComponentRegistry::Register<CollectableController>("CollectableController");
   ComponentRegistry::Register<CollectableSystem>("CollectableSystem");
   ComponentRegistry::Register<CollectableGenericBehaviour>("CollectableGenericBehaviour");
   ComponentRegistry::Register<TerrainBoundary>("TerrainBoundary");
+  ComponentRegistry::Register<CollectibleFleeFromPlayerBehaviour>("CollectibleFleeFromPlayerBehaviour");
+  ComponentRegistry::Register<CollectableAnimatorProxy>("CollectableAnimatorProxy");
+  ComponentRegistry::Register<CollectableVisibilityProxy>("CollectableVisibilityProxy");
+  ComponentRegistry::Register<MagnetVisual>("MagnetVisual");
+  ComponentRegistry::Register<PlayerDistanceRangeActivator>("PlayerDistanceRangeActivator");
+  // Animals' templates carry animators and particles.
+  platform::RegisterMediaComponents();
   // Animals read the player's growth gate through this, without knowing the snake.
   SetPlayerMilestoneReader([](platform::Transform& player) {
     const SnakeLevelSystem* levels = player.Owner().GetComponentInParent<SnakeLevelSystem>();
     return levels ? levels->CurrentMilestoneIndex() : -1;
   });
   // The snakes' templates carry a body; its settings are the snake controller's to make.
-#ifdef SNAKE_HAS_PHYSICS_COMPONENTS
   platform::RegisterPhysicsComponents();
-#else
-  if (!ComponentRegistry::IsRegistered("Rigidbody")) ComponentRegistry::Register<platform::Rigidbody>("Rigidbody");
-#endif
 }
 
 }  // namespace game

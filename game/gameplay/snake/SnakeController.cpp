@@ -11,7 +11,6 @@
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeContacts.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Collider.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
@@ -41,6 +40,7 @@ void SnakeController::Describe(platform::serial::Fields<SnakeController>& f) {
   f("_recordSpacing", &SnakeController::_recordSpacing);
   f("_viewComponent", &SnakeController::_viewComponent);
   f("_levelSystem", &SnakeController::_levelSystem);
+  f("_magnetAttractor", &SnakeController::_magnetAttractor);
   f("_collectableMouthTarget", &SnakeController::_collectableMouthTarget);
   f("_collectableRejectionLateralOffset", &SnakeController::_collectableRejectionLateralOffset);
   f("_collectableRejectionForwardOffset", &SnakeController::_collectableRejectionForwardOffset);
@@ -50,8 +50,6 @@ void SnakeController::Describe(platform::serial::Fields<SnakeController>& f) {
   f("_segmentCollectableTemplate", &SnakeController::_segmentCollectableTemplate);
   f("_segmentCollectablesRoot", &SnakeController::_segmentCollectablesRoot);
   f("_levelRestrictionBounceCooldown", &SnakeController::_levelRestrictionBounceCooldown);
-  f("_collectorRadius", &SnakeController::_collectorRadius);
-  f("_magnetRadius", &SnakeController::_magnetRadius);
 }
 
 void SnakeController::OnCreated() {
@@ -93,9 +91,11 @@ void SnakeController::OnCreated() {
   _initialVerticalPosition = GetTransform().Position().y;
   _currentVerticalOffset = 0;
   _segmentRemovalBuffer.reserve(16);
+  _unguardedRemovalBuffer.reserve(16);
 }
 
 void SnakeController::OnStart() {
+  if (MagnetAttractor* magnet = _magnetAttractor.Get()) magnet->Initialize(_levelSystem.Get());
   _cameraRig.Initialize();
   if (ISnakeView* view = _view.Get()) {
     _headAnimationController.Reset(view->HeadAnimation());
@@ -105,7 +105,6 @@ void SnakeController::OnStart() {
   if (SnakeLevelSystem* levels = _levelSystem.Get()) {
     _levelChangedSubscription = levels->SubscribeLevelChanged([this](int level, float progress) {
       _segmentManager.Refresh();
-      if (_segmentsInitialized) EnsureContacts();
       if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(level, progress);
     });
     levels->Initialize();
@@ -128,12 +127,22 @@ void SnakeController::InitializeSegmentsNow() {
   if (levels) levels->ApplyLevel(levels->InitialLevel(), true);
   if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(CurrentLevel(), 0);
   _movement.SnapTo(GetTransform().Position(), GetTransform().Rotation());
-  EnsureContacts();
+  EnableHeadCollector();
+}
+
+void SnakeController::EnableHeadCollector() {
+  // The head template carries the eating zone switched off; only a snake whose view may
+  // eat switches it on.
+  const SnakeView* view = dynamic_cast<const SnakeView*>(_view.Get());
+  SnakeSegmentController* head = _segmentManager.Head();
+  if (!view || !view->IsCollectEnabled() || !head) return;
+  if (CollectorController* collector = head->Owner().GetComponentInChildren<CollectorController>(true)) collector->EnableCollect();
 }
 
 void SnakeController::OnDestroyed() {
   if (SnakeLevelSystem* levels = _levelSystem.Get()) levels->UnsubscribeLevelChanged(_levelChangedSubscription);
   StopRoutine(_physicsLoop);
+  HideLevelRestrictionIconImmediate();
 }
 
 int SnakeController::CurrentLevel() const {
@@ -154,7 +163,6 @@ platform::Transform* SnakeController::LastSegmentVisual() const {
 void SnakeController::OnFrame() {
   const float dt = platform::Time::DeltaTime();
   _statusEffects.Tick(dt);
-  _magnetTimeLeft = std::max(0.0f, _magnetTimeLeft - dt);
   if (_movement.IsStopped()) return;
   _movement.TickUpdate(dt, _statusEffects.SpeedMultiplier());
   _cameraRig.Tick(dt);
@@ -175,7 +183,6 @@ void SnakeController::AfterPhysicsStep() {
   float maxDistance = 0;
   if (_segmentManager.TryGetMaxPathDistance(maxDistance)) _pathTracker.Trim(maxDistance);
   if (_segmentsInitialized) _segmentManager.UpdateSegments(&_pathTracker, root, _rigidBody.Get());
-  if (const auto* segments = _segmentManager.Segments(); segments && segments->size() != _contactSegmentCount) EnsureContacts();
 }
 
 platform::Routine SnakeController::PhysicsLoop() {
@@ -293,16 +300,24 @@ bool SnakeController::TryHandleCollectableRejection(ICollectable& collectable, f
   Vec3 direction = _movement.DesiredVelocity();
   if (glm::dot(direction, direction) < 0.0001f) direction = GetTransform().Forward();
   if (glm::dot(direction, direction) < 0.0001f) direction = platform::math::FORWARD;
-  (void)feedbackDuration;  // the "snake_no" icon comes with the flee-icon service
-  return controller->TryDeflectFromSnake(GetTransform().Position(), direction, std::max(_collectableRejectionLateralOffset, 0.0f),
-                                         std::max(_collectableRejectionForwardOffset, 0.0f),
-                                         std::max(_collectableRejectionDuration, 0.0f), _collectableRejectionEase);
+  if (!controller->TryDeflectFromSnake(GetTransform().Position(), direction, std::max(_collectableRejectionLateralOffset, 0.0f),
+                                       std::max(_collectableRejectionForwardOffset, 0.0f),
+                                       std::max(_collectableRejectionDuration, 0.0f), _collectableRejectionEase))
+    return false;
+  if (feedbackDuration > 0) ShowLevelRestrictionIcon(feedbackDuration);
+  return true;
 }
 
 void SnakeController::TriggerLevelRestrictionPenalty(float duration) {
-  if (duration <= 0) return;
+  if (duration <= 0) {
+    HideLevelRestrictionIconImmediate();
+    return;
+  }
   const double now = platform::Time::TimeSinceStart();
-  if (_levelRestrictionBounceCooldown > 0 && now < _nextLevelRestrictionBounceAllowedTime) return;
+  if (_levelRestrictionBounceCooldown > 0 && now < _nextLevelRestrictionBounceAllowedTime) {
+    ShowLevelRestrictionIcon(duration);  // a bump during the cooldown only shows the icon
+    return;
+  }
   Vec3 motion = _rigidBody ? _rigidBody->velocity : _movement.DesiredVelocity();
   if (glm::dot(motion, motion) < 0.0001f) motion = GetTransform().Forward();
   if (glm::dot(motion, motion) < 0.0001f) motion = platform::math::FORWARD;
@@ -310,6 +325,32 @@ void SnakeController::TriggerLevelRestrictionPenalty(float duration) {
   back = back.x * back.x + back.z * back.z < 0.0001f ? Vec3(0, 0, -1) : glm::normalize(back);
   _movement.ApplyForcedDirection(back, duration);
   if (_levelRestrictionBounceCooldown > 0) _nextLevelRestrictionBounceAllowedTime = now + _levelRestrictionBounceCooldown;
+  ShowLevelRestrictionIcon(duration);
+}
+
+void SnakeController::ShowLevelRestrictionIcon(float duration) {
+  if (duration <= 0) {
+    HideLevelRestrictionIconImmediate();
+    return;
+  }
+  platform::Transform* target = &GetTransform();
+  if (SnakeSegmentController* head = _segmentManager.Head()) target = &head->GetTransform();
+  // The icon itself ("snake_no" over the target) belongs to the level's flee-icon
+  // service, which this game does not have yet; the timing is kept so it can plug in.
+  StopRoutine(_levelRestrictionIconRoutine);
+  _levelRestrictionIconTarget.Reset(target);
+  _levelRestrictionIconRoutine = StartRoutine(HideLevelRestrictionIconAfter(duration));
+}
+
+platform::Routine SnakeController::HideLevelRestrictionIconAfter(float duration) {
+  co_await platform::WaitSeconds(duration);
+  _levelRestrictionIconTarget.Reset();
+  _levelRestrictionIconRoutine = {};
+}
+
+void SnakeController::HideLevelRestrictionIconImmediate() {
+  StopRoutine(_levelRestrictionIconRoutine);
+  _levelRestrictionIconTarget.Reset();
 }
 
 float SnakeController::GetCollisionPenaltyDuration() const {
@@ -319,12 +360,9 @@ float SnakeController::GetCollisionPenaltyDuration() const {
 }
 
 void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
-  std::shared_ptr<const platform::Template> fallback;
-  const platform::Template* t = _segmentCollectableTemplate.Get();
-  if (!t) {
-    fallback = platform::Resources::LoadTemplate("Collectables/SegmentFood");
-    t = fallback.get();
-  }
+  // No splash: the level has no world-space splash service yet.
+  const platform::Template* t = segment.CollectibleAtDestroy();
+  if (!t) t = _segmentCollectableTemplate.Get();
   if (!t) return;
   const platform::Transform& at = segment.GetTransform();
   const float dx = platform::Random::Range(-1.5f, 1.5f);
@@ -332,34 +370,50 @@ void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
   platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
 }
 
+void SnakeController::ScatterAndDestroy(const std::vector<SnakeSegmentController*>& segments) {
+  for (SnakeSegmentController* s : segments) {
+    if (!s) continue;
+    LeaveCollectable(*s);
+    Owner().GetEngine().Destroy(s->Owner());
+  }
+}
+
 namespace {
-// Clears the flag and the buffer however the guarded work ends.
+// Sets the flag (and clears the buffer, when one is given) for the length of one guarded
+// cut, and clears both however the work ends.
 struct ResolvingGuard {
-  ResolvingGuard(bool& flag, std::vector<SnakeSegmentController*>& buffer) : _flag(flag), _buffer(buffer) {
+  ResolvingGuard(bool& flag, std::vector<SnakeSegmentController*>* buffer) : _flag(flag), _buffer(buffer) {
     _flag = true;
-    _buffer.clear();
+    if (_buffer) _buffer->clear();
   }
   ~ResolvingGuard() {
-    _buffer.clear();
+    if (_buffer) _buffer->clear();
     _flag = false;
   }
   ResolvingGuard(const ResolvingGuard&) = delete;
   ResolvingGuard& operator=(const ResolvingGuard&) = delete;
   bool& _flag;
-  std::vector<SnakeSegmentController*>& _buffer;
+  std::vector<SnakeSegmentController*>* _buffer;
 };
 }  // namespace
 
 bool SnakeController::RemoveBodySegmentsFrom(SnakeSegmentController* startSegment) {
   if (!startSegment || _isEliminated || _isResolvingCollision) return false;
-  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
+  ResolvingGuard guard(_isResolvingCollision, &_segmentRemovalBuffer);
   if (!_segmentManager.TryRemoveSegmentsFrom(startSegment, &_segmentRemovalBuffer)) return false;
-  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
-    if (!s) continue;
-    LeaveCollectable(*s);
-    Owner().GetEngine().Destroy(s->Owner());
-  }
+  ScatterAndDestroy(_segmentRemovalBuffer);
   if (_segmentRemovalBuffer.empty()) return false;
+  RebuildPath();
+  _segmentManager.EnsureTailExists();
+  return true;
+}
+
+bool SnakeController::SeverInto(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>& buffer) {
+  buffer.clear();
+  if (!startSegment || !_segmentManager.TrySeverSegmentsFrom(startSegment, &buffer)) return false;
+  ScatterAndDestroy(buffer);
+  if (buffer.empty()) return false;
+  buffer.clear();
   RebuildPath();
   _segmentManager.EnsureTailExists();
   return true;
@@ -367,16 +421,55 @@ bool SnakeController::RemoveBodySegmentsFrom(SnakeSegmentController* startSegmen
 
 void SnakeController::SeverSegmentsFrom(SnakeSegmentController* startSegment) {
   if (!startSegment || _isEliminated || _isResolvingCollision) return;
-  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
-  if (!_segmentManager.TrySeverSegmentsFrom(startSegment, &_segmentRemovalBuffer)) return;
-  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
-    if (!s) continue;
-    LeaveCollectable(*s);
-    Owner().GetEngine().Destroy(s->Owner());
-  }
-  if (_segmentRemovalBuffer.empty()) return;
+  ResolvingGuard guard(_isResolvingCollision, &_segmentRemovalBuffer);
+  SeverInto(startSegment, _segmentRemovalBuffer);
+}
+
+bool SnakeController::RemoveSegmentsFrom(SnakeSegmentController* startSegment) {
+  const bool removed = SeverInto(startSegment, _unguardedRemovalBuffer);
+  _unguardedRemovalBuffer.clear();
+  return removed;
+}
+
+bool SnakeController::TryDetachSegmentsForTransfer(SnakeSegmentController* startSegment,
+                                                   std::vector<SnakeSegmentController*>* removedSegments) {
+  if (!startSegment || !_segmentManager.View() || _isEliminated || !removedSegments || _isResolvingCollision) return false;
+  // The caller's list keeps what was detached: the guard holds the flag only.
+  ResolvingGuard guard(_isResolvingCollision, nullptr);
+  removedSegments->clear();
+  if (!_segmentManager.TrySeverSegmentsFrom(startSegment, removedSegments) || removedSegments->empty()) return false;
   RebuildPath();
   _segmentManager.EnsureTailExists();
+  return true;
+}
+
+bool SnakeController::TryAdoptSegment(SnakeSegmentController* segment, bool adoptAsTail) {
+  if (!segment || !_segmentManager.View() || _isEliminated) return false;
+  // Its own head is never a body segment or a tail of the same chain.
+  if (segment == _segmentManager.Head()) return false;
+  const SnakeSegmentRole previousRole = segment->SegmentRole();
+  if (adoptAsTail) {
+    segment->SetSegmentRole(SnakeSegmentRole::Tail);
+    SnakeSegmentController* currentTail = _segmentManager.Tail();
+    if (currentTail == segment) currentTail = nullptr;
+    if (currentTail) currentTail->SetSegmentRole(SnakeSegmentRole::Body);
+    if (!_segmentManager.TryReplaceTail(segment)) {
+      segment->SetSegmentRole(previousRole);
+      if (currentTail) currentTail->SetSegmentRole(SnakeSegmentRole::Tail);
+      return false;
+    }
+  } else {
+    segment->SetSegmentRole(SnakeSegmentRole::Body);
+    if (!_segmentManager.TryAppendExistingSegment(segment)) {
+      segment->SetSegmentRole(previousRole);
+      return false;
+    }
+  }
+  // Bites on it now count against this snake.
+  if (SnakeSegmentCollisionHandler* handler = segment->GetComponent<SnakeSegmentCollisionHandler>()) handler->SetSnakeController(this);
+  RebuildPath();
+  _segmentManager.EnsureTailExists();
+  return true;
 }
 
 void SnakeController::EliminateSnake() {
@@ -387,75 +480,24 @@ void SnakeController::EliminateSnake() {
   }
   _isEliminated = true;
   SetStopped(true);
-  ResolvingGuard guard(_isResolvingCollision, _segmentRemovalBuffer);
+  ResolvingGuard guard(_isResolvingCollision, &_segmentRemovalBuffer);
   _segmentManager.CollectSegmentsForCleanup(_segmentRemovalBuffer, true);
-  for (SnakeSegmentController* s : _segmentRemovalBuffer) {
-    if (!s) continue;
-    LeaveCollectable(*s);
-    Owner().GetEngine().Destroy(s->Owner());
-  }
-}
-
-void SnakeController::EnsureContacts() {
-  // Templates may leave these out: every segment gets a trigger and a handler, the head
-  // of a snake that may eat gets the collector zone and the magnet.
-  const auto* segments = _segmentManager.Segments();
-  if (!segments) return;
-  _contactSegmentCount = segments->size();
-  SnakeSegmentController* headSegment = _segmentManager.Head();
-  for (size_t i = 0; i <= segments->size(); ++i) {
-    // The view's list holds the body and tail; the head comes first here.
-    SnakeSegmentController* s = i == 0 ? headSegment : (*segments)[i - 1];
-    if (!s) continue;
-    platform::SceneObject& o = s->Owner();
-    if (!o.GetComponent<platform::Collider>()) {
-      platform::SphereColliderSettings settings;
-      settings.isTrigger = true;
-      settings.radius = std::max(0.3f, s->Length() * 0.45f);
-      o.AddComponent<platform::SphereCollider>(settings);
-    }
-    if (!o.GetComponent<SnakeSegmentCollisionHandler>()) o.AddComponent<SnakeSegmentCollisionHandler>().SetSnakeController(this);
-  }
-  SnakeSegmentController* head = _segmentManager.Head();
-  const SnakeView* view = dynamic_cast<const SnakeView*>(_view.Get());
-  if (!head || !view || !view->IsCollectEnabled()) return;
-  if (!head->Owner().GetComponentInChildren<CollectorController>()) {
-    platform::SceneObject& zone = Owner().GetEngine().CreateObject("Collector", &head->GetTransform());
-    zone.GetTransform().SetLocalPosition(Vec3(0));
-    platform::SphereColliderSettings settings;
-    settings.isTrigger = true;
-    settings.radius = _collectorRadius;
-    zone.AddComponent<platform::SphereCollider>(settings);
-    zone.AddComponent<CollectorController>().EnableCollect();
-  }
-  if (!_magnet) {
-    platform::SceneObject& zone = Owner().GetEngine().CreateObject("Magnet", &head->GetTransform());
-    zone.GetTransform().SetLocalPosition(Vec3(0));
-    platform::SphereColliderSettings settings;
-    settings.isTrigger = true;
-    settings.radius = _magnetRadius;
-    zone.AddComponent<platform::SphereCollider>(settings);
-    MagnetAttractor& magnet = zone.AddComponent<MagnetAttractor>();
-    magnet.Initialize(_levelSystem.Get());
-    if (_magnetTimeLeft > 0) magnet.Activate(_magnetTimeLeft);
-    _magnet.Reset(&magnet);
-  }
+  ScatterAndDestroy(_segmentRemovalBuffer);
 }
 
 void SnakeController::ActivateMagnet(float duration) {
-  if (MagnetAttractor* magnet = _magnet.Get()) magnet->Activate(duration);
-  else _magnetTimeLeft = std::max(_magnetTimeLeft, duration);
+  if (MagnetAttractor* magnet = _magnetAttractor.Get()) magnet->Activate(duration);
 }
 
 bool SnakeController::IsMagnetActive() const {
-  if (const MagnetAttractor* magnet = _magnet.Get()) return magnet->IsActive();
-  return _magnetTimeLeft > 0;
+  const MagnetAttractor* magnet = _magnetAttractor.Get();
+  return magnet && magnet->TimeLeft() > 0;
 }
 
 float SnakeController::MagnetProgress(float duration) const {
-  const float left = _magnet ? _magnet->TimeLeft() : _magnetTimeLeft;
-  if (duration <= 0 || left <= 0) return 0;
-  return std::clamp(left / duration, 0.0f, 1.0f);
+  const MagnetAttractor* magnet = _magnetAttractor.Get();
+  if (duration <= 0 || !magnet) return 0;
+  return std::clamp(magnet->TimeLeft() / duration, 0.0f, 1.0f);
 }
 
 }  // namespace game

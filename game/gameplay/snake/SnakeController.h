@@ -47,19 +47,18 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   float _recordSpacing = 0.1f;
   platform::Ref<SnakeView> _viewComponent;
   platform::Ref<SnakeLevelSystem> _levelSystem;
+  // The snake's magnet zone, optional; the snake template carries it.
+  platform::Ref<MagnetAttractor> _magnetAttractor;
   platform::Ref<platform::Transform> _collectableMouthTarget;
   float _collectableRejectionLateralOffset = 1.5f;
   float _collectableRejectionForwardOffset = 0.5f;
   float _collectableRejectionDuration = 0.35f;
   platform::tween::Ease _collectableRejectionEase = platform::tween::Ease::OutQuad;
   std::vector<std::string> _collectablePickupSounds;
-  // What a destroyed segment leaves; "Collectables/SegmentFood" when unset.
+  // What a destroyed segment leaves when it names nothing of its own; nothing when unset.
   platform::AssetRef<platform::Template> _segmentCollectableTemplate;
   platform::Ref<platform::Transform> _segmentCollectablesRoot;
   float _levelRestrictionBounceCooldown = 1;
-  // The head's eating zone and the magnet's pull radius (added when the template has none).
-  float _collectorRadius = 1.2f;
-  float _magnetRadius = 6;
 
   // IPlayerController
   int CurrentLevel() const override;
@@ -105,9 +104,17 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   float GetCollisionPenaltyDuration() const;
   bool RemoveBodySegmentsFrom(SnakeSegmentController* startSegment);
   void SeverSegmentsFrom(SnakeSegmentController* startSegment);
+  bool RemoveSegmentsFrom(SnakeSegmentController* startSegment);
+  // Severs from startSegment, tail included, and hands the segments over whole (neither
+  // destroyed nor turned into food) for another snake to adopt.
+  bool TryDetachSegmentsForTransfer(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>* removedSegments);
+  bool TryAdoptSegment(SnakeSegmentController* segment) { return TryAdoptSegment(segment, false); }
+  bool TryAdoptSegment(SnakeSegmentController* segment, bool adoptAsTail);
   void EliminateSnake();
   void NotifyHeadConsumed();
-  MagnetAttractor* Magnet() const { return _magnet.Get(); }
+  MagnetAttractor* Magnet() const { return _magnetAttractor.Get(); }
+  // Where the "not allowed" icon is up, or null while it is hidden.
+  platform::Transform* LevelRestrictionIconTarget() const { return _levelRestrictionIconTarget.Get(); }
 
   bool SegmentsInitialized() const { return _segmentsInitialized; }
   float SpeedMultiplier() const { return _statusEffects.SpeedMultiplier(); }
@@ -136,9 +143,15 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   void AfterPhysicsStep();
   void RebuildPath();
   void PlaceSegmentsNow();
-  void EnsureContacts();
+  void EnableHeadCollector();
   void PlayEating();
   void LeaveCollectable(SnakeSegmentController& segment);
+  // Leftovers for every segment of the buffer, then their objects go.
+  void ScatterAndDestroy(const std::vector<SnakeSegmentController*>& segments);
+  bool SeverInto(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>& buffer);
+  void ShowLevelRestrictionIcon(float duration);
+  void HideLevelRestrictionIconImmediate();
+  platform::Routine HideLevelRestrictionIconAfter(float duration);
 
   platform::Ref<ISnakeBrain> _brain;
   platform::Ref<ISnakeView> _view;
@@ -150,6 +163,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   SnakeStatusEffects _statusEffects;
   platform::Ref<SnakeHeadAnimationController> _headAnimationController;
   std::vector<SnakeSegmentController*> _segmentRemovalBuffer;
+  // RemoveSegmentsFrom runs outside the cut guard, so it never shares the guarded buffer.
+  std::vector<SnakeSegmentController*> _unguardedRemovalBuffer;
   bool _isEliminated = false;
   bool _isPlayer = false;
   // Lays the segments out after the first physics step, then follows every step.
@@ -159,9 +174,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   float _initialVerticalPosition = 0;
   float _currentVerticalOffset = 0;
   int _levelChangedSubscription = 0;
-  float _magnetTimeLeft = 0;  // used only when the snake has no magnet zone
-  platform::Ref<MagnetAttractor> _magnet;
-  size_t _contactSegmentCount = 0;
+  platform::RoutineHandle _levelRestrictionIconRoutine;
+  platform::Ref<platform::Transform> _levelRestrictionIconTarget;
   double _nextLevelRestrictionBounceAllowedTime = 0;
   bool _isResolvingCollision = false;
 };

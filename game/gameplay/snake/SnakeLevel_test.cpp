@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/boosters/ParabolaMover.h"
-#include "game/gameplay/shell/GameTestFixture.h"
+#include "game/gameplay/snake/LevelTestFixture.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -38,7 +38,7 @@ using platform::Vec3;
 
 const Vec3 AUTHORED_OFFSET{0, 20, -12};  // the level scene's follow camera
 
-class SnakeLevelTest : public testing::GameTest {
+class SnakeLevelTest : public testing::LevelTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
@@ -47,14 +47,7 @@ class SnakeLevelTest : public testing::GameTest {
   }
   void PlayToRunning() {
     GameSystem::Instance()->PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
-  }
-  SnakeController& Player() { return *dynamic_cast<SnakeController*>(Run()->Player()); }
-  std::vector<SnakeController*> Rivals() {
-    std::vector<SnakeController*> out;
-    for (SnakeController* s : engine.FindObjectsOfType<SnakeController>())
-      if (!s->IsPlayer()) out.push_back(s);
-    return out;
+    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
   }
   platform::FollowCamera& Camera() { return *engine.FindObjectOfType<platform::FollowCamera>(); }
 

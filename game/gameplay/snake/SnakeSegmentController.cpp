@@ -12,6 +12,7 @@ namespace game {
 void SnakeSegmentController::Describe(platform::serial::Fields<SnakeSegmentController>& f) {
   f("_visual", &SnakeSegmentController::_visual);
   f("_length", &SnakeSegmentController::_length);
+  f("_collectibleAtDestroy", &SnakeSegmentController::_collectibleAtDestroy);
   f("_splashColor", &SnakeSegmentController::_splashColor);
   f("_segmentRole", &SnakeSegmentController::_segmentRole);
 }

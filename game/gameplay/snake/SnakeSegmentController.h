@@ -4,11 +4,13 @@
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
 #include "platform/serial/EnumNames.h"
 #include "platform/serial/Fwd.h"
 
 namespace platform {
 class Rigidbody;
+class Template;
 }
 
 namespace game {
@@ -29,12 +31,16 @@ class SnakeSegmentController : public platform::Component {
  public:
   platform::Ref<platform::Transform> _visual;
   float _length = 2;
+  // What this segment leaves when a bite or an elimination destroys it; the snake's own
+  // leftover when unset.
+  platform::AssetRef<platform::Template> _collectibleAtDestroy;
   platform::Color _splashColor{1, 1, 1, 1};
   SnakeSegmentRole _segmentRole = SnakeSegmentRole::Body;
 
   platform::Transform* Visual() const { return _visual ? _visual.Get() : &GetTransform(); }
   float Length() const { return _length > 0 ? _length : 0; }
   float RawLength() const { return _length; }
+  const platform::Template* CollectibleAtDestroy() const { return _collectibleAtDestroy.Get(); }
   const platform::Color& SplashColor() const { return _splashColor; }
   SnakeSegmentRole SegmentRole() const { return _segmentRole; }
   void SetSegmentRole(SnakeSegmentRole role) { _segmentRole = role; }
