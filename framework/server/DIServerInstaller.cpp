@@ -4,6 +4,7 @@
 
 #include "framework/server/CallUserController.h"
 #include "framework/server/GeoIp.h"
+#include "framework/server/ServerTimeController.h"
 #include "platform/di/Container.h"
 
 namespace framework {
@@ -13,6 +14,8 @@ void DIServerInstaller::InstallBindings(platform::di::Container& container) {
   container.Bind<CoreServerSettings>().FromInstance(bound);
   container.Bind<ICallGeoIp>().To<CallGeoIp>().AsSingle();
   container.Bind<ICallUserController>().To<CallUserController>().AsSingle();
+  // One clock for the process: the login reply sets its reference, every reader shares it.
+  container.Bind<ServerTimeController>().AsSingle();
 }
 
 }  // namespace framework

@@ -1,6 +1,6 @@
 #pragma once
 // Binds the server layer in the project container: the geo-IP lookup, registration and
-// login, and the server settings (the field's asset, else the defaults).
+// login, the server clock, and the server settings (the field's asset, else the defaults).
 #include "framework/server/CoreServerSettings.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"

@@ -8,6 +8,8 @@
 
 #include "framework/services/telemetry/BiGameEventModel.h"
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/LoseMenu.h"
+#include "game/gameplay/hud/WinMenu.h"
 #include "game/gameplay/shell/GameTestFixture.h"
 #include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
@@ -15,8 +17,11 @@
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/snake/SnakeController.h"
+#include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputSystem.h"
@@ -24,6 +29,10 @@
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/text/Culture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 namespace {
@@ -47,6 +56,26 @@ class EndOfLevelTest : public testing::GameTest {
     UIElementMover::Instance()->SpawnImage("icon", Run()->IsTargetElement(element), [element] {
       if (GameplaySystem* run = GameplaySystem::Instance()) run->ElementArrived(element);
     });
+  }
+
+  void CollectAllObjectives() {
+    for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
+      for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
+  }
+  // Presses and releases over the button's centre through the input system; false when
+  // the button is not on the screen.
+  bool Click(platform::ui::Button* button) {
+    if (!button || !button->Owner().ActiveInHierarchy()) return false;
+    platform::Vec3 corners[4];
+    static_cast<platform::ui::RectTransform&>(button->GetTransform()).GetWorldCorners(corners);
+    const platform::Vec2 at =
+        platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+    platform::InputSystem& input = platform::InputSystem::Of(engine);
+    input.InjectPointer({0, platform::PointerPhase::Down, at});
+    Step();
+    input.InjectPointer({0, platform::PointerPhase::Up, at});
+    Step();
+    return true;
   }
 
   void TearDown() override { platform::Screen::ResetToDefaults(); }
@@ -107,7 +136,7 @@ TEST(MenuRewardCoins, StepsPerBatch) {
 TEST_F(EndOfLevelTest, CountOutCreditsTheTargetOnceSkippedOrNot) {
   PlayToRunning();
   for (bool skip : {false, true}) {
-    MenuRewardCoinsAnimator countOut(*Run());
+    MenuRewardCoinsAnimator countOut(*Run(), {nullptr, nullptr, Run()->UI()->TargetForCoins(), nullptr, nullptr});
     const int before = Record().Coins;
     countOut.Configure(30, 5, before);
     EXPECT_EQ(countOut.RewardCoinsText(), "5");
@@ -138,37 +167,118 @@ TEST_F(EndOfLevelTest, AShortPurseSeesTheCountOutAtOnceAndGoesBackToTheMenu) {
   Record().PendingCoins = 7;
   TimeCounter::Instance()->CurrentTime = 0.2f;
   GameplayUI* ui = Run()->UI();
+  LoseMenu* lose = ui->_loseMenu.Get();
   ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
   EXPECT_FALSE(ui->IsRetryOffered());
-  EXPECT_TRUE(ui->IsLoseFinishShown());
+  EXPECT_TRUE(lose->IsFinishShown());
+  EXPECT_FALSE(lose->_retryContainer->ActiveInHierarchy());
+  EXPECT_TRUE(lose->_finishContainer->ActiveInHierarchy());
   EXPECT_EQ(Record().Coins, 107);  // the level's coins went into the purse
   EXPECT_EQ(Record().PendingCoins, 0);
-  ui->OnLoseRetryButton();  // cannot pay: nothing happens
+  EXPECT_EQ(ui->CoinsCounterText(), "100");  // the counter showed the purse when the panel came up
+  lose->OnRetry();  // cannot pay: nothing happens
   EXPECT_EQ(Run()->State(), State::Lost);
   EXPECT_EQ(Record().Coins, 107);
-  if (ui->LoseCoins().IsPlaying()) {
-    ui->OnLoseGoToMenuButton();  // the first press ends the count-out
+  const int snakeLevel = Run()->Player()->CurrentLevel();
+  if (lose->CoinsAnimator().IsPlaying()) {
+    ASSERT_TRUE(Click(lose->GoToMenuButton()));  // the first press ends the count-out
     EXPECT_TRUE(ui->IsLoseMenuShown());
+    EXPECT_EQ(Record().Coins, 107 + snakeLevel);
   }
-  ui->OnLoseGoToMenuButton();
-  EXPECT_FALSE(ui->IsLoseMenuShown());
+  ASSERT_TRUE(Click(lose->GoToMenuButton()));
+  ASSERT_TRUE(RunUntil([&] { return !ui->IsLoseMenuShown(); }, 2));
   EXPECT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  EXPECT_EQ(Record().Coins, 107 + snakeLevel) << "the snake's level is credited once, landed or not";
 }
 
-TEST_F(EndOfLevelTest, APaidContinueTakesThePriceAndResumes) {
+TEST_F(EndOfLevelTest, APaidContinueTakesThePriceWhenThePanelHasHiddenAndResumesOnce) {
+  for (int purse : {900, 1000}) {
+    PlayToRunning();
+    Record().Coins = purse;
+    TimeCounter::Instance()->CurrentTime = 0.2f;
+    GameplayUI* ui = Run()->UI();
+    LoseMenu* lose = ui->_loseMenu.Get();
+    ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
+    ASSERT_TRUE(ui->IsRetryOffered()) << purse;
+    EXPECT_EQ(ui->CoinsCounterText(), std::to_string(purse)) << "the purse while the panel is up";
+    EXPECT_EQ(lose->ContinuePrice(), 900);
+    EXPECT_EQ(lose->_retryCoinsText->GetText(), "900");
+    EXPECT_TRUE(lose->_retryButton->Interactable());
+    EXPECT_TRUE(lose->_retryContainer->ActiveInHierarchy());
+    EXPECT_FALSE(lose->_finishContainer->ActiveInHierarchy());
+    ASSERT_TRUE(Click(lose->_retryButton.Get()));
+    EXPECT_EQ(Record().Coins, purse) << "the price is taken when the panel has hidden";
+    ASSERT_TRUE(RunUntil([&] { return !ui->IsLoseMenuShown(); }, 2));
+    EXPECT_EQ(Record().Coins, purse - 900);
+    EXPECT_EQ(Run()->State(), State::Running);
+    EXPECT_EQ(ui->CoinsCounterText(), std::to_string(Record().PendingCoins)) << "the level's coins again";
+    EXPECT_FALSE(lose->Owner().ActiveInHierarchy());
+    lose->OnRetry();  // single use: the panel is gone
+    StepSeconds(1);
+    EXPECT_EQ(Record().Coins, purse - 900);
+    EXPECT_NEAR(ui->HudAlpha(), 1, 1e-4);
+    Shell().GoToMenu();
+    ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+  }
+}
+
+TEST_F(EndOfLevelTest, ThePriceIsCheckedAgainAtTheButton) {
   PlayToRunning();
-  Record().Coins = 1000;
+  Record().Coins = 950;
   TimeCounter::Instance()->CurrentTime = 0.2f;
   GameplayUI* ui = Run()->UI();
+  LoseMenu* lose = ui->_loseMenu.Get();
   ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
   ASSERT_TRUE(ui->IsRetryOffered());
-  EXPECT_EQ(ui->ContinuePrice(), 900);
-  ui->OnLoseRetryButton();
-  EXPECT_EQ(Record().Coins, 100);
-  EXPECT_EQ(Run()->State(), State::Running);
-  EXPECT_FALSE(ui->IsLoseMenuShown());
-  ui->OnLoseRetryButton();  // single use
-  EXPECT_EQ(Record().Coins, 100);
+  Record().Coins = 899;  // spent elsewhere while the offer was up
+  lose->OnRetry();
+  EXPECT_FALSE(lose->_retryButton->Interactable());
+  EXPECT_EQ(lose->_retryCoinsText->color, lose->_continueTextDisabledColor);
+  StepSeconds(1);
+  EXPECT_TRUE(ui->IsLoseMenuShown());
+  EXPECT_EQ(Run()->State(), State::Lost);
+  EXPECT_EQ(Record().Coins, 899);
+  // Declining shows the finish view and the count-out at once.
+  ASSERT_TRUE(Click(lose->_finishButton.Get()));
+  EXPECT_TRUE(lose->IsFinishShown());
+  EXPECT_TRUE(lose->_finishContainer->ActiveInHierarchy());
+}
+
+TEST_F(EndOfLevelTest, TheWinPanelMovesThePurseCountsTheSnakeLevelOutAndLeavesOnTheSecondPress) {
+  PlayToRunning();
+  Record().PendingCoins = 40;
+  const int coins = Record().Coins;
+  const int level = Record().CurrentLevel;
+  GameplayUI* ui = Run()->UI();
+  WinMenu* win = ui->_winMenu.Get();
+  ASSERT_FALSE(win->Owner().ActiveInHierarchy());
+  auto* snake = dynamic_cast<SnakeController*>(Run()->Player());
+  ASSERT_TRUE(snake && snake->LevelSystem());
+  snake->LevelSystem()->SetLevel(30);
+  const int snakeLevel = Run()->Player()->CurrentLevel();
+  ASSERT_EQ(snakeLevel, 30);
+  CollectAllObjectives();
+  ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));
+  EXPECT_EQ(Record().Coins, coins + 40);
+  EXPECT_EQ(Record().PendingCoins, 0);
+  EXPECT_EQ(win->_gameLevelText->GetText(), std::to_string(level));  // the level won, not the next one
+  EXPECT_FALSE(win->CoinsAnimator().IsPlaying()) << "the count-out waits for the show state";
+  ASSERT_TRUE(RunUntil([&] { return win->CoinsAnimator().IsPlaying(); }, 2));
+  StepSeconds(1.3f);
+  const int midway = Record().Coins - coins - 40;
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, snakeLevel);
+  EXPECT_EQ(win->_gameCoinsAmount->GetText(), platform::Culture::Current().FormatInteger(Record().Coins));
+
+  ASSERT_TRUE(Click(win->GoToMenuButton()));  // ends the count-out, stays
+  EXPECT_EQ(Record().Coins, coins + 40 + snakeLevel);
+  EXPECT_EQ(win->_snakeLevelText->GetText(), "lvl.0");
+  StepSeconds(1);
+  EXPECT_TRUE(ui->IsWinMenuShown());
+  ASSERT_TRUE(Click(win->GoToMenuButton()));
+  ASSERT_TRUE(RunUntil([&] { return !ui->IsWinMenuShown(); }, 2));
+  EXPECT_EQ(Record().Coins, coins + 40 + snakeLevel) << "icons still in the air credit nothing more";
+  EXPECT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
 }
 
 TEST_F(EndOfLevelTest, RetryLevelIsRefusedWhenNoLifeCanBeSpent) {

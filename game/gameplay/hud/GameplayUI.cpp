@@ -1,30 +1,39 @@
 #include "game/gameplay/hud/GameplayUI.h"
 
-#include <algorithm>
+#include <cstdio>
 
+#include "game/gameplay/hud/LoseMenu.h"
+#include "game/gameplay/hud/WinMenu.h"
 #include "game/gameplay/shell/AdsSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/IPlayerController.h"
 #include "game/meta/lives/LivesSystem.h"
+#include "game/meta/purchases/PurchaseCoinsMenu.h"
+#include "game/meta/purchases/PurchasesRewardsService.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
+#include "platform/text/Culture.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace game {
 
 void GameplayUI::Describe(platform::serial::Fields<GameplayUI>& f) {
+  f("_coinsCounter", &GameplayUI::_coinsCounter);
   f("_coinTarget", &GameplayUI::_coinTarget);
+  f("_winMenu", &GameplayUI::_winMenu);
+  f("_loseMenu", &GameplayUI::_loseMenu);
   f("_inGameObjectivesContainer", &GameplayUI::_inGameObjectivesContainer);
+  f("_gameeplayUICanvasGroup", &GameplayUI::_gameeplayUICanvasGroup);
   f("_addTimeBooster", &GameplayUI::_addTimeBooster, platform::serial::KeepWhenNull);
+  f("_purchaseCoinsMenu", &GameplayUI::_purchaseCoinsMenu);
   f("_growUpTitle", &GameplayUI::_growUpTitle);
   f("_snakeRushTitle", &GameplayUI::_snakeRushTitle);
-}
-
-void GameplayUI::OnCreated() {
-  _winCoins = std::make_unique<MenuRewardCoinsAnimator>(*this, _coinTarget.Get());
-  _loseCoins = std::make_unique<MenuRewardCoinsAnimator>(*this, _coinTarget.Get());
 }
 
 void GameplayUI::OnStart() {
@@ -41,42 +50,57 @@ void GameplayUI::OnDestroyed() {
     if (PurchasesSystem* purchases = PurchasesSystem::Instance()) purchases->RemoveInAppEventsListener(*this);
 }
 
-bool GameplayUI::OnEvent(const std::string& name, const std::string& argument) {
-  if (name == "OnAnimationStateExit") OnAnimationStateExit(argument);
-  else if (name == "OnWinContinueButton") OnWinContinueButton();
-  else if (name == "OnLoseRetryButton") OnLoseRetryButton();
-  else if (name == "OnLoseFinishButton") OnLoseFinishButton();
-  else if (name == "OnLoseGoToMenuButton") OnLoseGoToMenuButton();
-  else if (name == "OnWinMenuContinue") OnWinMenuContinue();
-  else if (name == "OnCloseClicked") OnCloseClicked();
-  else if (name == "OnPayToContinue") OnPayToContinue();
-  else if (name == "RetryLevel") RetryLevel();
+bool GameplayUI::OnEvent(const std::string& name, const std::string&) {
+  if (name == "RetryLevel") RetryLevel();
   else return false;
   return true;
 }
 
 void GameplayUI::FadeHud(float alpha) {
-  // The HUD is the fade's target: a new fade replaces the running one, and the fade dies
-  // with the HUD.
-  platform::tween::KillTarget(*this);
-  platform::tween::To([this] { return _hudAlpha; }, [this](float a) { _hudAlpha = a; }, alpha, 0.5f)
-      .SetEase(platform::tween::Ease::Linear)
-      .SetTarget(*this);
+  platform::ui::CanvasGroup* group = _gameeplayUICanvasGroup.Get();
+  if (!group) return;
+  // A new fade replaces the running one; the fade dies with the group.
+  platform::tween::KillTarget(*group);
+  platform::ui::Fade(*group, alpha, 0.5f);
 }
 
+float GameplayUI::HudAlpha() const {
+  const platform::ui::CanvasGroup* group = _gameeplayUICanvasGroup.Get();
+  return group ? group->alpha : 1.0f;
+}
+
+bool GameplayUI::IsWinMenuShown() const { return _winMenu && _winMenu->IsShown(); }
+bool GameplayUI::IsLoseMenuShown() const { return _loseMenu && _loseMenu->IsShown(); }
+bool GameplayUI::IsRetryOffered() const { return _loseMenu && _loseMenu->IsRetryOffered(); }
+
 void GameplayUI::InitializeUI() {
+  if (_winMenu) _winMenu->Initialize();
+  if (_loseMenu) _loseMenu->Initialize();
   UpdatePendingCoins();
   // Lifted once per container: the level scene is loaded afresh for every level.
-  if (platform::Transform* container = _inGameObjectivesContainer.Get())
-    container->SetLocalPosition(container->LocalPosition() + platform::Vec3(0, 40, 0));
+  if (platform::Transform* container = _inGameObjectivesContainer.Get()) {
+    if (auto* rect = dynamic_cast<platform::ui::RectTransform*>(container))
+      rect->SetAnchoredPosition(rect->AnchoredPosition() + platform::Vec2(0, 40));
+    else
+      container->SetLocalPosition(container->LocalPosition() + platform::Vec3(0, 40, 0));
+  }
+}
+
+void GameplayUI::ShowCounter(int coins) {
+  // In-level counters are plain integers.
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", coins);
+  if (_coinsCounterText == text) return;
+  _coinsCounterText.assign(text);
+  if (platform::ui::Text* label = _coinsCounter.Get()) label->SetText(_coinsCounterText);
 }
 
 void GameplayUI::UpdatePendingCoins() {
-  if (GameSystem* shell = GameSystem::Instance()) _coinsCounterText = std::to_string(shell->PlayerModel.PendingCoins);
+  if (GameSystem* shell = GameSystem::Instance()) ShowCounter(shell->PlayerModel.PendingCoins);
 }
 
 void GameplayUI::UpdateCoins() {
-  if (GameSystem* shell = GameSystem::Instance()) _coinsCounterText = std::to_string(shell->PlayerModel.Coins);
+  if (GameSystem* shell = GameSystem::Instance()) ShowCounter(shell->PlayerModel.Coins);
 }
 
 void GameplayUI::ShowGrowUp() {
@@ -89,52 +113,15 @@ void GameplayUI::ShowSnakeRush() {
 
 platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
 
-int GameplayUI::MovePendingCoinsToPurse() {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return 0;
-  const int moved = shell->PlayerModel.PendingCoins;
-  shell->PlayerModel.Coins += moved;
-  shell->PlayerModel.PendingCoins = 0;
-  UpdateCoins();
-  return moved;
-}
-
-int GameplayUI::SnakeLevel() const {
-  GameplaySystem* run = GameplaySystem::Instance();
-  IPlayerController* player = run ? run->Player() : nullptr;
-  return player ? std::max(0, player->CurrentLevel()) : 0;
-}
-
-int GameplayUI::ContinuePrice() const {
-  GameSystem* shell = GameSystem::Instance();
-  return shell ? shell->Prices().continueLevelCoinsCost : PricesDatabase().continueLevelCoinsCost;
-}
-
-bool GameplayUI::CanPayToContinue() const {
-  GameSystem* shell = GameSystem::Instance();
-  return shell && shell->PlayerModel.Coins >= ContinuePrice();
-}
-
 void GameplayUI::ShowWin() {
   FadeHud(0);
-  _winMenuShown = true;
-  const int moved = MovePendingCoinsToPurse();
-  GameSystem* shell = GameSystem::Instance();
-  _winCoins->Configure(SnakeLevel(), moved, shell ? shell->PlayerModel.Coins : 0);
-}
-
-void GameplayUI::OnAnimationStateExit(const std::string& state) {
-  if (state == "show" && _winMenuShown) _winCoins->PlayFromStart();
-}
-
-void GameplayUI::OnWinContinueButton() {
-  if (!_winMenuShown || _winCoins->TrySkipToEnd()) return;
-  OnWinMenuContinue();
+  _winPending = true;
+  if (WinMenu* menu = _winMenu.Get()) menu->Show([this] { OnWinMenuContinue(); });
 }
 
 void GameplayUI::OnWinMenuContinue() {
-  if (!_winMenuShown) return;
-  _winMenuShown = false;
+  if (!_winPending) return;
+  _winPending = false;
   GameSystem* shell = GameSystem::Instance();
   if (!shell) return;
   const int level = shell->PlayerModel.CurrentLevel;
@@ -157,41 +144,20 @@ void GameplayUI::ShowLose(eLOSE_CAUSE cause) {
   FadeHud(0);
   UpdateCoins();
   _lastLostCause = cause;
-  _loseMenuShown = true;
-  _loseFinishShown = false;
-  _retryOffered = CanPayToContinue();
-  if (!_retryOffered) OnLoseFinishButton();
-}
-
-void GameplayUI::OnLoseRetryButton() {
-  if (!_loseMenuShown || _loseFinishShown || !CanPayToContinue()) return;
-  GameSystem::Instance()->PlayerModel.Coins -= ContinuePrice();
-  OnPayToContinue();
-}
-
-void GameplayUI::OnLoseFinishButton() {
-  if (!_loseMenuShown || _loseFinishShown) return;
-  _loseFinishShown = true;
-  const int moved = MovePendingCoinsToPurse();
-  GameSystem* shell = GameSystem::Instance();
-  _loseCoins->Configure(SnakeLevel(), moved, shell ? shell->PlayerModel.Coins : 0);
-  _loseCoins->PlayFromStart();
-}
-
-void GameplayUI::OnLoseGoToMenuButton() {
-  if (!_loseMenuShown || _loseCoins->TrySkipToEnd()) return;
-  OnCloseClicked();
+  _losePending = true;
+  if (LoseMenu* menu = _loseMenu.Get())
+    menu->Show([this] { OnCloseClicked(); }, [this] { OnPayToContinue(); }, LoseMenu::CanPay());
 }
 
 void GameplayUI::OnCloseClicked() {
-  if (!_loseMenuShown) return;
-  _loseMenuShown = false;
+  if (!_losePending) return;
+  _losePending = false;
   if (GameSystem* shell = GameSystem::Instance()) shell->GoToMenu();
 }
 
 void GameplayUI::OnPayToContinue() {
-  if (!_loseMenuShown) return;
-  _loseMenuShown = false;
+  if (!_losePending) return;
+  _losePending = false;
   ContinuePlayingLevel();
 }
 
@@ -235,10 +201,47 @@ std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() co
   return items;
 }
 
-void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel&) {
-  // The rewards of a purchase come with the purchase rewards service.
-  UpdateCoins();
+void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) {
+  if (PurchaseCoinsMenu* shop = _purchaseCoinsMenu.Get(); shop && shop->IsVisible()) shop->Hide(nullptr);
+  PurchasesRewardsService* rewards = PurchasesRewardsService::Instance();
+  if (!rewards) {
+    UpdateCoins();
+    IgnoreButtonCallbaks = false;
+    return;
+  }
+  // The rewards service outlives the level scene: its callbacks reach this HUD by handle.
+  platform::Ref<GameplayUI> self(this);
+  rewards->GiveInAppRewards(
+      inAppModel,
+      [self] {
+        if (GameplayUI* ui = self.Get()) ui->UpdateCoins();
+      },
+      [self] {
+        GameplayUI* ui = self.Get();
+        if (!ui) return;
+        ui->UpdateCoins();
+        ui->StartRoutine(ReleaseButtonsLater());
+      });
+}
+
+platform::Routine GameplayUI::ReleaseButtonsLater() {
+  co_await platform::WaitSeconds(1);
   IgnoreButtonCallbaks = false;
+}
+
+void DisableObjectOnEvent::Describe(platform::serial::Fields<DisableObjectOnEvent>& f) {
+  f("_objectToDisable", &DisableObjectOnEvent::_objectToDisable);
+}
+
+void DisableObjectOnEvent::DoAction() {
+  if (platform::SceneObject* target = _objectToDisable.Get()) target->SetActive(false);
+  else Owner().SetActive(false);
+}
+
+bool DisableObjectOnEvent::OnEvent(const std::string& name, const std::string&) {
+  if (name != "DoAction") return false;
+  DoAction();
+  return true;
 }
 
 }  // namespace game

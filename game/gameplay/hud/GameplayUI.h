@@ -1,15 +1,13 @@
 #pragma once
 // The level's heads-up display controller: the coin counter, the titles, and the hinge
-// between the level run and what follows a level (the win and lose panels). Until the
-// panels exist their state is kept here: which panel is up and what it offers; the panel
-// buttons call OnWinMenuContinue, OnCloseClicked and OnPayToContinue.
-#include <memory>
+// between the level run and what follows a level. After a win the win panel leads to an
+// interstitial offer and the menu; after a loss the lose panel offers a paid continue
+// that resumes the level, or leads back to the menu.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/gameplay/boosters/BoosterAsset.h"
-#include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
 #include "game/meta/purchases/PurchasesSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -19,9 +17,17 @@
 namespace platform {
 class SceneObject;
 class Transform;
+namespace ui {
+class CanvasGroup;
+class Text;
+}  // namespace ui
 }  // namespace platform
 
 namespace game {
+
+class WinMenu;
+class LoseMenu;
+class PurchaseCoinsMenu;
 
 class GameplayUI : public platform::Component, public IPurchasesInAppEventsListener {
  public:
@@ -30,9 +36,14 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   // True while a store purchase is in progress; purchase buttons ignore clicks then.
   static inline bool IgnoreButtonCallbaks = false;
 
+  platform::Ref<platform::ui::Text> _coinsCounter;
   platform::Ref<platform::Transform> _coinTarget;
+  platform::Ref<WinMenu> _winMenu;
+  platform::Ref<LoseMenu> _loseMenu;
   platform::Ref<platform::Transform> _inGameObjectivesContainer;
+  platform::Ref<platform::ui::CanvasGroup> _gameeplayUICanvasGroup;
   platform::AssetRef<BoosterAsset> _addTimeBooster;
+  platform::Ref<PurchaseCoinsMenu> _purchaseCoinsMenu;
   platform::Ref<platform::SceneObject> _growUpTitle;
   platform::Ref<platform::SceneObject> _snakeRushTitle;
 
@@ -51,32 +62,17 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   bool RetryLevel();
   std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
 
-  // The panels' actions: what runs once a panel has hidden.
+  // The panels' actions, run once a panel has hidden; each runs once per shown panel.
   void OnWinMenuContinue();
   void OnCloseClicked();
   void OnPayToContinue();
 
-  // The panels' own controls. The win panel's count-out starts when its "show" state
-  // ends; continue first skips a running count-out, then leaves.
-  void OnAnimationStateExit(const std::string& state);
-  void OnWinContinueButton();
-  // The lose panel: pay and continue (refused when the purse is short), decline (the
-  // finish view and its count-out), and the way back (skips a running count-out first).
-  void OnLoseRetryButton();
-  void OnLoseFinishButton();
-  void OnLoseGoToMenuButton();
-  bool IsLoseFinishShown() const { return _loseFinishShown; }
-  bool CanPayToContinue() const;
-  int ContinuePrice() const;
-  const MenuRewardCoinsAnimator& WinCoins() const { return *_winCoins; }
-  const MenuRewardCoinsAnimator& LoseCoins() const { return *_loseCoins; }
-
-  // What the player would see.
+  // What the player sees.
   const std::string& CoinsCounterText() const { return _coinsCounterText; }
-  float HudAlpha() const { return _hudAlpha; }
-  bool IsWinMenuShown() const { return _winMenuShown; }
-  bool IsLoseMenuShown() const { return _loseMenuShown; }
-  bool IsRetryOffered() const { return _retryOffered; }
+  float HudAlpha() const;
+  bool IsWinMenuShown() const;
+  bool IsLoseMenuShown() const;
+  bool IsRetryOffered() const;
   eLOSE_CAUSE LastLostCause() const { return _lastLostCause; }
 
   void OnPurchaseInAppStart(const InAppStaticModel&) override { IgnoreButtonCallbaks = true; }
@@ -88,7 +84,6 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   static void Describe(platform::serial::Fields<GameplayUI>& f);
 
  protected:
-  void OnCreated() override;
   void OnStart() override;
   void OnDestroyed() override;
   bool OnEvent(const std::string& name, const std::string& argument) override;
@@ -96,20 +91,26 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
  private:
   void ContinuePlayingLevel();
   void FadeHud(float alpha);
-  int MovePendingCoinsToPurse();
-  int SnakeLevel() const;
+  void ShowCounter(int coins);
+  static platform::Routine ReleaseButtonsLater();
 
   eLOSE_CAUSE _lastLostCause = eLOSE_CAUSE::TIME_UP;
   std::string _coinsCounterText;
-  float _hudAlpha = 1;
-  bool _winMenuShown = false;
-  bool _loseMenuShown = false;
-  bool _retryOffered = false;
-  bool _loseFinishShown = false;
-  std::unique_ptr<MenuRewardCoinsAnimator> _winCoins;
-  std::unique_ptr<MenuRewardCoinsAnimator> _loseCoins;
+  bool _winPending = false;
+  bool _losePending = false;
   bool _registered = false;
-  platform::RoutineHandle _fade;
+};
+
+// Switches an object off from an animation event or a button ("DoAction"): the given
+// one, or its own object when none is set.
+class DisableObjectOnEvent : public platform::Component {
+ public:
+  platform::Ref<platform::SceneObject> _objectToDisable;
+  void DoAction();
+  static void Describe(platform::serial::Fields<DisableObjectOnEvent>& f);
+
+ protected:
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 };
 
 }  // namespace game

@@ -3,15 +3,39 @@
 #include <algorithm>
 
 #include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/serial/Serial.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Component.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/text/Culture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
-MenuRewardCoinsAnimator::MenuRewardCoinsAnimator(platform::Component& owner, platform::Transform* coinsIcon)
-    : _owner(&owner), _coinsIcon(coinsIcon) {}
+namespace {
+void Show(const platform::Ref<platform::ui::Text>& label, const std::string& text) {
+  if (platform::ui::Text* t = label.Get(); t && t->GetText() != text) t->SetText(text);
+}
+}  // namespace
+
+MenuRewardCoinsAnimator::MenuRewardCoinsAnimator(platform::Component& owner)
+    : MenuRewardCoinsAnimator(owner, View()) {}
+
+MenuRewardCoinsAnimator::MenuRewardCoinsAnimator(platform::Component& owner, const View& view)
+    : _owner(&owner),
+      _rewardCoinsAmount(view.rewardCoinsAmount),
+      _snakeLevelLabel(view.snakeLevelText),
+      _coinsIcon(view.coinsIcon),
+      _coinsParticle(view.coinsParticle),
+      _totalCoinsAmount(view.totalCoinsAmount) {}
 
 MenuRewardCoinsAnimator::~MenuRewardCoinsAnimator() {
   // Icons still in the air outlive the panel: what they carry is credited now, and they
@@ -89,19 +113,33 @@ void MenuRewardCoinsAnimator::Credit(int coins) {
   if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Coins += coins;
 }
 
+void MenuRewardCoinsAnimator::Landed() {
+  ShowReward(std::max(_initialRewardCoins, _ledger->credited));
+  RefreshTotal();
+  if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService())
+    audio->SoundService()->PlaySound("Coin_Collect");
+  if (platform::ParticleSystem* burst = _coinsParticle.Get()) {
+    burst->Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);
+    burst->Play();
+  }
+}
+
 void MenuRewardCoinsAnimator::ShowReward(int value) {
   _displayedRewardCoins = value;
   _rewardText = platform::Culture::Current().FormatInteger(value);
+  Show(_rewardCoinsAmount, _rewardText);
 }
 
 void MenuRewardCoinsAnimator::ShowLevel(int remaining) {
   _snakeLevelText = "lvl." + platform::Culture::Current().FormatInteger(remaining);
+  Show(_snakeLevelLabel, _snakeLevelText);
 }
 
 void MenuRewardCoinsAnimator::RefreshTotal() {
   GameSystem* shell = GameSystem::Instance();
   const int total = shell ? std::max(0, shell->PlayerModel.Coins) : _totalCoinsBaseAmount + _displayedRewardCoins;
   _totalText = platform::Culture::Current().FormatInteger(total);
+  Show(_totalCoinsAmount, _totalText);
 }
 
 platform::Routine MenuRewardCoinsAnimator::CountOut(int target) {
@@ -118,18 +156,90 @@ platform::Routine MenuRewardCoinsAnimator::CountOut(int target) {
     remaining -= coins;
     ShowLevel(remaining);
     std::weak_ptr<Ledger> weak = _ledger;
-    mover->SpawnImage(COIN_SPRITE, _coinsIcon, [this, weak, generation, coins] {
-      std::shared_ptr<Ledger> ledger = weak.lock();
-      if (!ledger || ledger->generation != generation) return;
-      Credit(coins);
-      ShowReward(std::max(_initialRewardCoins, ledger->credited));
-      RefreshTotal();
-    });
+    const platform::Vec2 offset(platform::Random::Range(-100.0f, 100.0f), 0);
+    platform::ui::Text* origin = _snakeLevelLabel.Get();
+    mover->SpawnSprite(COIN_SPRITE, origin ? &origin->GetTransform() : nullptr, _coinsIcon.Get(),
+                       [this, weak, generation, coins] {
+                         std::shared_ptr<Ledger> ledger = weak.lock();
+                         if (!ledger || ledger->generation != generation) return;
+                         Credit(coins);
+                         Landed();
+                       },
+                       offset);
     if (remaining > 0) co_await platform::WaitSeconds(platform::Random::Range(0.01f, 0.1f));
   }
   ShowLevel(0);
   RefreshTotal();
   _playing = false;
+}
+
+// ---- the panels' shared part ----
+
+void RewardCoinsPanel::Describe(platform::serial::Fields<RewardCoinsPanel>& f) {
+  f("_goToMenuButton", &RewardCoinsPanel::_goToMenuButton);
+  f("_animator", &RewardCoinsPanel::_animator);
+  f("_gameLevelText", &RewardCoinsPanel::_gameLevelText);
+  f("_gameCoinsAmount", &RewardCoinsPanel::_gameCoinsAmount);
+  f("_snakeLevelText", &RewardCoinsPanel::_snakeLevelText);
+  f("_rewardCoinsAmount", &RewardCoinsPanel::_rewardCoinsAmount);
+  f("_coinsIcon", &RewardCoinsPanel::_coinsIcon);
+  f("_coinsParticle", &RewardCoinsPanel::_coinsParticle);
+}
+
+MenuRewardCoinsAnimator& RewardCoinsPanel::CoinsAnimator() {
+  // Made on first use: the panel's object is inactive until it is first shown.
+  if (!_coinsAnimator)
+    _coinsAnimator = std::make_unique<MenuRewardCoinsAnimator>(
+        *this, MenuRewardCoinsAnimator::View{_rewardCoinsAmount.Get(), _snakeLevelText.Get(), _coinsIcon.Get(),
+                                             _coinsParticle.Get(), _gameCoinsAmount.Get()});
+  return *_coinsAnimator;
+}
+
+void RewardCoinsPanel::OnStateExit(platform::Animator&, const platform::AnimatorStateInfo& state) {
+  OnAnimationStateExit(std::string(state.name));
+}
+
+void RewardCoinsPanel::Open() {
+  _shown = true;
+  _hiding = false;
+  Owner().SetActive(true);
+}
+
+void RewardCoinsPanel::Close() {
+  _shown = false;
+  _hiding = false;
+  CoinsAnimator().StopAnimation();
+  Owner().SetActive(false);
+}
+
+void RewardCoinsPanel::Fire(const char* trigger) {
+  if (platform::Animator* animator = _animator.Get()) {
+    animator->SetTrigger(trigger);
+    return;
+  }
+  // Without an animator no state would ever end and the level would stall on the panel.
+  platform::Log::Error("[" + Owner().Name() + "] has no animator; '" + trigger + "' ends at once");
+  OnAnimationStateExit(trigger);
+}
+
+void RewardCoinsPanel::ShowLevel(int level) {
+  Show(_gameLevelText, std::to_string(level));
+}
+
+void RewardCoinsPanel::PrepareCountOut() {
+  int moved = 0;
+  int total = 0;
+  if (GameSystem* shell = GameSystem::Instance()) {
+    PlayerModel& record = shell->PlayerModel;
+    moved = record.PendingCoins;
+    record.Coins += moved;
+    record.PendingCoins = 0;
+    total = record.Coins;
+  }
+  GameplaySystem* run = GameplaySystem::Instance();
+  IPlayerController* player = run ? run->Player() : nullptr;
+  const int snakeLevel = player ? std::max(0, player->CurrentLevel()) : 0;
+  CoinsAnimator().Configure(snakeLevel, moved, total);
 }
 
 }  // namespace game

@@ -3,9 +3,13 @@
 #include "game/gameplay/boosters/ParabolaMover.h"
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/JoystickAnimations.h"
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
+#include "game/gameplay/hud/LayoutFollower.h"
+#include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/hud/WinMenu.h"
 #include "game/gameplay/shell/AdsSystem.h"
 #include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/CoreService.h"
@@ -19,7 +23,7 @@
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
-#include "game/meta/purchases/PurchasesSystem.h"
+#include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -52,15 +56,22 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ParabolaMover>("ParabolaMover");
   // hud
   ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::Register<DisableObjectOnEvent>("DisableObjectOnEvent");
   ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
+  ComponentRegistry::Register<SingleObjectiveWidget>("SingleObjectiveWidget");
+  ComponentRegistry::Register<LayoutFollower>("LayoutFollower");
   ComponentRegistry::Register<UIElementMover>("UIElementMover");
+  ComponentRegistry::Register<WinMenu>("WinMenu");
+  ComponentRegistry::Register<LoseMenu>("LoseMenu");
   ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
   ComponentRegistry::Register<JoystickHandle>("JoystickHandle");
   ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");
+  ComponentRegistry::Register<JoystickVisibilityAnimationOnPressed>("JoystickVisibilityAnimationOnPressed");
+  ComponentRegistry::Register<JoystickVisibilityAnimationOnReleased>("JoystickVisibilityAnimationOnReleased");
   // meta
   RegisterMenuComponents();  // the lives components too
-  ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
-  ComponentRegistry::Register<TutorialSystem>("TutorialSystem");
+  RegisterPurchasesComponents();  // the dispatcher, the rewards and the coin shop
+  RegisterTutorialComponents();
   ComponentRegistry::Register<WinStreakRewardSystem>("WinStreakRewardSystem");
 }
 

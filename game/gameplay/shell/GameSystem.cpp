@@ -1,7 +1,9 @@
 #include "game/gameplay/shell/GameSystem.h"
 
+#include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/shell/AudioSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/LevelStatistics.h"
 #include "game/gameplay/shell/LevelsUtil.h"
 #include "game/gameplay/shell/LoadingScreen.h"
 #include "game/meta/tutorial/TutorialSystem.h"
@@ -35,6 +37,11 @@ void GameSystem::OnCreated() {
   _claimed = true;
   PlayerModel = game::PlayerModel();
   PlayerModel.Load();
+  // The end-of-level event names objectives after the current theme's collectables.
+  LevelStatistics::CollectableNameOf = [](int element) -> std::optional<std::string> {
+    if (const CollectableModel* model = CollectableSystem::Instance()->GetById(element)) return model->Name;
+    return std::nullopt;
+  };
 }
 
 void GameSystem::OnStart() {

@@ -33,6 +33,12 @@ std::string LoseCauseName(int reason) {
   }
 }
 
+int& CountOf(LevelStatistics::Counts& counts, std::string_view name) {
+  for (auto& [key, count] : counts)
+    if (key == name) return count;
+  return counts.emplace_back(std::string(name), 0).second;
+}
+
 }  // namespace
 
 LevelStatistics& LevelStatistics::Instance() {
@@ -68,7 +74,7 @@ void LevelStatistics::SetEndTime() {
 void LevelStatistics::AddInitialObjectives(const std::vector<ObjectiveModel>& objectives) {
   if (!CollectableNameOf) return;
   for (const ObjectiveModel& o : objectives)
-    if (std::optional<std::string> name = CollectableNameOf(o.ElementNumber)) initialObjectives[*name] += o.ElementCount;
+    if (std::optional<std::string> name = CollectableNameOf(o.ElementNumber)) CountOf(initialObjectives, *name) += o.ElementCount;
 }
 
 void LevelStatistics::AddPregameBoosters(const std::vector<std::shared_ptr<const BoosterAsset>>& boosters) {
@@ -79,8 +85,8 @@ void LevelStatistics::AddPregameBoosters(const std::vector<std::shared_ptr<const
 void LevelStatistics::AddIngameBooster(const BoosterAsset& booster) {
   if (ingameBoosters.empty())
     for (int i = 0; i < VondleGameConstants::BOOSTER_KIND_COUNT; ++i)
-      ingameBoosters[std::string(*platform::serial::EnumToName(static_cast<IGB_Boosters>(i)))] = 0;
-  ingameBoosters[std::string(*platform::serial::EnumToName(booster.Type))] += 1;
+      ingameBoosters.emplace_back(std::string(*platform::serial::EnumToName(static_cast<IGB_Boosters>(i))), 0);
+  if (const std::string_view* kind = platform::serial::EnumToName(booster.Type)) CountOf(ingameBoosters, *kind) += 1;
 }
 
 void LevelStatistics::SetObjectivesLeft(const std::vector<ObjectiveModel>& objectives) {

@@ -2,10 +2,10 @@
 // The record of one attempt at a level, for the end-of-level event "end_game".
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/gameplay/shell/LevelModel.h"
@@ -20,15 +20,18 @@ class BoosterAsset;
 
 class LevelStatistics {
  public:
+  // Name -> count pairs in the order they were first added, as the event writes them.
+  using Counts = std::vector<std::pair<std::string, int>>;
+
   static LevelStatistics& Instance();
 
   std::string levelId;
   int ordinal = 0;
   int levelTime = 0;
-  std::map<std::string, int> initialObjectives;
+  Counts initialObjectives;
   int winsteakTier = 0;
   std::vector<std::string> pregameBoosters;
-  std::map<std::string, int> ingameBoosters;
+  Counts ingameBoosters;  // every booster kind in value order once the first is used
   int endgamePurchases = 0;
   int endReason = 0;
   int timeLeft = 0;
@@ -51,8 +54,8 @@ class LevelStatistics {
   // The event's parameters and values filled into `event` (its base comes from the provider).
   void FillEndGameEvent(framework::BiGameEventModel& event) const;
 
-  // The collectable name of an element in the current theme, or none; set by the
-  // collectables. Objectives whose element has no name are left out.
+  // The collectable name of an element in the current theme, or none; set by the shell
+  // when the game starts. Objectives whose element has no name are left out.
   static inline std::function<std::optional<std::string>(int element)> CollectableNameOf;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -101,12 +102,13 @@ void TimeCounter::AddTime(float amount) {
 void TimeToLabelGameplay::Describe(platform::serial::Fields<TimeToLabelGameplay>& f) {
   f("_normalColor", &TimeToLabelGameplay::_normalColor);
   f("_redColor", &TimeToLabelGameplay::_redColor);
+  f("_counter", &TimeToLabelGameplay::_counter);
   f("_allTimerWidget", &TimeToLabelGameplay::_allTimerWidget);
   f("_hurryUpTitle", &TimeToLabelGameplay::_hurryUpTitle);
 }
 
 void TimeToLabelGameplay::OnCreated() {
-  _counterColor = _normalColor;
+  ShowColor(_normalColor);
   SetMusicSpeed(1);
 }
 
@@ -117,16 +119,23 @@ void TimeToLabelGameplay::OnTimeUpdated(float timeLeft) {
   const int seconds = static_cast<int>(std::floor(std::fmod(timeLeft, 60.0f)));
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+  if (_counterText == text) return;
   _counterText.assign(text);  // short enough for the string's own buffer: no allocation
+  if (platform::ui::Text* label = _counter.Get()) label->SetText(_counterText);
+}
+
+void TimeToLabelGameplay::ShowColor(const platform::Color& color) {
+  _counterColor = color;
+  if (platform::ui::Text* label = _counter.Get()) label->color = color;
 }
 
 void TimeToLabelGameplay::OnEnterLastSeconds(float, float) {
-  _counterColor = _redColor;
+  ShowColor(_redColor);
   if (_hurryUpTitle) _hurryUpTitle->SetActive(true);
   SetMusicSpeed(1.25f);
 }
 
-void TimeToLabelGameplay::OnExitLastSeconds(float, float) { _counterColor = _normalColor; }
+void TimeToLabelGameplay::OnExitLastSeconds(float, float) { ShowColor(_normalColor); }
 
 void TimeToLabelGameplay::OnTimeUp() {
   if (GameplaySystem* run = GameplaySystem::Instance()) run->EndWithCause(GameplayUI::eLOSE_CAUSE::TIME_UP);

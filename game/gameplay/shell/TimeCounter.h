@@ -8,6 +8,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
 
+namespace platform::ui {
+class Text;
+}
+
 namespace platform {
 class SceneObject;
 }
@@ -66,12 +70,12 @@ class TimeCounter : public platform::Component {
 };
 
 // The countdown's view: "mm:ss", red in the last seconds, the hurry-up title, the faster
-// music, and the time-up loss. The label is kept as text and colour until the UI layer
-// gives it a widget.
+// music, and the time-up loss. The text and colour are kept also without a label.
 class TimeToLabelGameplay : public platform::Component, public ITimeCounterListener {
  public:
   platform::Color _normalColor{1, 1, 1, 1};
   platform::Color _redColor{1, 0, 0, 1};
+  platform::Ref<platform::ui::Text> _counter;
   platform::Ref<platform::SceneObject> _allTimerWidget;
   platform::Ref<platform::SceneObject> _hurryUpTitle;
 
@@ -93,6 +97,8 @@ class TimeToLabelGameplay : public platform::Component, public ITimeCounterListe
   void OnDestroyed() override;
 
  private:
+  void ShowColor(const platform::Color& color);
+
   std::string _counterText;
   platform::Color _counterColor{1, 1, 1, 1};
 };

@@ -4,6 +4,7 @@
 
 #include "game/gameplay/collectables/ICollectable.h"
 #include "game/gameplay/shell/IPlayerController.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/serial/Serial.h"
 
@@ -12,24 +13,59 @@ namespace game {
 void TrainLevelSystem::Describe(platform::serial::Fields<TrainLevelSystem>& f) {
   f("_levelUpEnabled", &TrainLevelSystem::_levelUpEnabled);
   f("_objectsPerLevel", &TrainLevelSystem::_objectsPerLevel);
+  f("_currentLevel", &TrainLevelSystem::_currentLevel);
   f("_objectsPerWagon", &TrainLevelSystem::_objectsPerWagon);
 }
 
-void TrainLevelSystem::OnCreated() { _player.Reset(Owner().GetComponentInParent<PlayerControllerBase>()); }
+void TrainLevelSystem::OnCreated() {
+  PlayerControllerBase* player = GetComponent<PlayerControllerBase>();
+  _player.Reset(player);
+  if (player) {
+    // A snake shows its growth itself.
+    const bool snake = dynamic_cast<SnakeController*>(player) != nullptr;
+    _useLevelProgress = !snake;
+    if (!_levelUpEnabled || snake) player->DisableLevelUpVisuals();
+  }
+  RaiseLevelChanged();
+}
+
+void TrainLevelSystem::RaiseLevelChanged() const {
+  if (_onLevelChanged) _onLevelChanged(_currentLevel + 1);
+}
 
 bool TrainLevelSystem::Collect(ICollectable* collectable) {
   if (!collectable) return false;
-  if (PlayerControllerBase* player = _player.Get()) player->Collect(*collectable);
+  PlayerControllerBase* player = _player.Get();
+  if (player) player->Collect(*collectable);
   if (OnCollectableCollected) OnCollectableCollected(*collectable);
   if (!_levelUpEnabled) return false;
-  ++_objects;
-  const int needed = std::max(1, _objectsPerLevel * std::max(1, _objectsPerWagon));
-  if (PlayerControllerBase* player = _player.Get()) player->OnUpdateLevelVisual(static_cast<float>(_objects) / static_cast<float>(needed));
-  if (_objects < needed) return false;
-  _objects = 0;
-  ++_level;
-  if (PlayerControllerBase* player = _player.Get()) player->OnLevelUp(1);
+  ++_currentObjects;
+  if (_useLevelProgress && player) player->OnUpdateLevelVisual(GetCurrentLevelProgress());
+  if (_currentLevel < 0 || _currentLevel >= static_cast<int>(_objectsPerLevel.size())) return false;
+  if (_currentObjects < _objectsPerLevel[static_cast<size_t>(_currentLevel)] * _objectsPerWagon) return false;
+  ForceLevelUp();
   return true;
+}
+
+float TrainLevelSystem::GetCurrentLevelProgress() const {
+  if (!_levelUpEnabled || _currentLevel < 0 || _currentLevel >= static_cast<int>(_objectsPerLevel.size())) return 0;
+  const int needed = _objectsPerLevel[static_cast<size_t>(_currentLevel)] * _objectsPerWagon;
+  if (needed <= 0) return 0;
+  return std::clamp(static_cast<float>(_currentObjects) / static_cast<float>(needed), 0.0f, 1.0f);
+}
+
+void TrainLevelSystem::ForceLevelUp() {
+  ++_currentLevel;
+  _currentObjects = 0;
+  if (PlayerControllerBase* player = _player.Get()) player->OnLevelUp(1);
+  RaiseLevelChanged();
+}
+
+void TrainLevelSystem::ForceLevel(int level) {
+  _currentObjects = 0;
+  if (level == _currentLevel) return;
+  _currentLevel = level;
+  RaiseLevelChanged();
 }
 
 }  // namespace game

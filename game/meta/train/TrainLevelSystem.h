@@ -1,7 +1,10 @@
 #pragma once
-// First cut of the train player's growth: it hands what the collector gives it to its
-// player and counts objects toward the next level.
+// The train player's growth: it hands what the collector gives it to its player and counts
+// the items toward the next train level. Entry L of _objectsPerLevel is the number of
+// wagons' worth of items that leaves level L (counted from 0); past the last entry there is
+// no further level.
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -15,15 +18,26 @@ class PlayerControllerBase;
 class TrainLevelSystem : public platform::Component {
  public:
   bool _levelUpEnabled = true;
-  int _objectsPerLevel = 5;
-  int _objectsPerWagon = 1;
+  std::vector<int> _objectsPerLevel;
+  int _currentLevel = 0;
+  int _objectsPerWagon = 0;  // set by the train when it spawns
 
+  // Raised for every collectable any train level system takes.
   static inline std::function<void(ICollectable&)> OnCollectableCollected;
+  // Raised with the level counted from 1.
+  std::function<void(int)> _onLevelChanged;
 
-  // True only when this collection completed a level.
+  // True only when this collection raised the level.
   bool Collect(ICollectable* collectable);
-  int Level() const { return _level; }
-  int Objects() const { return _objects; }
+  // 0..1 toward the next level; 0 without one.
+  float GetCurrentLevelProgress() const;
+  void ForceLevelUp();
+  void ForceLevel(int level);
+  void SetObjectsMultiplier(int objectsPerWagon) { _objectsPerWagon = objectsPerWagon; }
+  bool OnWagonAdded() { return false; }
+  bool LevelUpEnabled() const { return _levelUpEnabled; }
+  int CurrentLevel() const { return _currentLevel; }
+  int CurrentObjects() const { return _currentObjects; }
 
   static void Describe(platform::serial::Fields<TrainLevelSystem>& f);
 
@@ -31,9 +45,11 @@ class TrainLevelSystem : public platform::Component {
   void OnCreated() override;
 
  private:
+  void RaiseLevelChanged() const;
+
   platform::Ref<PlayerControllerBase> _player;
-  int _level = 0;
-  int _objects = 0;
+  int _currentObjects = 0;
+  bool _useLevelProgress = true;
 };
 
 }  // namespace game

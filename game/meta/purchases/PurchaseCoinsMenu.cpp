@@ -1,0 +1,76 @@
+#include "game/meta/purchases/PurchaseCoinsMenu.h"
+
+#include <utility>
+
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/meta/purchases/PurchasesRewardsService.h"
+#include "game/meta/purchases/PurchasesSystem.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/media/Animator.h"
+#include "platform/serial/Serial.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+void PurchaseCoinsMenu::Describe(platform::serial::Fields<PurchaseCoinsMenu>& f) {
+  f("_closeButton", &PurchaseCoinsMenu::_closeButton);
+  f("_animator", &PurchaseCoinsMenu::_animator);
+}
+
+void PurchaseCoinsMenu::Show() {
+  if (_isVisible || _isHiding) return;
+  if (!_initialized) Initialize();
+  _isVisible = true;
+  Owner().SetActive(true);
+  if (platform::ui::Button* close = _closeButton.Get(); close && _closeListener == 0)
+    _closeListener = close->onClick.AddListener([this] { OnCloseButtonClicked(); });
+}
+
+void PurchaseCoinsMenu::Hide(std::function<void()> onFinish) {
+  if (!_isVisible || _isHiding) return;
+  _isVisible = false;
+  _isHiding = true;
+  UnbindCloseButton();
+  StartRoutine(Close(std::move(onFinish)));
+}
+
+void PurchaseCoinsMenu::OnCloseButtonClicked() {
+  // A purchase is running: its outcome closes the popup.
+  if (GameplayUI::IgnoreButtonCallbaks) return;
+  Hide(nullptr);
+}
+
+void PurchaseCoinsMenu::UnbindCloseButton() {
+  if (platform::ui::Button* close = _closeButton.Get(); close && _closeListener != 0) close->onClick.RemoveListener(_closeListener);
+  _closeListener = 0;
+}
+
+platform::Routine PurchaseCoinsMenu::Close(std::function<void()> onFinish) {
+  float length = 0;
+  if (platform::Animator* animator = _animator.Get(); animator && animator->Play(CLOSE_STATE)) {
+    const float speed = animator->speed > 0 ? animator->speed : 1.0f;
+    length = animator->CurrentStateInfo().length / speed;
+  }
+  co_await platform::WaitSeconds(length);
+  Owner().SetActive(false);
+  _isHiding = false;
+  if (onFinish) onFinish();
+}
+
+void PurchaseCoinsMenu::OnDisabled() {
+  // Deactivated from outside while closing: the closing routine ended with it, and a
+  // popup left "hiding" could never be shown again.
+  _isHiding = false;
+}
+
+void PurchaseCoinsMenu::OnDestroyed() { UnbindCloseButton(); }
+
+void RegisterPurchasesComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
+  ComponentRegistry::Register<PurchasesRewardsService>("PurchasesRewardsService");
+  ComponentRegistry::Register<PurchaseCoinsMenu>("PurchaseCoinsMenu");
+}
+
+}  // namespace game

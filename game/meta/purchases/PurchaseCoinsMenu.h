@@ -1,0 +1,57 @@
+#pragma once
+// The coin shop popup. It is not a purchase listener itself: the screen around it grants
+// the rewards and closes it. Hidden -> visible -> hiding (for the length of the animator's
+// "Close" state) -> hidden; Show while visible or hiding and Hide while hidden or hiding
+// are ignored. The coin packs' widgets come with the purchase widgets.
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/serial/Fwd.h"
+
+namespace platform {
+class Animator;
+namespace ui {
+class Button;
+}
+}  // namespace platform
+
+namespace game {
+
+class PurchaseCoinsMenu : public platform::Component {
+ public:
+  static constexpr const char* CLOSE_STATE = "Close";
+
+  platform::Ref<platform::ui::Button> _closeButton;
+  platform::Ref<platform::Animator> _animator;
+
+  bool IsVisible() const { return _isVisible; }
+  bool IsHiding() const { return _isHiding; }
+
+  void Show();
+  // onFinish (may be empty) runs once the popup has been deactivated.
+  void Hide(std::function<void()> onFinish);
+  void Initialize() { _initialized = true; }
+
+  static void Describe(platform::serial::Fields<PurchaseCoinsMenu>& f);
+
+ protected:
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
+ private:
+  void OnCloseButtonClicked();
+  void UnbindCloseButton();
+  platform::Routine Close(std::function<void()> onFinish);
+
+  bool _initialized = false;
+  bool _isVisible = false;
+  bool _isHiding = false;
+  int _closeListener = 0;
+};
+
+// Registers the purchase components for content.
+void RegisterPurchasesComponents();
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// The train's level quota: items counted per level entry times the items per wagon, the
+// collected-item event for every item, and no level past the last entry.
+#include "game/meta/train/TrainLevelSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/gameplay/collectables/ICollectable.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/testing/EngineFixture.h"
+
+namespace game {
+namespace {
+
+class Item : public ICollectable {
+ public:
+  int CollectableId() const override { return 0; }
+  int Size() const override { return 1; }
+  int MinimumMilestone() const override { return 0; }
+  int LevelsGranted() const override { return 1; }
+  bool Collect(platform::Transform&, const platform::Vec3&, PointAllocator*) override { return true; }
+};
+
+class TrainLevelSystemTest : public platform::testing::EngineTest {
+ protected:
+  TrainLevelSystemTest() {
+    TrainLevelSystem::OnCollectableCollected = [this](ICollectable&) { ++collected; };
+    train = &Make("Train").AddComponent<TrainLevelSystem>();
+    train->_onLevelChanged = [this](int level) { levels.push_back(level); };
+    train->_objectsPerLevel = {2, 1};
+    train->SetObjectsMultiplier(3);
+  }
+  ~TrainLevelSystemTest() override { TrainLevelSystem::OnCollectableCollected = nullptr; }
+
+  TrainLevelSystem* train = nullptr;
+  Item item;
+  int collected = 0;
+  std::vector<int> levels;
+};
+
+TEST_F(TrainLevelSystemTest, LevelsRiseWhenTheQuotaIsReachedAndStopAfterTheLastEntry) {
+  EXPECT_FALSE(train->Collect(nullptr));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_FLOAT_EQ(train->GetCurrentLevelProgress(), 5.0f / 6.0f);
+  EXPECT_TRUE(train->Collect(&item));  // 2 wagons of 3
+  EXPECT_EQ(train->CurrentLevel(), 1);
+  EXPECT_EQ(train->CurrentObjects(), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_TRUE(train->Collect(&item));
+  // No entry for level 2: items still reach the player and the event, no level comes.
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_EQ(train->CurrentLevel(), 2);
+  EXPECT_FLOAT_EQ(train->GetCurrentLevelProgress(), 0);
+  EXPECT_EQ(collected, 19);
+  EXPECT_EQ(levels, (std::vector<int>{2, 3}));
+
+  train->ForceLevel(0);
+  train->ForceLevel(0);  // the same level: only the count clears
+  EXPECT_EQ(levels, (std::vector<int>{2, 3, 1}));
+  train->_levelUpEnabled = false;
+  EXPECT_FALSE(train->Collect(&item));
+  EXPECT_EQ(train->CurrentObjects(), 0);
+  EXPECT_EQ(collected, 20);
+}
+
+}  // namespace
+}  // namespace game
