@@ -295,3 +295,24 @@ TEST_F(SnakeCollectionTest, TheRegistryTicksBehavioursAndAnimalsStayInsideTheLev
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Held against the edges, straight or into a corner, the player's snake stays inside:
+// the walls are 1 unit thick, a turn back takes longer than crossing one.
+TEST_F(SnakeCollectionTest, ThePlayerStaysInsideTheLevelEdgesWhenSteeredAgainstThem) {
+  const Vec2 pushes[] = {{0, 1}, {-1, 0}, {-0.7071f, -0.7071f}, {0.7071f, -0.7071f}};
+  for (const Vec2& push : pushes) {
+    SCOPED_TRACE(std::to_string(push.x) + "," + std::to_string(push.y));
+    for (int i = 0; i < 60 * 30; ++i) {
+      platform::InputSystem::Of(engine).Action("Move").WriteValue(push);
+      Step();
+      const Vec3 head = Head(Player()).Position();
+      ASSERT_LT(std::max(std::abs(head.x), std::abs(head.z)), 30.0f) << "into the edge at frame " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -40,12 +40,32 @@ void CollectorController::OnPhysicsStep() {
 void CollectorController::OnTriggerEnter(platform::Collider& other) {
   if (other.Owner().Name() == BoundaryName) {
     if (SnakeLevelSystem* levels = _snakeLevelSystem.Get()) levels->ApplyInsufficientLevelPenalty();
+    HoldAtEdge(other);
     return;
   }
   Offer(other, false);
 }
 
-void CollectorController::OnTriggerStay(platform::Collider& other) { Offer(other, true); }
+void CollectorController::OnTriggerStay(platform::Collider& other) {
+  if (other.Owner().Name() == BoundaryName) {
+    HoldAtEdge(other);
+    return;
+  }
+  Offer(other, true);
+}
+
+// The way out through an edge: across its thinnest horizontal side, away from the snake,
+// which is held before it can reach the edge's middle.
+void CollectorController::HoldAtEdge(platform::Collider& edge) {
+  SnakeLevelSystem* levels = _snakeLevelSystem.Get();
+  SnakeController* snake = levels ? levels->Controller() : nullptr;
+  if (!snake) return;
+  const platform::Bounds bounds = edge.Bounds();
+  const platform::Vec3 away = bounds.center - snake->GetTransform().Position();
+  const platform::Vec3 outward = bounds.extents.x < bounds.extents.z ? platform::Vec3(away.x >= 0 ? 1 : -1, 0, 0)
+                                                                     : platform::Vec3(0, 0, away.z >= 0 ? 1 : -1);
+  snake->HoldAtLevelEdge(outward);
+}
 
 void CollectorController::Offer(platform::Collider& other, bool onlyEdible) {
   if (!_collectorEnabled) return;

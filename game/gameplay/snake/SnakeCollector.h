@@ -37,6 +37,7 @@ class CollectorController : public platform::Component {
 
  private:
   void Offer(platform::Collider& other, bool onlyEdible);
+  void HoldAtEdge(platform::Collider& edge);
 
   bool _collectorEnabled = false;
   platform::Ref<platform::Rigidbody> _rigidbody;

@@ -121,6 +121,7 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   bool IsPlayer() const { return _isPlayer; }
   SnakeCameraRig& CameraRig() { return _cameraRig; }
   const SnakeMovementCoordinator& Movement() const { return _movement; }
+  void HoldAtLevelEdge(const platform::Vec3& outward) { _movement.HoldAtEdge(outward); }
   const SnakePathTracker& PathTracker() const { return _pathTracker; }
   const SnakeSegmentManager& SegmentManager() const { return _segmentManager; }
   const SnakeStatusEffects& StatusEffects() const { return _statusEffects; }

@@ -66,6 +66,7 @@ class SnakeLevelSystem : public platform::Component {
   float GetMilestoneProgress(int level) const;
   float InsufficientLevelPenaltyDuration() const { return _insufficientLevelPenaltyDuration; }
   int InitialLevel() const { return _initialLevel; }
+  SnakeController* Controller() const { return _snakeController.Get(); }
   float CurrentScale() const { return _currentScale; }
   float CurrentHeightOffset() const { return _currentHeightOffset; }
   const std::vector<SnakeLevelMilestone>& Milestones() const { return _sizeMilestones; }

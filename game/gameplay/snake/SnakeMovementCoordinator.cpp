@@ -95,7 +95,11 @@ bool SnakeMovementCoordinator::TickFixed(float fixedDeltaTime) {
   }
   _targetRotation = EnsureValidRotation(_targetRotation, body->Rotation());
   body->MoveRotation(_targetRotation);
-  _targetPosition = body->Position() + _desiredVelocity * fixedDeltaTime;
+  Vec3 step = _desiredVelocity * fixedDeltaTime;
+  for (int i = 0; i < _edgeCount; ++i)
+    if (const float out = glm::dot(step, _edgeNormals[i]); out > 0) step -= _edgeNormals[i] * out;
+  _edgeCount = 0;
+  _targetPosition = body->Position() + step;
   body->MovePosition(_targetPosition);
   _distanceTraveled += glm::distance(_previousPosition, _targetPosition);
   _previousPosition = _targetPosition;
@@ -120,6 +124,14 @@ void SnakeMovementCoordinator::SetStopped(bool stopped) {
     _targetRotation = EnsureValidRotation(body->Rotation(), math::Identity());
   }
   _desiredVelocity = Vec3(0);
+}
+
+void SnakeMovementCoordinator::HoldAtEdge(const Vec3& outward) {
+  const Vec3 n = math::Normalized(Vec3(outward.x, 0, outward.z));
+  if (n == Vec3(0)) return;
+  for (int i = 0; i < _edgeCount; ++i)
+    if (glm::dot(_edgeNormals[i], n) > 0.999f) return;
+  if (_edgeCount < 2) _edgeNormals[_edgeCount++] = n;
 }
 
 void SnakeMovementCoordinator::ApplyForcedDirection(const Vec3& direction, float duration) {

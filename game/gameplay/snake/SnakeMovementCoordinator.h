@@ -29,6 +29,10 @@ class SnakeMovementCoordinator {
   void SetBaseSpeed(float baseSpeed);
   void UpdateSettings(float baseSpeed, float acceleration, float rotationSpeed, float inputThreshold);
   bool UpdateForcedMovement(float deltaTime);
+  // A level edge the snake touched in the last physics step: the next step does not
+  // carry the body further out through it, so the snake slides along the edge while its
+  // bounce turns it back (a turn takes longer than crossing a thin edge). Two at a corner.
+  void HoldAtEdge(const platform::Vec3& outward);
 
   bool IsStopped() const { return _stopped; }
   platform::Vec3 DesiredVelocity() const { return _desiredVelocity; }
@@ -56,6 +60,8 @@ class SnakeMovementCoordinator {
   platform::Vec3 _inputDirection{0};
   platform::Vec3 _forcedDirection{0};
   float _forcedDirectionTimeLeft = 0;
+  platform::Vec3 _edgeNormals[2]{};
+  int _edgeCount = 0;
   bool _playLevelRestrictionSound = true;
   float _distanceTraveled = 0;
 };
