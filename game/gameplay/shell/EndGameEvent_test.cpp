@@ -122,10 +122,10 @@ class EndGameEventTest : public testing::GameTest {
 };
 
 TEST_F(EndGameEventTest, ALevelPlayedWithASessionSendsItsExactTexts) {
-  CoreService& core = CoreService::Instance();
   StepSeconds(61);  // the login loop's first attempt comes a minute in
   ASSERT_EQ(server->answered, 1);
-  ASSERT_TRUE(core.LoggedIn());
+  // The session lives in the project container; the service is the current scene's.
+  ASSERT_TRUE(CoreService::Instance().LoggedIn());
 
   const int64_t serverAtLaunch = platform::WallClock::UtcNowUnixSeconds() + SERVER_AHEAD;
   PlayLevelOneUntilTimeUp(2);
