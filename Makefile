@@ -1,7 +1,9 @@
 # Entry points. `make run` and `make test` work from a clean clone on a fresh machine.
 JOBS ?= $(shell nproc)
 PRESET ?= release
-ARGS ?= --headless
+# `snake run` opens a window where a display is and runs headless where none is;
+# `make run ARGS=--headless` insists on headless.
+ARGS ?=
 
 .PHONY: setup build run test test-asan bench clean
 

@@ -146,7 +146,7 @@ int RunHost(const HostOptions& options) {
     }
     if (!options.screenshotFile.empty()) {
       std::string why;
-      if (!windowHost->Screenshot(options.screenshotFile, why)) {
+      if (!windowHost->Screenshot(options.screenshotFile, why, options.regionsFile)) {
         std::fprintf(stderr, "snake: screenshot: %s\n", why.c_str());
         exitCode = 1;
       }

@@ -26,6 +26,9 @@ options:
   --headless         simulated clock, no window (the default without a display)
   --window           a window on the real clock; fails when there is no display
   --screenshot FILE  write the last frame drawn to FILE as a PNG (window runs)
+  --screenshot-regions FILE
+                     with --screenshot: what that frame shows where (renderers and
+                     canvas graphics in screen pixels), as JSON for snake_screenshot_check
   --seconds S        stop after S seconds of simulated time
   --data-dir DIR     persistent data folder (preferences in DIR/prefs.json)
   --seed N           seed of the random source, so a run repeats exactly
@@ -128,6 +131,14 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.screenshotFile = *v;
+    } else if (a == "--screenshot-regions") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot-regions needs a file name";
+        return std::nullopt;
+      }
+      o.regionsFile = *v;
     } else if (a == "--level") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -150,6 +161,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!o.regionsFile.empty() && o.screenshotFile.empty()) {
+    error = "--screenshot-regions describes the --screenshot picture: give --screenshot too";
+    return std::nullopt;
   }
   if (o.level && !o.sceneGiven) o.scene = HostOptions::LEVEL_SCENE;
   return o;

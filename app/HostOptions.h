@@ -13,6 +13,7 @@ struct HostOptions {
   bool forceWindow = false;
   bool forceHeadless = false;      // --headless: no window even where a display is
   std::string screenshotFile;      // --screenshot: the last frame as a PNG (window runs)
+  std::string regionsFile;         // --screenshot-regions: what that frame shows where, as JSON
   bool quiet = false;
   bool help = false;
   std::optional<double> seconds;  // of simulated time; headless default 180

@@ -83,6 +83,12 @@ TEST(HostOptions, WindowSwitchesAndScreenshot) {
   EXPECT_EQ(o->screenshotFile, "/tmp/last.png");
   EXPECT_FALSE(ParseHostOptions({"--screenshot"}, error));
   EXPECT_NE(error.find("--screenshot needs a value"), std::string::npos) << error;
+
+  o = ParseHostOptions({"--screenshot", "/tmp/last.png", "--screenshot-regions", "/tmp/last.json"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->regionsFile, "/tmp/last.json");
+  EXPECT_FALSE(ParseHostOptions({"--screenshot-regions", "/tmp/last.json"}, error));
+  EXPECT_NE(error.find("give --screenshot too"), std::string::npos) << error;
 }
 
 }  // namespace

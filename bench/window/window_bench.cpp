@@ -1,13 +1,18 @@
-// Drawing a level: 2,000 collectables and 9 long snakes on a ground plane under a HUD.
-// BM_LevelFrame/headless steps the frame without a window (visibility only); the window
-// one draws and presents it too (needs a display: under Xvfb it is Mesa's software
-// OpenGL), so their ratio is what the picture costs. Its "fps" counter is frames per
-// second of real time. The CPU halves of the renderer are measured on their own.
+// Drawing a level. BM_LevelFrame: 2,000 collectables and 9 long snakes on a ground plane
+// under a HUD, a scene of platform objects only. BM_Level1Frame: level 1 as the game
+// builds it from the real content, once its start sequence is over, the whole frame
+// (game logic too). Each /headless one steps the frame without a window (visibility
+// only); each /window one draws and presents it too (needs a display: under Xvfb it is
+// Mesa's software OpenGL), so their ratio is what the picture costs. The "fps" counter is
+// frames per second of real time. The CPU halves of the renderer are measured on their own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "app/Content.h"
+#include "app/HostOptions.h"
+#include "game/gameplay/shell/GameplaySystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/engine/Template.h"
+#include "platform/system/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -80,28 +87,30 @@ void BuildLevel(Engine& engine) {
   text.GetRectTransform()->SetLayout(Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f, 1), {0, -60}, {300, 40});
 }
 
-void BM_LevelFrame(benchmark::State& state, bool windowed) {
+// A window for engine, or for headless runs the window's screen facts; false (the
+// benchmark skipped) when a window is wanted and cannot be had.
+bool OpenHost(benchmark::State& state, Engine& engine, bool windowed, std::unique_ptr<WindowHost>& host) {
   Log::SetMinimumLevel(LogLevel::Error);
-  Engine engine;
-  std::unique_ptr<WindowHost> host;
-  if (windowed) {
-    if (!Window::DisplayAvailable()) {
-      state.SkipWithError("no display (run under xvfb-run)");
-      return;
-    }
-    host = std::make_unique<WindowHost>(engine);
-    WindowSettings settings;
-    settings.vsync = false;
-    std::string error;
-    if (!host->Open(settings, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-  } else {
+  if (!windowed) {
     Screen::Set(540, 960, 96);
+    return true;
   }
-  BuildLevel(engine);
-  for (int i = 0; i < 3; ++i) engine.Frame(1 / 60.0f);
+  if (!Window::DisplayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return false;
+  }
+  host = std::make_unique<WindowHost>(engine);
+  WindowSettings settings;
+  settings.vsync = false;
+  std::string error;
+  if (!host->Open(settings, error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void RunFrames(benchmark::State& state, Engine& engine, std::unique_ptr<WindowHost>& host) {
   for (auto _ : state) {
     engine.Frame(1 / 60.0f);
     if (host) host->GetWindow().Swap();
@@ -110,12 +119,51 @@ void BM_LevelFrame(benchmark::State& state, bool windowed) {
   if (host) {
     state.counters["instances"] = static_cast<double>(host->Renderer().Stats().sceneInstances);
     state.counters["drawCalls"] = host->Renderer().Stats().drawCalls;
+    state.counters["uiTriangles"] = static_cast<double>(host->Renderer().Stats().uiTriangles);
   }
   host.reset();
   Screen::ResetToDefaults();
 }
+
+void BM_LevelFrame(benchmark::State& state, bool windowed) {
+  Engine engine;
+  std::unique_ptr<WindowHost> host;
+  if (!OpenHost(state, engine, windowed, host)) return;
+  BuildLevel(engine);
+  for (int i = 0; i < 3; ++i) engine.Frame(1 / 60.0f);
+  RunFrames(state, engine, host);
+}
 BENCHMARK_CAPTURE(BM_LevelFrame, headless, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelFrame, window, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Level1Frame(benchmark::State& state, bool windowed) {
+  Random::Seed(7);
+  Preferences::SetCurrent(std::make_shared<MemoryPreferences>());
+  Engine engine;
+  std::unique_ptr<WindowHost> host;
+  if (!OpenHost(state, engine, windowed, host)) return;
+  app::HostOptions options;
+  options.level = 1;
+  options.scene = app::HostOptions::LEVEL_SCENE;
+  std::string error;
+  if (!app::RegisterContent(engine, options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  UseAssetScenes(engine);
+  engine.LoadScene(options.scene);
+  for (int i = 0; i < 5 * 60; ++i) engine.Frame(1 / 60.0f);  // past the start sequence
+  if (!game::GameplaySystem::Instance() ||
+      game::GameplaySystem::Instance()->State() != game::GameplaySystem::LevelState::Running) {
+    state.SkipWithError("level 1 is not running after its start sequence");
+    return;
+  }
+  RunFrames(state, engine, host);
+}
+// The same ten seconds of play for both, well inside the level's countdown: left to run
+// as long as it likes, the headless one would time the level's end and the menu after it.
+BENCHMARK_CAPTURE(BM_Level1Frame, headless, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK_CAPTURE(BM_Level1Frame, window, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 struct NoTextures : ITextureSource {
   TextureInfo Texture(const std::string&) override { return {}; }

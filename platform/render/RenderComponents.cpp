@@ -57,7 +57,7 @@ void LineRenderer::Describe(serial::Fields<LineRenderer>& f) {
 void TrailRenderer::Describe(serial::Fields<TrailRenderer>& f) {
   f.Base<Renderer>();
   f("time", &TrailRenderer::time)("startWidth", &TrailRenderer::startWidth)("endWidth", &TrailRenderer::endWidth)(
-      "emitting", &TrailRenderer::emitting);
+      "minVertexDistance", &TrailRenderer::minVertexDistance)("emitting", &TrailRenderer::emitting);
 }
 
 void RegisterRenderComponents() {

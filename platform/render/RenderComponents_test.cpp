@@ -76,5 +76,33 @@ TEST_F(RenderComponentsTest, ViewportAndMeshBoundsFromContentDecideVisibility) {
   EXPECT_TRUE(world->FindChild("Near")->GetComponent<MeshRenderer>()->IsVisible());
 }
 
+TEST_F(RenderComponentsTest, ATrailKeepsPointsApartForItsTimeAndStopsAddingWhenNotEmitting) {
+  auto& trail = Make("Trail").AddComponent<TrailRenderer>();
+  trail.time = 1.0f;
+  trail.minVertexDistance = 0.5f;
+  trail.Record({0, 0, 0}, 0.0);
+  trail.Record({0.2f, 0, 0}, 0.1);  // too close to the last point
+  trail.Record({1, 0, 0}, 0.5);
+  trail.Record({2, 0, 0}, 1.2);     // the first point is 1.2 s old now
+  ASSERT_EQ(trail.points.size(), 2u);
+  EXPECT_EQ(trail.points.front(), Vec3(1, 0, 0));
+  EXPECT_EQ(trail.points.back(), Vec3(2, 0, 0));
+
+  trail.emitting = false;
+  trail.Record({3, 0, 0}, 1.3);
+  EXPECT_EQ(trail.points.size(), 2u);
+  trail.Record({4, 0, 0}, 3.0);  // all expired, none added
+  EXPECT_TRUE(trail.points.empty());
+
+  // Points a script set age from the first Record that sees them.
+  trail.emitting = true;
+  trail.points = {{5, 0, 0}, {6, 0, 0}};
+  trail.Record({7, 0, 0}, 10.0);
+  trail.Record({8, 0, 0}, 10.8);
+  EXPECT_EQ(trail.points.size(), 4u);
+  trail.Record({9, 0, 0}, 11.05);
+  EXPECT_EQ(trail.points.front(), Vec3(8, 0, 0));
+}
+
 }  // namespace
 }  // namespace platform

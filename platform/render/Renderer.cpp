@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -78,6 +79,20 @@ platform::Bounds LineRenderer::Bounds() const {
   if (points.empty()) return {GetTransform().Position(), Vec3{0}};
   if (useWorldSpace) return LocalBounds();
   return Renderer::Bounds();
+}
+
+void TrailRenderer::Record(const Vec3& position, double now) {
+  if (_times.size() != points.size()) _times.resize(points.size(), now);
+  size_t expired = 0;
+  while (expired < _times.size() && now - _times[expired] > static_cast<double>(time)) ++expired;
+  if (expired) {
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(expired));
+    _times.erase(_times.begin(), _times.begin() + static_cast<std::ptrdiff_t>(expired));
+  }
+  if (!emitting) return;
+  if (!points.empty() && glm::distance(points.back(), position) < minVertexDistance) return;
+  points.push_back(position);
+  _times.push_back(now);
 }
 
 platform::Bounds TrailRenderer::LocalBounds() const { return PointBounds(points, std::max(startWidth, endWidth)); }

@@ -90,20 +90,32 @@ class LineRenderer : public Renderer {
   platform::Bounds Bounds() const override;
 };
 
-// A trail's drawing settings and its points (world space). Headless, nothing records
-// points by itself; a window renderer or a script fills them.
+// A trail's drawing settings and its points (world space, oldest first). Headless,
+// nothing records points by itself; the window renderer calls Record each frame, or a
+// script fills them. The start width is at the newest point, the end width at the oldest.
 class TrailRenderer : public Renderer {
  public:
   std::vector<Vec3> points;
   float time = 5.0f;  // seconds a point lives
   float startWidth = 1.0f, endWidth = 0.0f;
+  float minVertexDistance = 0.1f;
   bool emitting = true;
   static void Describe(serial::Fields<TrailRenderer>& f);
 
-  void Clear() { points.clear(); }
+  // Drops the points older than time at clock time now (seconds), then, while emitting,
+  // adds position when it is at least minVertexDistance from the newest point. Points a
+  // script added count as made at the first Record that sees them.
+  void Record(const Vec3& position, double now);
+  void Clear() {
+    points.clear();
+    _times.clear();
+  }
   RendererKind Kind() const override { return RendererKind::Trail; }
   platform::Bounds LocalBounds() const override;
   platform::Bounds Bounds() const override;
+
+ private:
+  std::vector<double> _times;  // when each point was made
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
@@ -25,6 +26,24 @@ platform::Rect Image::DrawnRect() const {
     r.width = w;
   }
   return r;
+}
+
+Vec4 Image::DrawnBorder() const {
+  const RectTransform* rt = GetRectTransform();
+  if (!rt) return Vec4(0);
+  const platform::Rect r = rt->rect();
+  Vec4 b = glm::max(border, Vec4(0));
+  if (const float across = b.x + b.z; across > r.width && across > 0) {
+    const float k = std::max(r.width, 0.0f) / across;
+    b.x *= k;
+    b.z *= k;
+  }
+  if (const float up = b.y + b.w; up > r.height && up > 0) {
+    const float k = std::max(r.height, 0.0f) / up;
+    b.y *= k;
+    b.w *= k;
+  }
+  return b;
 }
 
 void Image::SetNativeSize() {

@@ -1,6 +1,8 @@
 #pragma once
 // Image: a sprite by name, drawn simple, sliced, tiled or filled. Its preferred size is
 // the sprite's size in pixels (spriteSize; 0 when unknown), which SetNativeSize applies.
+// Sliced keeps the sprite's border (in sprite pixels, one pixel a unit of the rect) at
+// its size and stretches only the middle, as a panel or a button frame wants.
 // RawImage: a texture by name drawn through a UV rectangle (which may scroll or wrap).
 #include <string>
 
@@ -21,6 +23,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  Vec4 border{0};  // sliced: left, bottom, right, top, in sprite pixels
   static void Describe(serial::Fields<Image>& f);
   // fillAmount goes through SetFillAmount (UiComponents.cpp).
   static void ReadJson(const serial::Json& in, Image& c, serial::ReadContext& ctx);
@@ -32,6 +35,9 @@ class Image : public Graphic {
   // The size of the rect the sprite is drawn in: the rect itself, or with
   // preserveAspect the largest centred rect of the sprite's aspect ratio inside it.
   platform::Rect DrawnRect() const;
+  // A sliced image's border in the rect's units: as set, except that two opposite sides
+  // wider than the rect shrink together to fit it.
+  Vec4 DrawnBorder() const;
   void SetNativeSize();
 
   float PreferredWidth() const override { return spriteSize.x; }

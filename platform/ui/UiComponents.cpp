@@ -294,7 +294,7 @@ void Image::Describe(serial::Fields<Image>& f) {
   f.Base<Graphic>();
   f("sprite", &Image::sprite)("spriteSize", &Image::spriteSize)("type", &Image::type, serial::EnumAsName)(
       "fillMethod", &Image::fillMethod, serial::EnumAsName)("fillOrigin", &Image::fillOrigin)(
-      "fillClockwise", &Image::fillClockwise)("preserveAspect", &Image::preserveAspect);
+      "fillClockwise", &Image::fillClockwise)("preserveAspect", &Image::preserveAspect)("border", &Image::border);
 }
 SNAKE_UI_THROUGH_VIEW(Image, ImageView)
 

@@ -66,6 +66,7 @@ void CanvasBatcher::Build(Engine& engine) {
   _sorted.clear();
   _items.clear();
   _batches.clear();
+  _drawn.clear();
   _sequence = 0;
   ui::CanvasSystem* system = ui::CanvasSystem::Find(engine);
   if (!system) return;
@@ -89,6 +90,7 @@ void CanvasBatcher::Build(Engine& engine) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
   for (const Item& item : _items) {
+    _drawn.push_back({item.graphic, item.camera, static_cast<uint32_t>(_sorted.size()), item.indexCount});
     const auto pass = static_cast<UiPass>(item.order >> 56);
     if (_batches.empty() || _batches.back().pass != pass || _batches.back().camera != item.camera ||
         _batches.back().texture != item.texture) {
@@ -136,8 +138,8 @@ Vec4 CanvasBatcher::ScreenRect(const Camera* camera, const Mat4& m, const Rect& 
   return r;
 }
 
-void CanvasBatcher::BeginItem(const Context& c, uint32_t texture) {
-  _open = Item{c.order, _sequence++, c.camera, texture, static_cast<uint32_t>(_indices.size()), 0};
+void CanvasBatcher::BeginItem(const Context& c, uint32_t texture, const ui::Graphic& graphic) {
+  _open = Item{c.order, _sequence++, c.camera, texture, static_cast<uint32_t>(_indices.size()), 0, &graphic};
 }
 
 void CanvasBatcher::EndItem() {
@@ -158,6 +160,23 @@ void CanvasBatcher::Quad(const Mat4& m, Rect r, Vec4 uv, uint32_t color, const V
   _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void CanvasBatcher::Sliced(const Mat4& m, Rect r, const Vec4& drawn, const Vec4& border, Vec2 spriteSize,
+                           uint32_t color, const Vec4& clip) {
+  if (spriteSize.x <= 0 || spriteSize.y <= 0) {
+    Quad(m, r, {0, 0, 1, 1}, color, clip);
+    return;
+  }
+  // Columns and rows of the nine cells, on the rect and on the sprite.
+  const float xs[4] = {r.x, r.x + drawn.x, r.x + r.width - drawn.z, r.x + r.width};
+  const float ys[4] = {r.y, r.y + drawn.y, r.y + r.height - drawn.w, r.y + r.height};
+  const float us[4] = {0, border.x / spriteSize.x, 1 - border.z / spriteSize.x, 1};
+  const float vs[4] = {0, border.y / spriteSize.y, 1 - border.w / spriteSize.y, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      Quad(m, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+           {us[col], vs[row], us[col + 1], vs[row + 1]}, color, clip);
+}
+
 void CanvasBatcher::EmitImage(const ui::Image& image, const Context& c) {
   const ui::RectTransform* rt = image.GetRectTransform();
   if (!rt) return;
@@ -169,9 +188,12 @@ void CanvasBatcher::EmitImage(const ui::Image& image, const Context& c) {
   const Mat4& m = rt->LocalToWorld();
   Rect r = image.DrawnRect();
   const uint32_t packed = PackColor(color);
-  BeginItem(c, texture.id ? texture.id : _atlasTexture);
+  BeginItem(c, texture.id ? texture.id : _atlasTexture, image);
   const float fill = image.FillAmount();
-  if (image.type != ui::Image::Type::Filled || fill >= 1.0f) {
+  if (image.type == ui::Image::Type::Sliced && texture.id) {
+    const Vec2 size = texture.width > 0 && texture.height > 0 ? Vec2(texture.width, texture.height) : image.spriteSize;
+    Sliced(m, rt->rect(), image.DrawnBorder(), image.border, size, packed, c.clip);
+  } else if (image.type != ui::Image::Type::Filled || fill >= 1.0f) {
     Quad(m, r, uv, packed, c.clip);
   } else if (fill > 0) {
     using Method = ui::Image::FillMethod;
@@ -279,7 +301,7 @@ void CanvasBatcher::EmitRawImage(const ui::RawImage& image, const Context& c) {
   const Vec4 uv = texture.id ? Vec4(u.x, u.y, u.x + u.width, u.y + u.height)
                              : Vec4(_glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0,
                                     _glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0);
-  BeginItem(c, texture.id ? texture.id : _atlasTexture);
+  BeginItem(c, texture.id ? texture.id : _atlasTexture, image);
   Quad(rt->LocalToWorld(), rt->rect(), uv, PackColor(color), c.clip);
   EndItem();
 }
@@ -347,7 +369,7 @@ void CanvasBatcher::EmitText(const ui::Text& text, const Context& c) {
   const float top = r.y + r.height - (r.height - blockHeight * k) * alignY;
   const uint32_t packed = PackColor(color);
 
-  BeginItem(c, _atlasTexture);
+  BeginItem(c, _atlasTexture, text);
   for (size_t line = 0; line < _lines.size(); ++line) {
     auto [first, end] = _lines[line];
     uint32_t visibleEnd = end;

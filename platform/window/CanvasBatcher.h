@@ -1,6 +1,6 @@
 #pragma once
 // Turns the engine's canvases into triangles for the screen: images (solid or sprite,
-// simple or filled), raw images and texts, in the canvases' draw order (world canvases,
+// simple, sliced or filled), raw images and texts, in the canvases' draw order (world canvases,
 // then camera canvases, then overlays; within them by sorting layer, sorting order, then
 // hierarchy), coloured by their displayed colour (tint and canvas group alpha), clipped
 // to the masks above them. Consecutive triangles of one pass, camera and texture form a
@@ -59,6 +59,15 @@ class CanvasBatcher {
   const std::vector<UiVertex>& Vertices() const { return _vertices; }
   const std::vector<uint32_t>& Indices() const { return _sorted; }
   const std::vector<UiBatch>& Batches() const { return _batches; }
+  // The graphics of the last Build in the order they were drawn, each with the camera it
+  // was drawn through (nullptr for overlays) and its triangles in Indices(); valid until
+  // objects are destroyed.
+  struct Drawn {
+    const ui::Graphic* graphic;
+    const Camera* camera;
+    uint32_t firstIndex, indexCount;
+  };
+  const std::vector<Drawn>& DrawnGraphics() const { return _drawn; }
 
   static uint32_t PackColor(const Color& c);
 
@@ -69,6 +78,7 @@ class CanvasBatcher {
     const Camera* camera;
     uint32_t texture;
     uint32_t firstIndex, indexCount;
+    const ui::Graphic* graphic;
   };
   struct Context {
     UiPass pass;
@@ -83,8 +93,12 @@ class CanvasBatcher {
   void EmitText(const ui::Text& text, const Context& c);
   // Quad of a local rect with a uv rect, under the graphic's transform.
   void Quad(const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
+  // Nine quads: the border (drawn: its size on the rect; border: on the sprite, in pixels
+  // of a sprite of spriteSize) kept, the middle stretched.
+  void Sliced(const Mat4& m, Rect local, const Vec4& drawn, const Vec4& border, Vec2 spriteSize, uint32_t color,
+              const Vec4& clip);
   void RadialFill(const ui::Image& image, const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
-  void BeginItem(const Context& c, uint32_t texture);
+  void BeginItem(const Context& c, uint32_t texture, const ui::Graphic& graphic);
   void EndItem();
   Vec4 ScreenRect(const Camera* camera, const Mat4& m, const Rect& local) const;
   static uint64_t OrderKey(UiPass pass, const Camera* camera, const ui::Canvas& canvas);
@@ -97,6 +111,7 @@ class CanvasBatcher {
   std::vector<uint32_t> _sorted;
   std::vector<Item> _items;
   std::vector<UiBatch> _batches;
+  std::vector<Drawn> _drawn;
   std::vector<uint32_t> _codepoints;
   std::vector<std::pair<uint32_t, uint32_t>> _lines;  // [first, end) code points
   std::vector<float> _lineWidths;

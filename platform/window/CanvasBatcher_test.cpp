@@ -138,6 +138,32 @@ TEST_F(CanvasBatcherTest, FilledImagesCoverTheirShare) {
   EXPECT_NEAR(maxX, 300, 1e-3);
 }
 
+TEST_F(CanvasBatcherTest, ASlicedImageKeepsItsBorderCellsAtTheirSizeAndShrinksThemToATinyRect) {
+  auto& canvas = MakeCanvas();
+  auto& panel = Add(canvas.Owner(), {100, 100}, {200, 100});  // x 0..200, y 50..150
+  panel.sprite = "Sprites/Apple";                              // 32 px square
+  panel.type = ui::Image::Type::Sliced;
+  panel.border = {8, 4, 8, 4};
+  auto& tiny = Add(canvas.Owner(), {300, 100}, {8, 100});  // too narrow for 8 + 8
+  tiny.sprite = "Sprites/Apple";
+  tiny.type = ui::Image::Type::Sliced;
+  tiny.border = {8, 4, 8, 4};
+  Build();
+  const auto& v = batcher.Vertices();
+  ASSERT_EQ(v.size(), (9 + 6) * 4u) << "nine cells, and six of the narrow one (no middle column)";
+  // The bottom-left cell, then the middle one: the border keeps its pixels and its share of
+  // the sprite, the middle stretches over the rest.
+  EXPECT_EQ(v[0].position, Vec3(0, 50, 0));
+  EXPECT_EQ(v[2].position, Vec3(8, 54, 0));
+  EXPECT_EQ(v[2].uv, Vec2(0.25f, 0.125f));
+  EXPECT_EQ(v[16].position, Vec3(8, 54, 0));
+  EXPECT_EQ(v[18].position, Vec3(192, 146, 0));
+  EXPECT_EQ(v[18].uv, Vec2(0.75f, 0.875f));
+  // The narrow one: its left and right cells halve and meet; the middle column is empty.
+  EXPECT_EQ(v[36 + 2].position.x, 300.0f);
+  EXPECT_EQ(v[36 + 2].uv.x, 0.25f);
+}
+
 TEST_F(CanvasBatcherTest, TextsWrapInsideTheirRect) {
   FontFiles fonts;
   std::string error;

@@ -120,6 +120,9 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
       camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * 0.5f * math::DEG2RAD);
   _pixelsPerUnitAtOne = halfHeightAtOne > 0 ? static_cast<float>(camera.PixelHeight()) * 0.5f / halfHeightAtOne : 1;
   const Quat cameraRotation = camera.GetTransform().Rotation();
+  const Vec3 cameraRight = camera.GetTransform().Right(), cameraForward = camera.GetTransform().Forward();
+  _ribbonVertices.clear();
+  _ribbonIndices.clear();
 
   for (const Renderer* r : world.Renderers()) {
     if (!r || !r->IsVisible() || !camera.SeesLayer(r->Layer())) continue;
@@ -135,7 +138,7 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
         }
         const TextureInfo texture = _textures->Texture(r->texture);
         const bool blended = r->color.a < 0.999f || texture.translucent;
-        Add(*r, mesh, model, true, blended, texture.id, r->sortingOrder);
+        Add(*r, mesh, model, Vec3(model[3]), true, blended, texture.id, r->sortingOrder);
         break;
       }
       case RendererKind::Sprite: {
@@ -145,11 +148,27 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
         const Vec3 size{sr.size.x * scale.x * (sr.flipX ? -1.0f : 1.0f), sr.size.y * scale.y * (sr.flipY ? -1.0f : 1.0f),
                         1.0f};
         const Mat4 model = glm::scale(glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(cameraRotation), size);
-        Add(*r, SceneMesh::Quad, model, false, true, texture.id, r->sortingOrder);
+        Add(*r, SceneMesh::Quad, model, t.Position(), false, true, texture.id, r->sortingOrder);
         break;
       }
-      case RendererKind::Line:
-      case RendererKind::Trail: break;  // not drawn yet
+      case RendererKind::Line: {
+        const auto& lr = static_cast<const LineRenderer&>(*r);
+        _ribbonPoints.clear();
+        const Mat4& m = t.LocalToWorld();
+        for (const Vec3& p : lr.points) PushRibbonPoint(lr.useWorldSpace ? p : Vec3(m * Vec4(p, 1)));
+        if (lr.loop && _ribbonPoints.size() > 2) PushRibbonPoint(_ribbonPoints.front());
+        AddRibbon(*r, lr.startWidth, lr.endWidth, cameraRight, cameraForward);
+        break;
+      }
+      case RendererKind::Trail: {
+        // From the head (the object, while it emits) back to the oldest point.
+        const auto& tr = static_cast<const TrailRenderer&>(*r);
+        _ribbonPoints.clear();
+        if (tr.emitting) PushRibbonPoint(t.Position());
+        for (auto p = tr.points.rbegin(); p != tr.points.rend(); ++p) PushRibbonPoint(*p);
+        AddRibbon(*r, tr.startWidth, tr.endWidth, cameraRight, cameraForward);
+        break;
+      }
     }
   }
 
@@ -164,10 +183,11 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
     for (const Entry& e : *list) {
       const uint64_t key = e.key & BATCH_MASK;
       const auto count = static_cast<uint32_t>(_instances.size());
-      if (_batches.empty() || _batches.back().blended != blended ||
+      if (_batches.empty() || _batches.back().blended != blended || e.indexCount ||
           BatchKey(_batches.back().mesh, _batches.back().mirrored, _batches.back().lit, _batches.back().texture) != key) {
         _batches.push_back({static_cast<SceneMesh>((key >> 40) & 0xFF), static_cast<uint32_t>(key & 0xFFFFFFFFu),
-                            blended, ((key >> 38) & 1) != 0, ((key >> 39) & 1) != 0, count, 0});
+                            blended, ((key >> 38) & 1) != 0, ((key >> 39) & 1) != 0, count, 0, e.firstIndex,
+                            e.indexCount});
       }
       _instances.push_back(_scratch[e.instance]);
       ++_batches.back().count;
@@ -175,9 +195,61 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
   }
 }
 
-void SceneRenderer::Add(const Renderer& renderer, SceneMesh mesh, const Mat4& model, bool lit,
-                        bool blended, uint32_t texture, int sortingOrder) {
-  const Vec3 position(model[3]);
+void SceneRenderer::RecordTrails(const RenderWorld& world, double now) {
+  for (Renderer* r : world.Renderers())
+    if (r && r->Kind() == RendererKind::Trail) static_cast<TrailRenderer*>(r)->Record(r->GetTransform().Position(), now);
+}
+
+void SceneRenderer::PushRibbonPoint(const Vec3& p) {
+  // Repeated points have no direction to face.
+  if (_ribbonPoints.empty() || glm::distance(_ribbonPoints.back(), p) > 1e-5f) _ribbonPoints.push_back(p);
+}
+
+void SceneRenderer::AddRibbon(const Renderer& renderer, float startWidth, float endWidth, const Vec3& cameraRight,
+                              const Vec3& cameraForward) {
+  const size_t n = _ribbonPoints.size();
+  if (n < 2 || (startWidth <= 0 && endWidth <= 0)) return;
+  float length = 0;
+  Vec3 lo = _ribbonPoints[0], hi = _ribbonPoints[0];
+  for (size_t i = 1; i < n; ++i) {
+    length += glm::distance(_ribbonPoints[i - 1], _ribbonPoints[i]);
+    lo = glm::min(lo, _ribbonPoints[i]);
+    hi = glm::max(hi, _ribbonPoints[i]);
+  }
+  const bool closed = n > 3 && glm::distance(_ribbonPoints.front(), _ribbonPoints.back()) <= 1e-5f;
+  const auto base = static_cast<uint32_t>(_ribbonVertices.size());
+  const auto firstIndex = static_cast<uint32_t>(_ribbonIndices.size());
+  float along = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3& p = _ribbonPoints[i];
+    if (i > 0) along += glm::distance(_ribbonPoints[i - 1], p);
+    const Vec3& prev = i > 0 ? _ribbonPoints[i - 1] : closed ? _ribbonPoints[n - 2] : p;
+    const Vec3& next = i + 1 < n ? _ribbonPoints[i + 1] : closed ? _ribbonPoints[1] : p;
+    // Across the line and across the view: the strip shows its face to the eye. With no
+    // side to take (seen end-on, or a line turning straight back) the camera's right.
+    const Vec3 direction = next - prev;
+    const Vec3 toEye = _orthographic ? -cameraForward : _eye - p;
+    const Vec3 across = glm::cross(direction, toEye);
+    const float acrossLength = glm::length(across);
+    const Vec3 side =
+        acrossLength > 1e-4f * glm::length(direction) * glm::length(toEye) ? across / acrossLength : cameraRight;
+    const float f = length > 0 ? along / length : 0;
+    const float half = 0.5f * math::Lerp(startWidth, endWidth, f);
+    _ribbonVertices.push_back({p - side * half, {f, 0}});
+    _ribbonVertices.push_back({p + side * half, {f, 1}});
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const uint32_t a = base + 2 * i;
+    _ribbonIndices.insert(_ribbonIndices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  const TextureInfo texture = _textures->Texture(renderer.texture);
+  const bool blended = renderer.color.a < 0.999f || texture.translucent;
+  Add(renderer, SceneMesh::Ribbon, Mat4(1), (lo + hi) * 0.5f, false, blended, texture.id, renderer.sortingOrder,
+      firstIndex, static_cast<uint32_t>(_ribbonIndices.size()) - firstIndex);
+}
+
+void SceneRenderer::Add(const Renderer& renderer, SceneMesh mesh, const Mat4& model, const Vec3& position, bool lit,
+                        bool blended, uint32_t texture, int sortingOrder, uint32_t firstIndex, uint32_t indexCount) {
   const float depth = (_view * Vec4(position, 1)).z;
   if (mesh == SceneMesh::Sphere) {
     const float radius = 0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
@@ -192,8 +264,8 @@ void SceneRenderer::Add(const Renderer& renderer, SceneMesh mesh, const Mat4& mo
   _scratch.push_back({model, Vec4(c.r, c.g, c.b, c.a)});
   const uint64_t order = static_cast<uint64_t>(std::clamp(sortingOrder + 32768, 0, 65535));
   const uint64_t key = BatchKey(mesh, mirrored, lit, texture);
-  if (blended) _blended.push_back({(order << ORDER_SHIFT) | key, depth, instance});
-  else _opaque.push_back({key, depth, instance});
+  if (blended) _blended.push_back({(order << ORDER_SHIFT) | key, depth, instance, firstIndex, indexCount});
+  else _opaque.push_back({key, depth, instance, firstIndex, indexCount});
 }
 
 bool SceneRenderer::InitGl(std::string& error) {
@@ -216,30 +288,37 @@ bool SceneRenderer::InitGl(std::string& error) {
       {SceneMesh::Plane, BuildShapeMesh(PrimitiveShape::Plane)},
       {SceneMesh::Quad, BuildShapeMesh(PrimitiveShape::Quad)},
   };
-  for (const auto& [id, data] : meshes) {
-    GlMesh& m = _meshes[static_cast<int>(id)];
+  // Every mesh's vertex array: positions and uvs from its own buffers, model and colour
+  // per instance from the shared instance buffer (pointed at per batch in Draw). Ribbons
+  // fill their buffers each frame.
+  for (GlMesh& m : _meshes) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (GLuint a = 2; a <= 6; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
+  }
+  for (const auto& [id, data] : meshes) {
+    GlMesh& m = _meshes[static_cast<int>(id)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(data.indices.size());
     m.closed = data.closed;
   }
+  _meshes[static_cast<int>(SceneMesh::Ribbon)].closed = false;
   glBindVertexArray(0);
   return true;
 }
@@ -248,6 +327,14 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
   if (_batches.empty()) return;
   gl::Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instanceCapacity, _instances.data(),
              _instances.size() * sizeof(SceneInstance));
+  if (!_ribbonIndices.empty()) {
+    const GlMesh& ribbon = _meshes[static_cast<int>(SceneMesh::Ribbon)];
+    glBindVertexArray(ribbon.vao);  // the element buffer binding is the vertex array's
+    gl::Upload(GL_ARRAY_BUFFER, ribbon.vbo, _ribbonVertexCapacity, _ribbonVertices.data(),
+               _ribbonVertices.size() * sizeof(MeshVertex));
+    gl::Upload(GL_ELEMENT_ARRAY_BUFFER, ribbon.ibo, _ribbonIndexCapacity, _ribbonIndices.data(),
+               _ribbonIndices.size() * sizeof(uint32_t));
+  }
   const Mat4 viewProj = camera.ProjectionMatrix() * _view;
   const Vec4 eye = camera.orthographic ? Vec4(-camera.GetTransform().Forward(), 0) : Vec4(_eye, 1);
   glUseProgram(_program);
@@ -287,7 +374,11 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
     } else {
       glDisable(GL_CULL_FACE);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+    if (b.mesh == SceneMesh::Ribbon)
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)), 1);
+    else
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -128,8 +128,56 @@ TEST_F(SceneRendererTest, SpritesFaceTheCamera) {
   EXPECT_NEAR(glm::length(Vec3(m[0])), 6, 1e-4);
 }
 
+TEST_F(SceneRendererTest, LinesBecomeRibbonsAcrossTheViewTaperingAlongTheirLength) {
+  auto& line = Add<LineRenderer>({0, 0, 0});
+  line.points = {{-2, 0, 10}, {0, 0, 10}, {0, 0, 10}, {2, 0, 10}};  // a repeated point is dropped
+  line.startWidth = 1.0f;
+  line.endWidth = 0.0f;
+  auto& local = Add<LineRenderer>({0, 5, 10});
+  local.useWorldSpace = false;
+  local.points = {{-1, 0, 0}, {1, 0, 0}};
+  local.startWidth = local.endWidth = 0.5f;
+  Collect();
+  ASSERT_EQ(scene.Batches().size(), 2u) << "a batch per ribbon";
+  const auto& v = scene.RibbonVertices();
+  ASSERT_EQ(v.size(), 10u);
+  EXPECT_EQ(scene.RibbonIndices().size(), 18u);
+  // The camera looks along +Z: across a line along X is along Y.
+  EXPECT_TRUE(math::Approximately(glm::abs(v[0].position - v[1].position), Vec3(0, 1, 0), 1e-4f));
+  EXPECT_NEAR(glm::distance(v[2].position, v[3].position), 0.5f, 1e-4f);
+  EXPECT_NEAR(glm::distance(v[4].position, v[5].position), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(v[2].uv.x, 0.5f);
+  EXPECT_NEAR(v[6].position.y + v[7].position.y, 10.0f, 1e-4f) << "local points under the object's transform";
+  for (const auto& b : scene.Batches()) {
+    EXPECT_EQ(b.mesh, SceneMesh::Ribbon);
+    EXPECT_FALSE(b.lit);
+  }
+}
+
+TEST_F(SceneRendererTest, ATrailRunsFromItsObjectBackToItsOldestPoint) {
+  auto& trail = Add<TrailRenderer>({0, 0, 10});
+  trail.startWidth = 1.0f;
+  trail.endWidth = 0.0f;
+  trail.minVertexDistance = 0.5f;
+  for (int i = 0; i < 4; ++i) {
+    trail.GetTransform().SetPosition({static_cast<float>(i), 0, 10});
+    SceneRenderer::RecordTrails(RenderWorld::Of(engine), i * 0.1);
+  }
+  trail.GetTransform().SetPosition({3.2f, 0, 10});  // not yet far enough for a point
+  Collect();
+  ASSERT_EQ(trail.points.size(), 4u);
+  const auto& v = scene.RibbonVertices();
+  ASSERT_EQ(v.size(), 10u);
+  EXPECT_NEAR(v[0].position.x, 3.2f, 1e-4f) << "the head is where the object is";
+  EXPECT_NEAR(glm::distance(v[0].position, v[1].position), 1.0f, 1e-4f);
+  EXPECT_NEAR(v[8].position.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(v[8].position, v[9].position), 0.0f, 1e-4f);
+}
+
 TEST_F(SceneRendererTest, SteadyFramesAllocateNothing) {
   for (int i = 0; i < 200; ++i) Add({i % 20 - 10.0f, i / 20 - 5.0f, 20}).shape = i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Box;
+  Add<LineRenderer>({0, 0, 0}).points = {{-2, 0, 10}, {0, 1, 10}, {2, 0, 10}};
+  Add<TrailRenderer>({0, 0, 10}).points = {{-2, -1, 10}, {2, -1, 10}};
   Collect();
   Collect();
   testing::AllocationCounter counter;

@@ -28,11 +28,13 @@ TextureInfo TextureCache::Texture(const std::string& name) {
 
 TextureInfo TextureCache::Load(const std::string& name) {
   Image8 image;
-  std::string error = "no such asset";
+  std::string error;
   bool loaded = false;
+  bool found = false;
   for (const char* ext : {"", ".png", ".bmp"}) {
     auto file = Resources::Resolve(name, ext);
     if (!file) continue;
+    found = true;
     const std::string suffix = file->extension().string();
     if (suffix == ".bmp" || suffix == ".BMP") {
       SDL_Surface* raw = SDL_LoadBMP(file->string().c_str());
@@ -55,6 +57,11 @@ TextureInfo TextureCache::Load(const std::string& name) {
       loaded = ReadPng(*file, image, error);
     }
     if (loaded) break;
+  }
+  // Art not made yet is drawn flat; art that cannot be read is a broken asset.
+  if (!found) {
+    Log::Warning("texture '" + name + "': no such asset; drawn in its plain colour");
+    return {};
   }
   if (!loaded) {
     Log::Error("texture '" + name + "': " + error + "; drawn in its plain colour");

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/window/FontLocator.h"
+#include "platform/window/ScreenRegions.h"
 #include "platform/window/SdlInput.h"
 
 namespace platform::window {
@@ -75,10 +78,15 @@ void WindowHost::Capture(Image8& out) {
   _renderer->ReadPixels(_window->PixelWidth(), _window->PixelHeight(), out);
 }
 
-bool WindowHost::Screenshot(const std::filesystem::path& file, std::string& error) {
+bool WindowHost::Screenshot(const std::filesystem::path& file, std::string& error,
+                            const std::filesystem::path& regionsFile) {
   Image8 image;
   Capture(image);
-  return WritePng(file, image, error);
+  if (!WritePng(file, image, error)) return false;
+  if (regionsFile.empty()) return true;
+  const serial::Json regions = DescribeScreenRegions(RenderWorld::Of(*_engine), _renderer->Canvases(),
+                                                     _renderer->Textures(), _window->PixelWidth(), _window->PixelHeight());
+  return WriteScreenRegions(regionsFile, regions, error);
 }
 
 }  // namespace platform::window

@@ -40,7 +40,8 @@ class WindowHost {
 
   // Draws the current state again and reads it back, without presenting it.
   void Capture(Image8& out);
-  bool Screenshot(const std::filesystem::path& file, std::string& error);
+  // With regionsFile, also what the frame shows where (ScreenRegions.h), as JSON.
+  bool Screenshot(const std::filesystem::path& file, std::string& error, const std::filesystem::path& regionsFile = {});
 
   Window& GetWindow() { return *_window; }
   WindowRenderer& Renderer() { return *_renderer; }

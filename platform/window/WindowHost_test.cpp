@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -231,6 +234,49 @@ TEST_F(WindowTest, ScreenshotWritesTheLastFrameAsPng) {
   EXPECT_TRUE(Near(At(read, {5, 5}), BACKGROUND));
 }
 
+TEST_F(WindowTest, TheRegionsOfAScreenshotSayWhatWasDrawnWhere) {
+  Shape(PrimitiveShape::Box, {0, 0, 0}, {1, 0, 0, 1}, 2);
+  SceneObject& canvas = OverlayCanvas().Owner();
+  auto& label = Graphic<ui::Text>(canvas, {WIDTH / 2.0f, 60}, {300, 80}, {1, 1, 1, 1});
+  label.SetText("ab");
+  label.SetFontSize(40);
+  label.alignment = ui::TextAnchor::MiddleCenter;
+  auto& mask = Graphic<ui::Image>(canvas, {60, HEIGHT - 60}, {40, 40}, {0, 0, 0, 0});
+  mask.Owner().AddComponent<ui::RectMask2D>();
+  auto& inner = Graphic<ui::Image>(mask.Owner(), {0, 0}, {120, 120}, {1, 1, 0, 1});
+  inner.GetRectTransform()->SetLayout(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(120));
+  Step();
+  const auto dir = std::filesystem::temp_directory_path();
+  std::string error;
+  ASSERT_TRUE(host.Screenshot(dir / "snake_regions.png", error, dir / "snake_regions.json")) << error;
+  std::ifstream file(dir / "snake_regions.json");
+  const auto regions = nlohmann::ordered_json::parse(file, nullptr, false);
+  std::filesystem::remove(dir / "snake_regions.png");
+  std::filesystem::remove(dir / "snake_regions.json");
+  ASSERT_FALSE(regions.is_discarded());
+  EXPECT_EQ(regions["width"], host.GetWindow().PixelWidth());
+
+  ASSERT_EQ(regions["renderers"].size(), 1u);
+  const auto& box = regions["renderers"][0];
+  const auto& rect = box["rect"];
+  ASSERT_EQ(box["samples"].size(), 5u);
+  for (const auto& p : box["samples"]) {
+    EXPECT_GT(p[0].get<float>(), rect[0].get<float>());
+    EXPECT_LT(p[0].get<float>(), rect[2].get<float>());
+  }
+  EXPECT_NEAR(box["samples"][0][0].get<float>(), WIDTH / 2.0f, 1) << "the centre first";
+
+  // In draw order: the text (its glyphs, narrower than its rect), then the inner image cut
+  // to the mask (the mask's own image is transparent and draws nothing).
+  const auto& g = regions["graphics"];
+  ASSERT_EQ(g.size(), 2u) << g.dump();
+  EXPECT_EQ(g[0]["kind"], "text");
+  EXPECT_GT(g[0]["rect"][0].get<float>(), WIDTH / 2.0f - 150);
+  EXPECT_EQ(g[1]["kind"], "solid");
+  EXPECT_NEAR(g[1]["rect"][0].get<float>(), 40, 0.5f);
+  EXPECT_NEAR(g[1]["rect"][2].get<float>(), 80, 0.5f);
+}
+
 TEST_F(WindowTest, ResizingUpdatesTheScreenFacts) {
   host.GetWindow().SetSize(300, 400);
   for (int i = 0; i < 50 && Screen::Width() != host.GetWindow().PixelWidth(); ++i) {
@@ -241,11 +287,80 @@ TEST_F(WindowTest, ResizingUpdatesTheScreenFacts) {
   EXPECT_EQ(Screen::Height(), host.GetWindow().PixelHeight());
 }
 
+TEST_F(WindowTest, LinesAndTrailsDrawAsRibbonsFacingTheCamera) {
+  const Color magenta{1, 0, 1, 1}, cyan{0, 1, 1, 1};
+  auto& line = Make("Line").AddComponent<LineRenderer>();
+  line.points = {{-3, 2, 0}, {0, 2, 2}, {3, 2, 0}};  // bends away from the camera
+  line.startWidth = line.endWidth = 0.4f;
+  line.color = magenta;
+
+  // A trail behind an object that crosses the screen, then stands still.
+  SceneObject& mover = Make("Mover");
+  auto& trail = mover.AddComponent<TrailRenderer>();
+  trail.time = 0.5f;
+  trail.startWidth = trail.endWidth = 0.4f;
+  trail.color = cyan;
+  for (int i = 0; i <= 12; ++i) {
+    mover.GetTransform().SetPosition({-3 + 0.5f * i, -2, 0});
+    Step(1, 0.1f);
+  }
+  Image8 image = Frame();
+  for (const Vec3& p : {Vec3(-1.5f, 2, 1), Vec3(0, 2, 2), Vec3(1.5f, 2, 1)})
+    EXPECT_TRUE(Near(At(image, ScreenOf(p), 1), magenta)) << "on the line at x " << p.x;
+  EXPECT_TRUE(Near(At(image, ScreenOf({0, 2.6f, 2})), BACKGROUND)) << "beside the line";
+  EXPECT_TRUE(Near(At(image, ScreenOf({2, -2, 0}), 1), cyan)) << "the trail's recent part";
+  EXPECT_TRUE(Near(At(image, ScreenOf({-2.5f, -2, 0})), BACKGROUND)) << "older than the trail's time";
+
+  Step(60);  // a second standing still: every point expires
+  image = Frame();
+  EXPECT_TRUE(Near(At(image, ScreenOf({2, -2, 0})), BACKGROUND));
+}
+
+TEST_F(WindowTest, ASlicedImageKeepsItsBorderWhileTheMiddleStretches) {
+  // A 12 px frame: 4 px of red around green, as an asset of a scratch root.
+  const auto root = std::filesystem::temp_directory_path() / "snake_window_test_assets";
+  std::filesystem::create_directories(root);
+  Image8 frame{12, 12, std::vector<uint8_t>(12 * 12 * 4)};
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool edge = x < 4 || x >= 8 || y < 4 || y >= 8;
+      uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * 12 + x) * 4];
+      p[0] = edge ? 255 : 0, p[1] = edge ? 0 : 255, p[2] = 0, p[3] = 255;
+    }
+  std::string error;
+  ASSERT_TRUE(WritePng(root / "Frame.png", frame, error)) << error;
+  const std::filesystem::path previousRoot = Resources::Root();
+  Resources::SetRoot(root);
+
+  SceneObject& canvas = OverlayCanvas().Owner();
+  const Vec2 middle(WIDTH / 2.0f, HEIGHT / 2.0f);
+  auto& sliced = Graphic<ui::Image>(canvas, middle, {200, 100}, {1, 1, 1, 1});
+  sliced.sprite = "Frame";
+  sliced.type = ui::Image::Type::Sliced;
+  sliced.border = Vec4(4);
+  auto& simple = Graphic<ui::Image>(canvas, middle - Vec2(0, 150), {200, 100}, {1, 1, 1, 1});
+  simple.sprite = "Frame";
+  const Image8 image = Frame();
+  Resources::SetRoot(previousRoot);
+  std::filesystem::remove_all(root);
+
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  const float left = middle.x - 100, bottom = middle.y - 50;
+  EXPECT_TRUE(Near(At(image, {left + 2, middle.y}, 1), red, 0.05f)) << "the left border";
+  EXPECT_TRUE(Near(At(image, {left + 30, middle.y}), green, 0.05f)) << "the middle, right after the border";
+  EXPECT_TRUE(Near(At(image, {middle.x, bottom + 2}, 1), red, 0.05f)) << "the bottom border";
+  EXPECT_TRUE(Near(At(image, {middle.x, bottom + 15}), green, 0.05f));
+  EXPECT_TRUE(Near(At(image, {left + 30, middle.y - 150}), red, 0.05f)) << "a simple image stretches its border";
+}
+
 TEST_F(WindowTest, SteadyFramesAllocateNothing) {
   for (int i = 0; i < 50; ++i) Shape(i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Box, {i % 10 - 5.0f, i / 10 - 2.5f, 0}, {1, 0, 0, 1}, 0.5f);
   SceneObject& canvas = OverlayCanvas().Owner();
   Graphic<ui::Image>(canvas, {60, 60}, {80, 80}, {1, 1, 1, 1});
   Graphic<ui::Text>(canvas, {180, 300}, {300, 80}, {1, 1, 1, 1}).SetText("12345");
+  auto& line = Make("Line").AddComponent<LineRenderer>();
+  line.points = {{-3, 0, 0}, {0, 1, 0}, {3, 0, 0}};
+  Make("Trail").AddComponent<TrailRenderer>().points = {{-3, -1, 0}, {3, -1, 0}};
   Step(3);
   testing::AllocationCounter counter;
   Step(5);

@@ -101,6 +101,7 @@ void WindowRenderer::Render(RenderWorld& world, int pixelWidth, int pixelHeight)
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  SceneRenderer::RecordTrails(world, world.GetEngine().GetTimeState().time);
   if (Camera* camera = world.MainCamera()) {
     const Rect r = camera->PixelRect();
     glEnable(GL_SCISSOR_TEST);

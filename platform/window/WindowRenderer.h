@@ -42,6 +42,7 @@ class WindowRenderer {
   const FrameStats& Stats() const { return _stats; }
   SceneRenderer& Scene() { return _scene; }
   CanvasBatcher& Canvases() { return *_canvas; }
+  ITextureSource& Textures() { return _textures; }
 
  private:
   void DrawCanvases(RenderWorld& world, int pixelWidth, int pixelHeight);

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # The window under Xvfb with Mesa's software OpenGL:
-#  1. the window tests (scenes of known colours drawn and read back; they skip without a
-#     display, so only here do they run);
+#  1. the window tests (scenes of known colours drawn and read back, and the game played
+#     through SDL events from the menu's play button to the level's end panel; they skip
+#     without a display, so only here do they run);
 #  2. `snake run --window --seconds 5 --screenshot FILE` on a check scene of coloured
-#     shapes, and the picture compared region by region with what that scene holds.
+#     shapes, and the picture compared region by region with what that scene holds;
+#  3. `snake run --window --level 1 --seconds 5 --screenshot FILE`, and the picture
+#     compared with what the run says it drew where (--screenshot-regions): the player's
+#     snake, the ground and the HUD in their places and colours.
 # Usage: tests/window/run_xvfb_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="${1:-$ROOT/build/release}"
 TESTS="$BUILD/platform/window/platform_window_tests"
+APP_TESTS="$BUILD/app/app_tests"
 SNAKE="$BUILD/app/snake"
 CHECK="$BUILD/platform/window/snake_screenshot_check"
 
-for f in "$TESTS" "$SNAKE" "$CHECK"; do
+for f in "$TESTS" "$APP_TESTS" "$SNAKE" "$CHECK"; do
   [ -x "$f" ] || { echo "window test: $f is not built" >&2; exit 2; }
 done
 command -v xvfb-run >/dev/null || { echo "window test: xvfb-run is missing (apt-get install xvfb xauth)" >&2; exit 2; }
@@ -44,14 +49,25 @@ JSON
 
 export LIBGL_ALWAYS_SOFTWARE=1
 SHOT="$WORK/window.png"
-echo "window test: window tests and a 5 s windowed run under Xvfb"
+LEVEL_SHOT="$WORK/level1.png"
+echo "window test: window tests and two 5 s windowed runs under Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -e
   "$0" --gtest_brief=1
-  SNAKE_ASSETS="$1" "$2" run --window --seconds 5 --scene "$3" --screenshot "$4" --data-dir "$5" --quiet
-' "$TESTS" "$WORK/assets" "$SNAKE" "$SCENE" "$SHOT" "$WORK/data"
+  "$1" --gtest_brief=1 --gtest_filter="WindowPlay*"
+  SNAKE_ASSETS="$2" "$3" run --window --seconds 5 --scene "$4" --screenshot "$5" --data-dir "$6/check" --quiet
+  SNAKE_ASSETS="$2" "$3" run --window --level 1 --seconds 5 --seed 1 --screenshot "$7" \
+    --screenshot-regions "$7.json" --data-dir "$6/level" --quiet
+' "$TESTS" "$APP_TESTS" "$WORK/assets" "$SNAKE" "$SCENE" "$SHOT" "$WORK/data" "$LEVEL_SHOT"
 
 echo "window test: the screenshot against the scene"
 "$CHECK" --png "$SHOT" --scene "$SCENE" --assets "$WORK/assets"
-if [ -n "${SNAKE_KEEP_SCREENSHOT:-}" ]; then cp "$SHOT" "$SNAKE_KEEP_SCREENSHOT"; fi
+echo "window test: level 1 against what the run drew"
+"$CHECK" --png "$LEVEL_SHOT" --regions "$LEVEL_SHOT.json" \
+  --renderers "Level 1/Ground" --renderers "Level 1/Player/" \
+  --graphics "HUD/Timer" --graphics "HUD/Joystick/Base"
+if [ -n "${SNAKE_KEEP_SCREENSHOT:-}" ]; then
+  cp "$SHOT" "$SNAKE_KEEP_SCREENSHOT"
+  cp "$LEVEL_SHOT" "${SNAKE_KEEP_SCREENSHOT%.png}-level1.png"
+fi
 echo "window test: passed"

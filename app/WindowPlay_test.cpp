@@ -1,0 +1,155 @@
+// The game played in a window through SDL's own event queue, as a player's mouse would:
+// the menu's play button, a drag on the joystick, the level to its end panel. Needs a
+// display: it skips without one and runs under Xvfb in tests/window/run_xvfb_test.sh.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/Content.h"
+#include "app/HostOptions.h"
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/IPlayerController.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/system/Preferences.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/WindowHost.h"
+
+namespace app {
+namespace {
+using namespace platform;
+
+class WindowPlayTest : public platform::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    if (!window::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+    Resources::SetRoot(SNAKE_TEST_ASSETS);
+    Preferences::SetCurrent(std::make_shared<MemoryPreferences>());
+    window::WindowSettings settings;
+    settings.vsync = false;
+    std::string error;
+    ASSERT_TRUE(host.Open(settings, error)) << error;
+    ASSERT_TRUE(RegisterContent(engine, HostOptions{}, error)) << error;
+    UseAssetScenes(engine);
+  }
+  void TearDown() override { Screen::ResetToDefaults(); }
+
+  // A frame of the fixed clock after the window's pending events.
+  void Frame() {
+    host.PollEvents();
+    Step();
+  }
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += DT) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  // Mouse events in window coordinates, from a screen point in pixels (origin bottom-left).
+  void Mouse(Uint32 type, Vec2 screen) {
+    const float toWindow = static_cast<float>(host.GetWindow().Width()) / static_cast<float>(host.GetWindow().PixelWidth());
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(screen.x * toWindow);
+    const int y = static_cast<int>((static_cast<float>(host.GetWindow().PixelHeight()) - screen.y) * toWindow);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT, e.button.clicks = 1;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  Vec2 ScreenCentreOf(const std::string& path) {
+    SceneObject* o = engine.Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) return Vec2(0);
+    Vec3 corners[4];
+    static_cast<ui::RectTransform&>(o->GetTransform()).GetWorldCorners(corners);
+    return Vec2(corners[0] + corners[2]) * 0.5f;  // an overlay canvas: world units are pixels
+  }
+  // Presses in the lower part of the screen, drags 150 px along direction (screen axes)
+  // and holds there for seconds before letting go.
+  void Drag(Vec2 direction, float seconds) {
+    const Vec2 press(Screen::Width() * 0.5f, Screen::Height() * 0.2f);
+    Mouse(SDL_MOUSEBUTTONDOWN, press);
+    for (int i = 1; i <= 10; ++i) {
+      Mouse(SDL_MOUSEMOTION, press + direction * (15.0f * i));
+      Frame();
+    }
+    Step(static_cast<int>(seconds / DT));
+    Mouse(SDL_MOUSEBUTTONUP, press + direction * 150.0f);
+    Frame();
+  }
+  bool InScene(const char* name) { return engine.ActiveScene() && engine.ActiveScene()->Name() == name; }
+  static game::GameplaySystem* Run() { return game::GameplaySystem::Instance(); }
+  static Vec3 Head() { return Run()->Player()->Transform()->Position(); }
+
+  window::WindowHost host{engine};
+};
+
+bool Running() {
+  return game::GameplaySystem::Instance() &&
+         game::GameplaySystem::Instance()->State() == game::GameplaySystem::LevelState::Running;
+}
+
+// A new player's menu goes straight into level 1 (there is nothing to choose yet).
+TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
+  EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 1);
+  const int remaining = Run()->Objectives().at(0).Remaining();
+
+  // The berries of the objective lie straight ahead: a drag up leads the snake over them.
+  Vec3 before = Head();
+  Drag({0, 1}, 3);
+  EXPECT_GT(Head().z - before.z, 5.0f) << "the head went " << Head().x - before.x << ", " << Head().z - before.z;
+  EXPECT_LT(Run()->Objectives().at(0).Remaining(), remaining) << "berries eaten";
+
+  // A drag to the right turns it right.
+  before = Head();
+  Drag({1, 0}, 1.5f);
+  EXPECT_GT(Head().x - before.x, 2.0f) << "the head went " << Head().x - before.x << ", " << Head().z - before.z;
+
+  // Left alone, the level runs out of time (drawn again only at the end) and the lose
+  // panel comes up.
+  EXPECT_FALSE(Run()->UI()->IsLoseMenuShown());
+  RenderWorld::Of(engine).SetRenderHook(nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !Running(); }, 240));
+  EXPECT_EQ(Run()->State(), game::GameplaySystem::LevelState::Lost);
+  EXPECT_TRUE(RunUntil([&] { return Run()->UI()->IsLoseMenuShown(); }, 5));
+  window::Image8 frame;
+  host.Capture(frame);
+  bool panelDrawn = false;
+  for (const auto& drawn : host.Renderer().Canvases().DrawnGraphics())
+    panelDrawn = panelDrawn || (drawn.graphic->Owner().Path().rfind("HUD/LoseMenu/Window", 0) == 0 &&
+                                drawn.graphic->DisplayedColor().a > 0.5f);
+  EXPECT_TRUE(panelDrawn) << "the lose panel is drawn";
+}
+
+// Past level 1 the menu waits for the play button.
+TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
+  Preferences::Current().SetString("user_data", R"({"CurrentLevel": 2})");
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/PlayContainer/Play") != nullptr; }, 10))
+      << "the play button shows once the menu has arrived";
+  const Vec2 play = ScreenCentreOf("Menu/Canvas/PlayContainer/Play");
+  Mouse(SDL_MOUSEBUTTONDOWN, play);
+  Mouse(SDL_MOUSEBUTTONUP, play);
+  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
+  EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
+}
+
+}  // namespace
+}  // namespace app
