@@ -47,21 +47,6 @@ class EndOfLevelTest : public testing::GameTest {
     engine.LoadScene("Snake - Menu");
     Step();
   }
-  void PlayToRunning() {
-    Shell().PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
-  }
-  void Collect(int element) {
-    Run()->StartElementCollecting(element);
-    UIElementMover::Instance()->SpawnImage("icon", Run()->IsTargetElement(element), [element] {
-      if (GameplaySystem* run = GameplaySystem::Instance()) run->ElementArrived(element);
-    });
-  }
-
-  void CollectAllObjectives() {
-    for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
-      for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
-  }
   // Presses and releases over the button's centre through the input system; false when
   // the button is not on the screen.
   bool Click(platform::ui::Button* button) {

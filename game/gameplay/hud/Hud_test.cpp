@@ -31,10 +31,8 @@ class HudTest : public testing::GameTest {
  protected:
   void TearDown() override { platform::Screen::ResetToDefaults(); }
   void PlayLevel1() {
-    engine.LoadScene("Snake - Menu");
-    Step();
-    Shell().PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
+    BootMenu();
+    PlayToRunning();
   }
   platform::SceneObject& Object(const std::string& path) {
     // The HUD's inactive objects too: found from the HUD down.

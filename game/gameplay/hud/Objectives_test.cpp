@@ -253,8 +253,7 @@ class LevelObjectivesTest : public testing::GameTest {
     platform::Screen::Set(1080, 1920, 160);
     GameTest::SetUp();
     BootMenu();
-    Shell().PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
+    PlayToRunning();
     panel = Run()->_objectivesWidget.Get();
     ASSERT_NE(panel, nullptr);
   }

@@ -3,7 +3,9 @@
 // components registered, fresh preferences, and helpers to reach the shell and the level.
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "game/gameplay/hud/UIElementMover.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
@@ -36,6 +38,22 @@ class GameTest : public platform::testing::EngineTest {
       Step();
     }
     return done();
+  }
+  // From the loaded menu into the record's current level, until it runs.
+  void PlayToRunning() {
+    Shell().PlayNextLevel();
+    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
+  }
+  // One element collected: its flight starts, and its icon lands through the HUD's mover.
+  void Collect(int element) {
+    Run()->StartElementCollecting(element);
+    UIElementMover::Instance()->SpawnImage("icon", Run()->IsTargetElement(element), [element] {
+      if (GameplaySystem* run = GameplaySystem::Instance()) run->ElementArrived(element);
+    });
+  }
+  void CollectAllObjectives() {
+    for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
+      for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
   }
   GameSystem& Shell() { return *GameSystem::Instance(); }
   PlayerModel& Record() { return Shell().PlayerModel; }

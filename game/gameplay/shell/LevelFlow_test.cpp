@@ -41,22 +41,6 @@ class LevelFlowTest : public testing::GameTest {
 
   const std::string& Music() { return AudioSystem::Instance()->MusicService()->CurrentTrack(); }
 
-  // Launches the record's current level from the menu and waits for the player's release.
-  void PlayCurrentLevelToRunning() {
-    Shell().PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return Run() && Run()->State() == State::Running; })) << "level never started";
-  }
-  // One element collected: its flight starts, and its icon lands through the HUD's mover.
-  void Collect(int element) {
-    Run()->StartElementCollecting(element);
-    UIElementMover::Instance()->SpawnImage("icon", Run()->IsTargetElement(element), [element] {
-      if (GameplaySystem* run = GameplaySystem::Instance()) run->ElementArrived(element);
-    });
-  }
-  void CollectAllObjectives() {
-    for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
-      for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
-  }
 
 };
 
@@ -114,7 +98,7 @@ TEST_F(LevelFlowTest, LevelOneIsBuiltAndItsStartSequenceReleasesThePlayer) {
 
 TEST_F(LevelFlowTest, CollectedElementsWinOnceAdvanceTheLevelAndLeadToTheMenu) {
   BootMenu();
-  PlayCurrentLevelToRunning();
+  PlayToRunning();
   // Icons in flight count: the remaining count drops when a collection starts.
   Collect(0);
   EXPECT_EQ(Run()->Objectives()[0].FlyingElementCount, 1);
@@ -157,7 +141,7 @@ TEST_F(LevelFlowTest, TheLevelStopsAtTenAndTheStreakAtThree) {
   Record().CurrentLevel = 9;
   Record().CurrentWinStreak = 2;
   for (int expected : {10, 10}) {
-    PlayCurrentLevelToRunning();
+    PlayToRunning();
     CollectAllObjectives();
     ASSERT_TRUE(RunUntil([&] { return Run()->UI()->IsWinMenuShown(); }, 5));
     EXPECT_EQ(Record().CurrentLevel, expected);
@@ -168,7 +152,7 @@ TEST_F(LevelFlowTest, TheLevelStopsAtTenAndTheStreakAtThree) {
 
 TEST_F(LevelFlowTest, TimeUpLosesAndAPaidContinueGivesTimeAndTheLevelCanBeWon) {
   BootMenu();
-  PlayCurrentLevelToRunning();
+  PlayToRunning();
   TimeCounter::Instance()->CurrentTime = 0.5f;
   ASSERT_TRUE(RunUntil([&] { return Run()->State() == State::Lost; }, 2));
   EXPECT_EQ(LevelStatistics::Instance().endReason, 0);
@@ -198,7 +182,7 @@ TEST_F(LevelFlowTest, TimeUpLosesAndAPaidContinueGivesTimeAndTheLevelCanBeWon) {
 
 TEST_F(LevelFlowTest, AContinueAfterAnExplosionGivesInvulnerabilityNotTime) {
   BootMenu();
-  PlayCurrentLevelToRunning();
+  PlayToRunning();
   StepSeconds(2);
   Run()->EndWithCause(Cause::EXPLOSION);
   GameplayUI* ui = Run()->UI();
@@ -272,7 +256,7 @@ TEST_F(LevelFlowTest, TheWinMenuWaitsForAShownInterstitialAndGoesOnWhenTheAdsLay
   for (Outcome outcome : {Outcome::Shows, Outcome::Refuses}) {
     provider->outcome = outcome;
     Record().CurrentLevel = 3;  // the shell's gate starts at level 3
-    PlayCurrentLevelToRunning();
+    PlayToRunning();
     CollectAllObjectives();
     GameplayUI* ui = Run()->UI();
     ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));

@@ -15,8 +15,7 @@ class LevelTest : public GameTest {
   // From the menu into the next level, until it runs.
   void StartLevel() {
     BootMenu();
-    Shell().PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
+    PlayToRunning();
   }
   void QuietenLevel() {
     if (platform::SceneObject* food = engine.Find("Collectables")) food->SetActive(false);

@@ -45,10 +45,6 @@ class SnakeLevelTest : public testing::LevelTest {
     engine.LoadScene("Snake - Menu");
     Step();
   }
-  void PlayToRunning() {
-    GameSystem::Instance()->PlayNextLevel();
-    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
-  }
   platform::FollowCamera& Camera() { return *engine.FindObjectOfType<platform::FollowCamera>(); }
 
 };
