@@ -63,7 +63,11 @@ void BM_CollectablesFrame(benchmark::State& state) {
   for (auto _ : state) field.engine.Frame(FRAME);
   state.SetItemsProcessed(state.iterations() * 2000);
 }
-BENCHMARK(BM_CollectablesFrame)->Unit(benchmark::kMicrosecond);
+// The snakes eat and grow as frames pass, so every case runs the same number of frames
+// from the same start: otherwise a case that runs longer measures longer snakes.
+constexpr int FRAMES = 300;
+
+BENCHMARK(BM_CollectablesFrame)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectablesPhysicsStep(benchmark::State& state) {
   Field field(2000);
@@ -71,7 +75,7 @@ void BM_CollectablesPhysicsStep(benchmark::State& state) {
   for (auto _ : state) field.engine.Frame(step);
   state.SetItemsProcessed(state.iterations() * 2000);
 }
-BENCHMARK(BM_CollectablesPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectablesPhysicsStep)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectablesFrameByCount(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -81,6 +85,6 @@ void BM_CollectablesFrameByCount(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_CollectablesFrameByCount)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+    ->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -312,29 +312,37 @@ void CollectableSystem::OnDestroyed() { platform::Instance<CollectableSystem>::R
 void CollectableSystem::Register(CollectableController* controller) {
   if (!controller || controller->_isRegistered) return;
   controller->_isRegistered = true;
+  controller->_registryIndex = _controllers.size();
   _controllers.emplace_back(controller);
 }
 
 void CollectableSystem::Unregister(CollectableController* controller) {
   if (!controller || !controller->_isRegistered) return;
   controller->_isRegistered = false;
-  for (size_t i = _controllers.size(); i-- > 0;)
-    if (_controllers[i].Get() == controller) {
-      // Order among the others is kept: the tick walks last registered first.
-      _controllers.erase(_controllers.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
+  const size_t i = controller->_registryIndex;
+  if (i < _controllers.size() && _controllers[i].Get() == controller) {
+    _controllers[i] = nullptr;
+    ++_vacant;
+  }
 }
 
 void CollectableSystem::OnFrame() {
+  // Destroyed controllers and holes left by leaving ones go first, keeping the order.
+  size_t kept = 0;
+  for (size_t i = 0; i < _controllers.size(); ++i) {
+    CollectableController* c = _controllers[i].Get();
+    if (!c || !c->_isRegistered || c->_registryIndex != i) continue;
+    c->_registryIndex = kept;
+    if (kept != i) _controllers[kept] = _controllers[i];
+    ++kept;
+  }
+  _controllers.resize(kept);
+  _vacant = 0;
+  // Last registered first; a controller that leaves during the walk leaves a hole.
   const float dt = platform::Time::DeltaTime();
   for (size_t i = _controllers.size(); i-- > 0;) {
     CollectableController* c = _controllers[i].Get();
-    if (!c) {
-      _controllers.erase(_controllers.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (!c->ShouldTick()) continue;
+    if (!c || !c->ShouldTick()) continue;
     CollectibleBehaviour* b = c->_behaviour.Get();
     if (b && b->IsActive()) b->OnTick(dt);
   }

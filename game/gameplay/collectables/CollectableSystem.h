@@ -138,6 +138,7 @@ class CollectableController : public platform::Component, public ICollectable {
   bool _canTick = true;
   platform::Ref<CollectableSystem> _collectableSystem;
   bool _isRegistered = false;
+  size_t _registryIndex = 0;
 };
 
 // Sits on an object with a renderer and reports that renderer's visibility to its
@@ -160,7 +161,7 @@ class CollectableSystem : public platform::Component {
   void Register(CollectableController* controller);
   void Unregister(CollectableController* controller);
   const CollectableModel* GetById(int id) const;
-  size_t Count() const { return _controllers.size(); }
+  size_t Count() const { return _controllers.size() - _vacant; }
 
  protected:
   void OnCreated() override;
@@ -168,7 +169,10 @@ class CollectableSystem : public platform::Component {
   void OnDestroyed() override;
 
  private:
+  // Registration order is tick order; a leaving controller leaves a hole (found through
+  // its index, so eating stays O(1)) that the next tick closes in one stable pass.
   std::vector<platform::Ref<CollectableController>> _controllers;
+  size_t _vacant = 0;
 };
 
 
