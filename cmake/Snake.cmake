@@ -44,3 +44,16 @@ function(snake_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY SNAKE_BENCHMARKS ${name})
 endfunction()
+
+# snake_subdirectories(): adds every folder beside this CMakeLists.txt that has a
+# CMakeLists.txt of its own, in name order. Targets may be linked before they are defined,
+# so the order only decides the build log; a new folder needs no edit of its parent.
+macro(snake_subdirectories)
+  file(GLOB _snake_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _snake_subdirs)
+  foreach(_snake_dir ${_snake_subdirs})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir}/CMakeLists.txt)
+      add_subdirectory(${_snake_dir})
+    endif()
+  endforeach()
+endmacro()
