@@ -21,8 +21,9 @@ import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageStat
 
-from art.kit import Canvas
-from art.recipes import TABLE
+sys.dont_write_bytecode = True  # no caches left in the source tree
+from art.kit import Canvas  # noqa: E402
+from art.recipes import TABLE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
