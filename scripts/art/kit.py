@@ -1,11 +1,10 @@
 """The drawing kit of the art generator: flat shapes with an outline, a soft light from the
 top left and a gloss, drawn four times larger than the picture and scaled down so edges
 come out smooth. Coordinates are fractions of the picture (0..1, y down), so a recipe
-reads the same at any size. Everything is deterministic: randomness comes from seeded
-random.Random objects only.
+reads the same at any size. Everything is deterministic: recipes that scatter things
+take them from random.Random objects seeded by name.
 """
 import math
-import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
@@ -38,7 +37,7 @@ def with_alpha(c, alpha):
 
 
 class Canvas:
-    """A square picture being drawn; masks are 'L' images of the supersampled size."""
+    """A picture being drawn; masks are "L" images of its supersampled size."""
 
     def __init__(self, size, height=None, background=None):
         self.size = (size, height or size)
@@ -53,9 +52,6 @@ class Canvas:
 
     def y(self, v):
         return v * self.h
-
-    def pt(self, p):
-        return (p[0] * self.w, p[1] * self.h)
 
     def d(self, v):
         """A length as a fraction of the width."""
@@ -312,15 +308,3 @@ def bleed(image):
     out.paste(image, (0, 0), visible)
     out.putalpha(alpha)
     return out
-
-
-def noise_tile(size, seed, low, high, blobs=400, radius=(0.01, 0.04)):
-    """A seamless tile of soft blobs between two colours (grounds)."""
-    rnd = random.Random(seed)
-    c = Canvas(size, background=low)
-    c.wrap = True
-    for _ in range(blobs):
-        x, y = rnd.random(), rnd.random()
-        r = rnd.uniform(*radius)
-        c.soft(c.ellipse(x, y, r, r * rnd.uniform(0.6, 1.0)), with_alpha(high, rnd.uniform(0.15, 0.5)), r * 0.6)
-    return c

@@ -14,7 +14,7 @@ Kinds of picture:
 """
 import math
 import random
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 from art.kit import darker, intersect, lighter, minus, mix, union, with_alpha
 
@@ -29,7 +29,6 @@ class Art:
     kind: str = "icon"
     border: tuple = ()  # sliced: left, bottom, right, top in pixels
     height: int = 0
-    notes: str = field(default="")
 
 
 # ---------------------------------------------------------------------------------------
