@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/kernel/boot/KernelComponents.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
