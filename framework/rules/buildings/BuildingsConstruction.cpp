@@ -61,6 +61,62 @@ int32_t BuildingsController::Complete(BuildingDynamicModel& data, const Building
   return xp;
 }
 
+BuildingsController::Subject BuildingsController::Find(const std::string& id) {
+  Subject found{GetData(id), nullptr};
+  if (!found.data) return Refuse(GenerateMissingDataError(id, time), Subject{});
+  found.building = GetTemplate(found.data->templateId);
+  if (!found.building) return Refuse(GenerateMissingTemplateError(View(found.data->templateId), time), Subject{});
+  return found;
+}
+
+BuildingsController::TemplatePointer BuildingsController::CheckNewInstance(const std::string& id,
+                                                                          const std::string& templateId) {
+  if (!IsValidId(id)) return Refuse(GenerateInvalidIdError(id), TemplatePointer());
+  if (!IsIdAvailable(id)) return Refuse(GenerateIdUsedError(id), TemplatePointer());
+  TemplatePointer building = GetTemplate(templateId);
+  if (!building) return Refuse(GenerateMissingTemplateError(templateId, time), TemplatePointer());
+  if (id != main_building_id) {
+    if (!GetData(main_building_id))
+      return Refuse(GenerateMissingMainBuildingError(id, templateId, time), TemplatePointer());
+    if (!CanBeBuiltByQuantity(templateId))
+      return Refuse(GenerateMaxQuantityReachedError(id, templateId, time), TemplatePointer());
+    if (!CanBeBuiltByLevel(templateId, 0))
+      return Refuse(GenerateInvalidMainBuildingLevelError(id, templateId, time), TemplatePointer());
+  }
+  return building;
+}
+
+BuildingsController::Subject BuildingsController::CheckUpgrade(const std::string& id, int32_t level) {
+  Subject found{GetData(id), nullptr};
+  if (!found.data) return Refuse(GenerateMissingDataError(id, time), Subject{});
+  const std::string& templateId = found.data->templateId;
+  if (found.data->bIsBuilding == 1) return Refuse(GenerateInvalidStateError(id, View(templateId)), Subject{});
+  found.building = GetTemplate(templateId);
+  if (!found.building) return Refuse(GenerateMissingTemplateError(View(templateId), time), Subject{});
+  if (id != main_building_id) {
+    if (!GetData(main_building_id))
+      return Refuse(GenerateMissingMainBuildingError(id, View(templateId), time), Subject{});
+    if (!CanBeBuiltByLevel(templateId, level))
+      return Refuse(GenerateInvalidMainBuildingLevelError(id, View(templateId), time), Subject{});
+  }
+  return found;
+}
+
+BuildingsController::DataPointer BuildingsController::Register(const std::string& id, const std::string& templateId) {
+  auto data = std::make_shared<BuildingDynamicModel>();
+  data->id = id;
+  data->templateId = templateId;
+  data->level = -1;
+  buildings_data.emplace(id, data);
+  ++buildings_type_quantities[templateId];
+  return data;
+}
+
+void BuildingsController::Unregister(const std::string& id, const std::string& templateId) {
+  buildings_data.erase(id);
+  --buildings_type_quantities[templateId];
+}
+
 // ---- Create and build ----
 
 bool BuildingsController::Create(const std::string& id, const std::string& templateId, bool spendResources) {
@@ -69,35 +125,21 @@ bool BuildingsController::Create(const std::string& id, const std::string& templ
 
 bool BuildingsController::CreateInternal(const std::string& id, const std::string& templateId, bool spendResources,
                                          bool recordOperation) {
-  if (!IsValidId(id)) return Refuse(GenerateInvalidIdError(id), false);
-  if (!IsIdAvailable(id)) return Refuse(GenerateIdUsedError(id), false);
-  const TemplatePointer building = GetTemplate(templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(templateId, time), false);
+  const TemplatePointer building = CheckNewInstance(id, templateId);
+  if (!building) return false;
   const BuildingStaticModel& b = *building;
-  if (id != main_building_id) {
-    if (!GetData(main_building_id)) return Refuse(GenerateMissingMainBuildingError(id, templateId, time), false);
-    if (!CanBeBuiltByQuantity(templateId)) return Refuse(GenerateMaxQuantityReachedError(id, templateId, time), false);
-    if (!CanBeBuiltByLevel(templateId, 0))
-      return Refuse(GenerateInvalidMainBuildingLevelError(id, templateId, time), false);
-  }
   if (!HasBuildEntries(b, 0) || b.build_duration[0] < 0 || (spendResources && NegativeCost(b, 0)))
     return Refuse(GenerateInvalidDefinitionError(id, templateId, time), false);
   if (spendResources && !CanPay(b, 0)) return Refuse(GenerateNoResourcesError(id, templateId, time), false);
   if (RequiresWorker(templateId) && !IsWorkerAvailable(b.worker_required))
     return Refuse(GenerateWorkerNotAvailableError(id, templateId, time), false);
 
-  auto data = std::make_shared<BuildingDynamicModel>();
-  data->id = id;
-  data->templateId = templateId;
-  data->level = -1;
-  buildings_data.emplace(id, data);
-  ++buildings_type_quantities[templateId];
+  const DataPointer data = Register(id, templateId);
 
   if (!BuildInternal(id, 0, spendResources, false)) {
     // Build passes on the state that passed the checks above; should an override refuse
     // it, the creation is undone and its error record stays.
-    buildings_data.erase(id);
-    --buildings_type_quantities[templateId];
+    Unregister(id, templateId);
     return false;
   }
   if (recordOperation) {
@@ -116,17 +158,9 @@ bool BuildingsController::CreateInstantly(const std::string& id, const std::stri
 
 bool BuildingsController::CreateInstantlyInternal(const std::string& id, const std::string& templateId,
                                                   bool spendResources, bool recordOperation) {
-  if (!IsValidId(id)) return Refuse(GenerateInvalidIdError(id), false);
-  if (!IsIdAvailable(id)) return Refuse(GenerateIdUsedError(id), false);
-  const TemplatePointer building = GetTemplate(templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(templateId, time), false);
+  const TemplatePointer building = CheckNewInstance(id, templateId);
+  if (!building) return false;
   const BuildingStaticModel& b = *building;
-  if (id != main_building_id) {
-    if (!GetData(main_building_id)) return Refuse(GenerateMissingMainBuildingError(id, templateId, time), false);
-    if (!CanBeBuiltByQuantity(templateId)) return Refuse(GenerateMaxQuantityReachedError(id, templateId, time), false);
-    if (!CanBeBuiltByLevel(templateId, 0))
-      return Refuse(GenerateInvalidMainBuildingLevelError(id, templateId, time), false);
-  }
   if (!HasBuildEntries(b, 0) || b.build_duration[0] < 0)
     return Refuse(GenerateInvalidDefinitionError(id, templateId, time), false);
   const int32_t price = CalculateCreatePremiumCostInternal(templateId, false);
@@ -135,16 +169,10 @@ bool BuildingsController::CreateInstantlyInternal(const std::string& id, const s
   if (spendResources && !HasEnoughResources(premium, price))
     return Refuse(GenerateNoResourcesError(id, templateId, time), false);
 
-  auto data = std::make_shared<BuildingDynamicModel>();
-  data->id = id;
-  data->templateId = templateId;
-  data->level = -1;
-  buildings_data.emplace(id, data);
-  ++buildings_type_quantities[templateId];
+  const DataPointer data = Register(id, templateId);
 
   if (!BuildInstantlyInternal(id, 0, spendResources, false)) {
-    buildings_data.erase(id);
-    --buildings_type_quantities[templateId];
+    Unregister(id, templateId);
     return false;
   }
   if (recordOperation) {
@@ -163,18 +191,10 @@ bool BuildingsController::Build(const std::string& id, int32_t level, bool spend
 
 bool BuildingsController::BuildInternal(const std::string& id, int32_t level, bool spendResources,
                                         bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  if (d.bIsBuilding == 1) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), false);
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
-  const BuildingStaticModel& b = *building;
-  if (id != main_building_id) {
-    if (!GetData(main_building_id)) return Refuse(GenerateMissingMainBuildingError(id, View(d.templateId), time), false);
-    if (!CanBeBuiltByLevel(d.templateId, level))
-      return Refuse(GenerateInvalidMainBuildingLevelError(id, View(d.templateId), time), false);
-  }
+  const Subject found = CheckUpgrade(id, level);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const BuildingStaticModel& b = *found.building;
   if (EntryAt(b.build_duration, level) < 0)
     return Refuse(GenerateInvalidDefinitionError(id, View(d.templateId), time), false);
   if (level < 0 || level > LastLevel(b)) return Refuse(GenerateMaxLevelReachedError(id, View(d.templateId), time), false);
@@ -246,18 +266,10 @@ bool BuildingsController::BuildInstantly(const std::string& id, int32_t level, b
 
 bool BuildingsController::BuildInstantlyInternal(const std::string& id, int32_t level, bool spendResources,
                                                  bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  if (d.bIsBuilding == 1) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), false);
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
-  const BuildingStaticModel& b = *building;
-  if (id != main_building_id) {
-    if (!GetData(main_building_id)) return Refuse(GenerateMissingMainBuildingError(id, View(d.templateId), time), false);
-    if (!CanBeBuiltByLevel(d.templateId, level))
-      return Refuse(GenerateInvalidMainBuildingLevelError(id, View(d.templateId), time), false);
-  }
+  const Subject found = CheckUpgrade(id, level);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const BuildingStaticModel& b = *found.building;
   if (level < 0 || level > LastLevel(b)) return Refuse(GenerateMaxLevelReachedError(id, View(d.templateId), time), false);
   const int32_t price = CalculateBuildPremiumCostInternal(id, level, false);
   // The instance reaches the level after its own, whatever level is given.
@@ -304,11 +316,10 @@ bool BuildingsController::BuildInstantlyInternal(const std::string& id, int32_t 
 bool BuildingsController::CheckBuildCompletion(const std::string& id) { return CheckBuildCompletionInternal(id, true); }
 
 bool BuildingsController::CheckBuildCompletionInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  const BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  const BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const int64_t next = d.level + 1LL;
   if (next < 0 || next >= static_cast<int64_t>(building->build_duration.size()))
     return Refuse(GenerateInvalidDefinitionError(id, View(d.templateId), time), false);
@@ -324,11 +335,10 @@ int32_t BuildingsController::CalculateBuildRemainingTime(const std::string& id, 
 
 int32_t BuildingsController::CalculateBuildRemainingTimeInternal(const std::string& id, int32_t level,
                                                                  bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), -1);
-  const BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), -1);
+  const Subject found = Find(id);
+  if (!found) return -1;
+  const BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const int64_t i = ClampIndex(building->build_cost_1, level);
   if (i >= static_cast<int64_t>(building->build_duration.size()))
     return Refuse(GenerateInvalidDefinitionError(id, View(d.templateId), time), -1);
@@ -358,11 +368,10 @@ int32_t BuildingsController::CalculateBuildPremiumCost(const std::string& id, in
 
 int32_t BuildingsController::CalculateBuildPremiumCostInternal(const std::string& id, int32_t level,
                                                                bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), -1);
-  const BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), -1);
+  const Subject found = Find(id);
+  if (!found) return -1;
+  const BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const int64_t i = ClampIndex(building->build_cost_1, level);
   if (!HasBuildEntries(*building, i)) return Refuse(GenerateInvalidDefinitionError(id, View(d.templateId), time), -1);
   const int32_t price = PremiumPrice(*building, i);
@@ -376,11 +385,10 @@ int32_t BuildingsController::CalculateFinishPremiumCost(const std::string& id, i
 
 int32_t BuildingsController::CalculateFinishPremiumCostInternal(const std::string& id, int32_t level,
                                                                 bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), -1);
-  const BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), -1);
+  const Subject found = Find(id);
+  if (!found) return -1;
+  const BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const int64_t i = ClampIndex(building->build_duration, level);
   const int32_t seconds = CalculateBuildRemainingTimeInternal(id, static_cast<int32_t>(i), false);
   if (seconds < 0) return -1;  // its error record stays
@@ -391,11 +399,10 @@ int32_t BuildingsController::CalculateFinishPremiumCostInternal(const std::strin
 bool BuildingsController::FinishBuild(const std::string& id) { return FinishBuildInternal(id, true); }
 
 bool BuildingsController::FinishBuildInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   if (d.bIsBuilding == 0) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), false);
   const int64_t next = d.level + 1LL;
   if (!HasBuildEntries(*building, next)) return Refuse(GenerateInvalidDefinitionError(id, View(d.templateId), time), false);
@@ -417,11 +424,10 @@ bool BuildingsController::FinishBuildInstantly(const std::string& id, bool spend
 
 bool BuildingsController::FinishBuildInstantlyInternal(const std::string& id, bool spendResources,
                                                        bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   if (d.bIsBuilding == 0) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), false);
   const int64_t next = d.level + 1LL;
   if (!HasBuildEntries(*building, next) || building->build_duration[next] < 0)
@@ -451,11 +457,10 @@ bool BuildingsController::FinishBuildInstantlyInternal(const std::string& id, bo
 bool BuildingsController::CancelBuild(const std::string& id) { return CancelBuildInternal(id, true); }
 
 bool BuildingsController::CancelBuildInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   if (d.bIsBuilding == 0) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), false);
   const BuildingStaticModel& b = *building;
   const int64_t next = d.level + 1LL;

@@ -7,39 +7,48 @@
 namespace framework::morvane::buildings {
 namespace {
 
-using namespace testing;
+using namespace testworld;
 using E = ErrorCodes;
 
 // ---- Refusals in check order ----
 
-TEST(Construction, CreateChecksInOrder) {
-  World w;
-  std::string id = "01";
-  std::string templateId = "NOPE";
+// Breaks the checks Create and CreateInstantly share, and answers them in order with what
+// makes each pass.
+std::vector<Refusal> BreakNewInstanceChecks(World& w, std::string& id, std::string& templateId) {
+  id = "01";
+  templateId = "NOPE";
   w.engine.SetData({Instance("taken", "MAIN", 0)});
   w.engine.RemoveData("MAIN_BUILDING");
   w.engine.buildings_type_quantities["TAVERN"] = 2;
   w.tavern->main_building_requeriment = std::vector<int32_t>{1};
   w.tavern->build_duration[0] = -1;
   w.tavern->experience_reward = {};
+  return {
+      {E::BuildingsInvalidId, [&] { id = "taken"; }},
+      {E::BuildingUsedId, [&] { id = "t1"; }},
+      {E::BuildingsInvalidTemplateId, [&] { templateId = "TAVERN"; }},
+      {E::BuildingsMainBuildingMissing, [&] { w.engine.SetData({w.mainBuilding}); }},
+      {E::BuildingsMaxQuantityReached, [&] { w.engine.buildings_type_quantities["TAVERN"] = 0; }},
+      {E::BuildingsInvalidMainBuildingLevel, [&] { w.tavern->main_building_requeriment.reset(); }},
+      {E::BuildingsInvalidDefinition, [&] { w.tavern->build_duration[0] = 60; }},
+      {E::BuildingsInvalidDefinition, [&] { w.tavern->experience_reward = {10, 20, 30}; }},
+  };
+}
+
+TEST(Construction, CreateChecksInOrder) {
+  World w;
+  std::string id, templateId;
+  std::vector<Refusal> checks = BreakNewInstanceChecks(w, id, templateId);
   w.tavern->build_cost_2[0] = -1;
   w.tavern->build_resource_2[0] = "wood";  // both costs in wood: 100 + 10 against 105
   w.Bank().Set("wood", 105);
   w.tavern->worker_required = "builder";
-  ExpectRefusalsInOrder(w, [&] { return w.engine.Create(id, templateId); },
-                        {
-                            {E::BuildingsInvalidId, [&] { id = "taken"; }},
-                            {E::BuildingUsedId, [&] { id = "t1"; }},
-                            {E::BuildingsInvalidTemplateId, [&] { templateId = "TAVERN"; }},
-                            {E::BuildingsMainBuildingMissing, [&] { w.engine.SetData({w.mainBuilding}); }},
-                            {E::BuildingsMaxQuantityReached, [&] { w.engine.buildings_type_quantities["TAVERN"] = 0; }},
-                            {E::BuildingsInvalidMainBuildingLevel, [&] { w.tavern->main_building_requeriment.reset(); }},
-                            {E::BuildingsInvalidDefinition, [&] { w.tavern->build_duration[0] = 60; }},
-                            {E::BuildingsInvalidDefinition, [&] { w.tavern->experience_reward = {10, 20, 30}; }},
-                            {E::BuildingsInvalidDefinition, [&] { w.tavern->build_cost_2[0] = 10; }},
-                            {E::BuildingsNoResources, [&] { w.Bank().Set("wood", 110); }},
-                            {E::BuildingsWorkerNotAvailable, [&] { w.Bank().Set("builder", 1); }},
-                        });
+  checks.insert(checks.end(), {
+                                  {E::BuildingsInvalidDefinition, [&] { w.tavern->build_cost_2[0] = 10; }},
+                                  {E::BuildingsNoResources, [&] { w.Bank().Set("wood", 110); }},
+                                  {E::BuildingsWorkerNotAvailable, [&] { w.Bank().Set("builder", 1); }},
+                              });
+  ExpectRefusalsInOrder(w, [&] { return w.engine.Create(id, templateId); }, checks);
   EXPECT_EQ(w.Amount("wood"), 0);
   EXPECT_EQ(w.Amount("builder"), 0);
   EXPECT_EQ(w.engine.QuantityOf("TAVERN"), 1);
@@ -47,30 +56,19 @@ TEST(Construction, CreateChecksInOrder) {
 
 TEST(Construction, CreateInstantlyChecksInOrder) {
   World w;
-  std::string id = "01";
-  std::string templateId = "NOPE";
-  w.engine.SetData({Instance("taken", "MAIN", 0)});
-  w.engine.RemoveData("MAIN_BUILDING");
-  w.engine.buildings_type_quantities["TAVERN"] = 2;
-  w.tavern->main_building_requeriment = std::vector<int32_t>{1};
-  w.tavern->build_duration[0] = -1;
-  w.tavern->experience_reward = {};
+  std::string id, templateId;
+  std::vector<Refusal> checks = BreakNewInstanceChecks(w, id, templateId);
   w.Bank().GetDefinition("wood")->premium_conversion_value = std::vector<int32_t>{-50, 2};  // a price below 0
   w.Bank().Set("gems", 6);
-  ExpectRefusalsInOrder(w, [&] { return w.engine.CreateInstantly(id, templateId); },
-                        {
-                            {E::BuildingsInvalidId, [&] { id = "taken"; }},
-                            {E::BuildingUsedId, [&] { id = "t1"; }},
-                            {E::BuildingsInvalidTemplateId, [&] { templateId = "TAVERN"; }},
-                            {E::BuildingsMainBuildingMissing, [&] { w.engine.SetData({w.mainBuilding}); }},
-                            {E::BuildingsMaxQuantityReached, [&] { w.engine.buildings_type_quantities["TAVERN"] = 0; }},
-                            {E::BuildingsInvalidMainBuildingLevel, [&] { w.tavern->main_building_requeriment.reset(); }},
-                            {E::BuildingsInvalidDefinition, [&] { w.tavern->build_duration[0] = 60; }},
-                            {E::BuildingsInvalidDefinition, [&] { w.tavern->experience_reward = {10, 20, 30}; }},
-                            {E::BuildingsInvalidDefinition,
-                             [&] { w.Bank().GetDefinition("wood")->premium_conversion_value = std::vector<int32_t>{1, 2}; }},
-                            {E::BuildingsNoResources, [&] { w.Bank().Set("gems", 7); }},  // 6 s-price + 1 wood
-                        });
+  checks.insert(checks.end(), {
+                                  {E::BuildingsInvalidDefinition,
+                                   [&] {
+                                     w.Bank().GetDefinition("wood")->premium_conversion_value =
+                                         std::vector<int32_t>{1, 2};
+                                   }},
+                                  {E::BuildingsNoResources, [&] { w.Bank().Set("gems", 7); }},  // 6 for 60 s + 1 wood
+                              });
+  ExpectRefusalsInOrder(w, [&] { return w.engine.CreateInstantly(id, templateId); }, checks);
   EXPECT_EQ(w.Amount("gems"), 0);
   EXPECT_EQ(w.Amount("wood"), 1000);
   EXPECT_EQ(w.engine.GetData("t1")->level, 0);

@@ -185,6 +185,13 @@ class BuildingsController {
   // Makes `record` the last operation.
   void Keep(RecordPointer record);
 
+  // An instance and its template, found for an operation on it.
+  struct Subject {
+    DataPointer data;
+    TemplatePointer building;
+    explicit operator bool() const { return building != nullptr; }
+  };
+
   // Writes `record` as the last operation and answers `result`.
   template <class R>
   R Refuse(RecordPointer record, R result) {
@@ -193,6 +200,19 @@ class BuildingsController {
   }
 
  private:
+  // The instance under `id` and its template; when either is missing its refusal (213,
+  // then 211) is recorded and the subject is empty.
+  Subject Find(const std::string& id);
+  // The first checks of a creation, in order: the id (214, 215), the template (211) and the
+  // gates of level 0 with the quantity test (204, 206, 205). Null when refused.
+  TemplatePointer CheckNewInstance(const std::string& id, const std::string& templateId);
+  // The first checks of an upgrade to `level`, in order: the instance (213), its state
+  // (216), its template (211) and the gates without the quantity test (204, 205).
+  Subject CheckUpgrade(const std::string& id, int32_t level);
+  // A new instance at level -1, registered and counted; and its undoing.
+  DataPointer Register(const std::string& id, const std::string& templateId);
+  void Unregister(const std::string& id, const std::string& templateId);
+
   RecordPointer Error(int32_t code, std::string message, OptionalText dataId, OptionalText templateId, int64_t atTime);
 
   // Whether the warehouse covers both costs of `level`, summed where they name one resource.

@@ -109,11 +109,10 @@ int32_t BuildingsController::CalculateCurrentAmount(const std::string& resource)
 int32_t BuildingsController::ProduceResources(const std::string& id) { return ProduceResourcesInternal(id, true); }
 
 int32_t BuildingsController::ProduceResourcesInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), 0);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), 0);
+  const Subject found = Find(id);
+  if (!found) return 0;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const BuildingStaticModel& b = *building;
   if (!b.produce_when_full) return Refuse(GenerateInvalidOperationError(id, View(d.templateId), time), 0);
   if (d.bIsBuilding == 1 || d.level < 0) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), 0);
@@ -183,11 +182,10 @@ bool BuildingsController::UpdateLastProductionTime(const std::string& id) {
 }
 
 bool BuildingsController::UpdateLastProductionTimeInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const int64_t i = ProductionIndex(*building, d.level);
   const int32_t rate = EntryAt(building->resource_production, i);
   if (rate <= 0) return Refuse(GenerateNoProductionError(id, View(d.templateId), time), false);
@@ -203,11 +201,10 @@ bool BuildingsController::UpdateLastProductionTimeInternal(const std::string& id
 int32_t BuildingsController::CollectResources(const std::string& id) { return CollectResourcesInternal(id, true); }
 
 int32_t BuildingsController::CollectResourcesInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), 0);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), 0);
+  const Subject found = Find(id);
+  if (!found) return 0;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const BuildingStaticModel& b = *building;
   const int64_t i = ProductionIndex(b, d.level);
   if (!Has(b.resource_produced, i) || !Has(b.resource_storage, i))
@@ -233,11 +230,10 @@ int32_t BuildingsController::RemoveResources(const std::string& id, int32_t amou
 }
 
 int32_t BuildingsController::RemoveResourcesInternal(const std::string& id, int32_t amount, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), 0);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), 0);
+  const Subject found = Find(id);
+  if (!found) return 0;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   // A negative amount would add units.
   if (amount < 0) return Refuse(GenerateInvalidOperationError(id, View(d.templateId), time), 0);
   const int64_t i = ProductionIndex(*building, d.level);
@@ -254,11 +250,10 @@ int32_t BuildingsController::RemoveResourcesInternal(const std::string& id, int3
 bool BuildingsController::BoostProduction(const std::string& id) { return BoostProductionInternal(id, true); }
 
 bool BuildingsController::BoostProductionInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   const BuildingStaticModel& b = *building;
   // The stored flag decides: a window that has passed blocks a new boost until
   // UpdateBoostState has cleared it.
@@ -285,21 +280,18 @@ bool BuildingsController::BoostProductionInternal(const std::string& id, bool re
 }
 
 int32_t BuildingsController::CalculateRemainingBoostTime(const std::string& id) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), 0);
-  const TemplatePointer building = GetTemplate(instance->templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(instance->templateId), time), 0);
-  return ClampToInt32(std::max<int64_t>(0, instance->boostStartTime + building->boost_duration - time));
+  const Subject found = Find(id);
+  if (!found) return 0;
+  return ClampToInt32(std::max<int64_t>(0, found.data->boostStartTime + found.building->boost_duration - time));
 }
 
 bool BuildingsController::UpdateBoostState(const std::string& id) { return UpdateBoostStateInternal(id, true); }
 
 bool BuildingsController::UpdateBoostStateInternal(const std::string& id, bool recordOperation) {
-  const DataPointer instance = GetData(id);
-  if (!instance) return Refuse(GenerateMissingDataError(id, time), false);
-  BuildingDynamicModel& d = *instance;
-  const TemplatePointer building = GetTemplate(d.templateId);
-  if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), false);
+  const Subject found = Find(id);
+  if (!found) return false;
+  BuildingDynamicModel& d = *found.data;
+  const TemplatePointer& building = found.building;
   // At the end second itself the boost still runs.
   if (d.bIsBoosted == 1 && (time > d.boostStartTime + building->boost_duration || d.bIsBuilding == 1)) d.bIsBoosted = 0;
   if (recordOperation) Keep(NewSuccess(id, View(d.templateId)));

@@ -10,7 +10,7 @@
 namespace framework::morvane::buildings {
 namespace {
 
-using namespace testing;
+using namespace testworld;
 using E = ErrorCodes;
 using C = BuildingsController;
 

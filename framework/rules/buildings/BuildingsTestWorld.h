@@ -13,7 +13,7 @@
 #include "framework/rules/buildings/BuildingsController.h"
 #include "platform/serial/Serial.h"
 
-namespace framework::morvane::buildings::testing {
+namespace framework::morvane::buildings::testworld {
 
 using TemplatePointer = BuildingsController::TemplatePointer;
 using DataPointer = BuildingsController::DataPointer;
@@ -155,4 +155,4 @@ inline void ExpectRefusalsInOrder(World& world, const std::function<bool()>& cal
   EXPECT_TRUE(call());
 }
 
-}  // namespace framework::morvane::buildings::testing
+}  // namespace framework::morvane::buildings::testworld
