@@ -112,6 +112,19 @@ ScreenshotCheck::ScreenshotCheck(const Image8& image, const serial::Json& region
 
 void ScreenshotCheck::Line(const std::string& text) { _report += text + "\n"; }
 
+bool ScreenshotCheck::Conclude(const char* what, const std::string& part, const Tally& t) {
+  const bool pass = t.missing == 0 && Enough(t.ok, t.checked);
+  const bool scene = std::string(what) == "renderers";
+  char line[512];
+  std::snprintf(line, sizeof line, "%s %s '%s': %d of %d points of %d %s as the %s holds%s", pass ? "ok  " : "FAIL", what,
+                part.c_str(), t.ok, t.checked, t.matched, what, scene ? "scene" : "canvas",
+                t.missing ? (", " + std::to_string(t.missing) + (scene ? " without their texture" : " without their sprite"))
+                                .c_str()
+                          : "");
+  Line(line);
+  return pass;
+}
+
 bool ScreenshotCheck::Valid() {
   const Json& r = *_regions;
   if (!r.is_object() || !r.contains("renderers") || !r.contains("graphics") || !r.contains("width")) {
@@ -197,12 +210,7 @@ bool ScreenshotCheck::Renderers(const std::string& part) {
       }
     }
   }
-  const bool pass = missing == 0 && Enough(ok, checked);
-  std::snprintf(line, sizeof line, "%s renderers '%s': %d of %d points of %d renderers as the scene holds%s",
-                pass ? "ok  " : "FAIL", part.c_str(), ok, checked, matched,
-                missing ? (", " + std::to_string(missing) + " without their texture").c_str() : "");
-  Line(line);
-  return pass;
+  return Conclude("renderers", part, {ok, checked, matched, missing});
 }
 
 bool ScreenshotCheck::Predict(Vec2 p, Color& lo, Color& hi) {
@@ -295,12 +303,7 @@ bool ScreenshotCheck::Graphics(const std::string& part) {
         }
       }
   }
-  const bool pass = missing == 0 && Enough(ok, checked);
-  std::snprintf(line, sizeof line, "%s graphics '%s': %d of %d points of %d graphics as the canvas holds%s",
-                pass ? "ok  " : "FAIL", part.c_str(), ok, checked, matched,
-                missing ? (", " + std::to_string(missing) + " without their sprite").c_str() : "");
-  Line(line);
-  return pass;
+  return Conclude("graphics", part, {ok, checked, matched, missing});
 }
 
 }  // namespace platform::window

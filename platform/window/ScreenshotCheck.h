@@ -48,6 +48,11 @@ class ScreenshotCheck {
   // unknown); false when a graphic there cannot be predicted.
   bool Predict(Vec2 p, Color& lo, Color& hi);
   void Line(const std::string& text);
+  struct Tally {
+    int ok, checked, matched, missing;
+  };
+  // The summary line of a check of part; whether it passed.
+  bool Conclude(const char* what, const std::string& part, const Tally& tally);
 
   const Image8* _image;
   const serial::Json* _regions;

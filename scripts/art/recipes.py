@@ -865,10 +865,13 @@ def ground(c, theme):
                 c.paint(c.circle(x + 0.008 * math.cos(a), y + 0.008 * math.sin(a), 0.006), "#FFFFFF")
             c.paint(c.circle(x, y, 0.005), "#FFC107")
     elif theme == "desert":
-        for k in range(9):
-            y0 = k / 9 + rnd.uniform(-0.02, 0.02)
-            pts = [(i / 16, y0 + 0.012 * math.sin(2 * math.pi * i / 8)) for i in range(-1, 18)]
-            c.line(pts, 0.006, with_alpha("#C9A486", 0.6))
+        # Wind ripples: a shaded ridge and its lit side, whole waves across the tile so they meet.
+        for k in range(7):
+            y0 = k / 7 + rnd.uniform(-0.03, 0.03)
+            waves, phase, height = rnd.choice((1, 2)), rnd.uniform(0, 2 * math.pi), rnd.uniform(0.015, 0.03)
+            pts = [(i / 32, y0 + height * math.sin(2 * math.pi * waves * i / 32 + phase)) for i in range(-2, 35)]
+            c.line(pts, 0.008, with_alpha("#CDA98C", 0.55))
+            c.line([(x, y + 0.01) for x, y in pts], 0.006, with_alpha("#FFF1E4", 0.45))
         for _ in range(10):
             c.flat(c.ellipse(rnd.random(), rnd.random(), 0.008, 0.006), "#B58E6E", width=0)
     elif theme == "snow":
