@@ -82,6 +82,12 @@ class UISystem : public platform::Component, public IUISystem<MENU_CONTROLLER>, 
 
   static constexpr const char* UI_SORTING_LAYER = "UI";
 
+  // Set by content.
+  int _menusInitialSortOrder = 101;
+  platform::Ref<platform::ui::RectTransform> _uiContainer;
+  platform::Ref<platform::ui::Canvas> _mainCanvas;
+  platform::Ref<platform::ui::RectTransform> _menusContainer;  // where the menus lie; not read here
+
   static void Describe(platform::serial::Fields<UISystem>& f) {
     f("_menusInitialSortOrder", &UISystem::_menusInitialSortOrder)("_uiContainer", &UISystem::_uiContainer)(
         "_mainCanvas", &UISystem::_mainCanvas)("_menusContainer", &UISystem::_menusContainer);
@@ -324,10 +330,6 @@ class UISystem : public platform::Component, public IUISystem<MENU_CONTROLLER>, 
     return all;
   }
 
-  int _menusInitialSortOrder = 101;
-  platform::Ref<platform::ui::RectTransform> _uiContainer;
-  platform::Ref<platform::ui::Canvas> _mainCanvas;
-  platform::Ref<platform::ui::RectTransform> _menusContainer;
   std::shared_ptr<IFilterInputService> _filterInputService;
   std::shared_ptr<IMenuControllerRepository<MENU_CONTROLLER>> _menuControllerRepository;
 

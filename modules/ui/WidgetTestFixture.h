@@ -27,6 +27,8 @@ class WidgetTest : public platform::ui::testing::UiTest {
   void Play(float seconds) { Step(static_cast<int>(seconds / DT) + 2); }
 
   platform::tween::TweenManager& tweens = engine.Module<platform::tween::TweenManager>();
+  // Keeps the module's log lines out of the output; tests capture what they check.
+  platform::testing::LogCapture quiet;
 };
 
 }  // namespace modules::ui::testing
