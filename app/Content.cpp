@@ -6,6 +6,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
@@ -42,6 +43,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  modules::ui::RegisterWidgetUIComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

@@ -18,27 +18,15 @@ void FadeUIAnimation::Describe(platform::serial::Fields<FadeUIAnimation>& f) {
       "_duration", &FadeUIAnimation::_duration);
 }
 
-tween::Sequence FadeUIAnimation::ShowInternal() {
+tween::Sequence FadeUIAnimation::Build(bool show) {
   tween::Sequence s = tween::NewSequence();
   CanvasGroup* content = _content.Get();
   if (!content) {
     LogMissingReference(*this, "_content");
     return s;
   }
-  s.Join(UIAnimations::FadeIn(*content, _duration));
-  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::FadeIn(*background, _duration));
-  return s;
-}
-
-tween::Sequence FadeUIAnimation::HideInternal() {
-  tween::Sequence s = tween::NewSequence();
-  CanvasGroup* content = _content.Get();
-  if (!content) {
-    LogMissingReference(*this, "_content");
-    return s;
-  }
-  s.Join(UIAnimations::FadeOut(*content, _duration));
-  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::FadeOut(*background, _duration));
+  s.Join(UIAnimations::Fade(*content, _duration, show));
+  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::Fade(*background, _duration, show));
   return s;
 }
 
@@ -48,31 +36,19 @@ void ShowUpUIAnimation::Describe(platform::serial::Fields<ShowUpUIAnimation>& f)
       "_duration", &ShowUpUIAnimation::_duration);
 }
 
-tween::Sequence ShowUpUIAnimation::ShowInternal() {
+tween::Sequence ShowUpUIAnimation::Build(bool show) {
   tween::Sequence s = tween::NewSequence();
   CanvasGroup* content = _content.Get();
   if (!content) {
     LogMissingReference(*this, "_content");
     return s;
   }
-  // Both opening callbacks run at the start in this order: tiny and opaque, then
-  // transparent.
-  s.Append(UIAnimations::BouncyScaleIn(*content, _duration, BOUNCINESS));
-  s.Join(UIAnimations::FadeIn(*content, _duration));
-  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::FadeIn(*background, _duration));
-  return s;
-}
-
-tween::Sequence ShowUpUIAnimation::HideInternal() {
-  tween::Sequence s = tween::NewSequence();
-  CanvasGroup* content = _content.Get();
-  if (!content) {
-    LogMissingReference(*this, "_content");
-    return s;
-  }
-  s.Append(UIAnimations::BouncyScaleOut(*content, _duration, BOUNCINESS));
-  s.Join(UIAnimations::FadeOut(*content, _duration));
-  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::FadeOut(*background, _duration));
+  // On a show both opening callbacks run at the start in this order: tiny and opaque,
+  // then transparent.
+  s.Append(show ? UIAnimations::BouncyScaleIn(*content, _duration, BOUNCINESS)
+                : UIAnimations::BouncyScaleOut(*content, _duration, BOUNCINESS));
+  s.Join(UIAnimations::Fade(*content, _duration, show));
+  if (CanvasGroup* background = _background.Get()) s.Join(UIAnimations::Fade(*background, _duration, show));
   return s;
 }
 

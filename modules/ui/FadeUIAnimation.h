@@ -18,8 +18,11 @@ class FadeUIAnimation : public TweenUIAnimation {
   static void Describe(platform::serial::Fields<FadeUIAnimation>& f);
 
  protected:
-  platform::tween::Sequence ShowInternal() override;
-  platform::tween::Sequence HideInternal() override;
+  platform::tween::Sequence ShowInternal() override { return Build(true); }
+  platform::tween::Sequence HideInternal() override { return Build(false); }
+
+ private:
+  platform::tween::Sequence Build(bool show);
 };
 
 // Pops the content in from nothing with a bounce while fading it (and the background).
@@ -35,8 +38,11 @@ class ShowUpUIAnimation : public TweenUIAnimation {
   static void Describe(platform::serial::Fields<ShowUpUIAnimation>& f);
 
  protected:
-  platform::tween::Sequence ShowInternal() override;
-  platform::tween::Sequence HideInternal() override;
+  platform::tween::Sequence ShowInternal() override { return Build(true); }
+  platform::tween::Sequence HideInternal() override { return Build(false); }
+
+ private:
+  platform::tween::Sequence Build(bool show);
 };
 
 }  // namespace modules::ui

@@ -52,30 +52,7 @@ class MenuController : public platform::Component, public IMenuController, publi
     }
   }
 
-  platform::tween::Sequence ShowMenu() final {
-    VIEW* view = _view.Get();
-    if (!view) {
-      LogMissingReference(*this, "_view");
-      return platform::tween::NewSequence();
-    }
-    const platform::Ref<MenuController> self(this);
-    platform::tween::Sequence s = platform::tween::NewSequence();
-    s.AppendCallback([self] {
-      MenuController* c = self.Get();
-      VIEW* v = c ? c->_view.Get() : nullptr;
-      if (!v) return;
-      v->SetListener(c->Listener());
-      v->SetModel(c->CreateModel());
-      v->Refresh();
-      c->PreShow();
-    });
-    s.Append(view->Show());
-    s.AppendCallback([self] {
-      if (MenuController* c = self.Get()) c->PostShow();
-    });
-    return s;
-  }
-
+  platform::tween::Sequence ShowMenu() final { return Wrapped(true); }
   // Hands the view neither the listener nor a new model.
   void ShowMenuInstantly() final {
     PreShow();
@@ -84,26 +61,7 @@ class MenuController : public platform::Component, public IMenuController, publi
     PostShow();
   }
 
-  platform::tween::Sequence HideMenu() final {
-    VIEW* view = _view.Get();
-    if (!view) {
-      LogMissingReference(*this, "_view");
-      return platform::tween::NewSequence();
-    }
-    const platform::Ref<MenuController> self(this);
-    platform::tween::Sequence s = platform::tween::NewSequence();
-    s.AppendCallback([self] {
-      MenuController* c = self.Get();
-      if (!c) return;
-      c->PreHide();
-      if (VIEW* v = c->_view.Get()) v->RemoveListener(c->Listener());
-    });
-    s.Append(view->Hide());
-    s.AppendCallback([self] {
-      if (MenuController* c = self.Get()) c->PostHide();
-    });
-    return s;
-  }
+  platform::tween::Sequence HideMenu() final { return Wrapped(false); }
 
   // Leaves the listener on the view.
   void HideMenuInstantly() final {
@@ -140,6 +98,41 @@ class MenuController : public platform::Component, public IMenuController, publi
   virtual void PostShow() {}
   virtual void PreHide() {}
   virtual void PostHide() {}
+
+ private:
+  // The view's show or hide between the controller's own steps: before a show the view
+  // gets the listener and a new model and redraws; before a hide it gives the listener back.
+  platform::tween::Sequence Wrapped(bool show) {
+    VIEW* view = _view.Get();
+    if (!view) {
+      LogMissingReference(*this, "_view");
+      return platform::tween::NewSequence();
+    }
+    const platform::Ref<MenuController> self(this);
+    platform::tween::Sequence s = platform::tween::NewSequence();
+    s.AppendCallback([self, show] {
+      MenuController* c = self.Get();
+      VIEW* v = c ? c->_view.Get() : nullptr;
+      if (!v) return;
+      if (show) {
+        v->SetListener(c->Listener());
+        v->SetModel(c->CreateModel());
+        v->Refresh();
+        c->PreShow();
+      } else {
+        c->PreHide();
+        v->RemoveListener(c->Listener());
+      }
+    });
+    s.Append(show ? view->Show() : view->Hide());
+    s.AppendCallback([self, show] {
+      MenuController* c = self.Get();
+      if (!c) return;
+      if (show) c->PostShow();
+      else c->PostHide();
+    });
+    return s;
+  }
 };
 
 }  // namespace modules::ui

@@ -156,34 +156,23 @@ tween::Sequence Refusal(const std::string& warning) {
 
 }  // namespace
 
-tween::Sequence MenuViewBase::Show() {
-  const std::string& name = Owner().Name();
-  if (_isTransitioning) return Refusal("#UI# Element " + name + " is transitioning. Show operation ignored.");
-  if (_isVisible) return Refusal("#UI# Element " + name + " is already visible. Show operation ignored.");
-  const Ref<MenuViewBase> self(this);
-  tween::Sequence s = tween::NewSequence();
-  s.AppendCallback([self] {
-    if (MenuViewBase* v = self.Get()) v->BeginShow();
-  });
-  s.Append(ShowInternal());
-  s.AppendCallback([self] {
-    if (MenuViewBase* v = self.Get()) v->EndShow();
-  });
-  return s;
-}
+tween::Sequence MenuViewBase::Show() { return Transition(true); }
+tween::Sequence MenuViewBase::Hide() { return Transition(false); }
 
-tween::Sequence MenuViewBase::Hide() {
+tween::Sequence MenuViewBase::Transition(bool show) {
   const std::string& name = Owner().Name();
-  if (_isTransitioning) return Refusal("#UI# Element " + name + " is transitioning. Hide operation ignored.");
-  if (!_isVisible) return Refusal("#UI# Element " + name + " is already hidden. Hide operation ignored.");
+  const std::string ignored = show ? " Show operation ignored." : " Hide operation ignored.";
+  if (_isTransitioning) return Refusal("#UI# Element " + name + " is transitioning." + ignored);
+  if (_isVisible == show)
+    return Refusal("#UI# Element " + name + (show ? " is already visible." : " is already hidden.") + ignored);
   const Ref<MenuViewBase> self(this);
   tween::Sequence s = tween::NewSequence();
-  s.AppendCallback([self] {
-    if (MenuViewBase* v = self.Get()) v->BeginHide();
+  s.AppendCallback([self, show] {
+    if (MenuViewBase* v = self.Get()) show ? v->BeginShow() : v->BeginHide();
   });
-  s.Append(HideInternal());
-  s.AppendCallback([self] {
-    if (MenuViewBase* v = self.Get()) v->EndHide();
+  s.Append(show ? ShowInternal() : HideInternal());
+  s.AppendCallback([self, show] {
+    if (MenuViewBase* v = self.Get()) show ? v->EndShow() : v->EndHide();
   });
   return s;
 }

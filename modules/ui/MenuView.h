@@ -88,6 +88,7 @@ class MenuViewBase : public platform::Component, public IMenuView {
 
  private:
   void AddRequiredComponents();
+  platform::tween::Sequence Transition(bool show);
   void BeginShow();
   void EndShow();
   void BeginHide();

@@ -43,7 +43,7 @@ tween::Sequence SlidePart(RectTransform& rect, CanvasGroup& group, float rest, f
   tween::Sequence s = tween::NewSequence();
   s.Append(show ? UIAnimations::SlideVertical(rect, out, rest, duration)
                 : UIAnimations::SlideVertical(rect, rest, out, duration));
-  s.Join(show ? UIAnimations::FadeIn(group, duration) : UIAnimations::FadeOut(group, duration));
+  s.Join(UIAnimations::Fade(group, duration, show));
   const Ref<RectTransform> r(&rect);
   s.AppendCallback([r, home] {
     if (RectTransform* t = r.Get()) t->SetAnchoredPosition(home);
@@ -116,7 +116,7 @@ tween::Sequence SlideFromTopUIAnimation::Build(bool show) {
   if (CanvasGroup* background = _background.Get()) {
     tween::Sequence outer = tween::NewSequence();
     outer.Append(s);
-    outer.Join(show ? UIAnimations::FadeIn(*background, _duration) : UIAnimations::FadeOut(*background, _duration));
+    outer.Join(UIAnimations::Fade(*background, _duration, show));
     return outer;
   }
   return s;
@@ -182,7 +182,7 @@ tween::Sequence SlideFromTopAndBottomUIAnimation::Build(bool show) {
   s.Join(SlidePart(*bottomRect, *bottom, bottomRest, BelowBottom(*bottomRect, *container, camera, bottomRest),
                    _bottomOriginalAnchorPos, _duration, show));
   if (CanvasGroup* background = _background.Get())
-    s.Join(show ? UIAnimations::FadeIn(*background, _duration) : UIAnimations::FadeOut(*background, _duration));
+    s.Join(UIAnimations::Fade(*background, _duration, show));
   return s;
 }
 

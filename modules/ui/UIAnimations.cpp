@@ -47,6 +47,10 @@ tween::Sequence UIAnimations::FadeOut(CanvasGroup& group, float duration) {
   return s;
 }
 
+tween::Sequence UIAnimations::Fade(CanvasGroup& group, float duration, bool show) {
+  return show ? FadeIn(group, duration) : FadeOut(group, duration);
+}
+
 tween::Sequence UIAnimations::BouncyScaleIn(CanvasGroup& group, float duration, float bounciness) {
   const Ref<CanvasGroup> g(&group);
   tween::Sequence s = tween::NewSequence();

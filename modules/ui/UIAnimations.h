@@ -30,6 +30,8 @@ class UIAnimations {
   static platform::tween::Sequence BouncyScaleIn(platform::ui::CanvasGroup& group, float duration, float bounciness);
   // scale := 1, to SmallVector with InBack of that overshoot, alpha := 0.
   static platform::tween::Sequence BouncyScaleOut(platform::ui::CanvasGroup& group, float duration, float bounciness);
+  // FadeIn when show, else FadeOut.
+  static platform::tween::Sequence Fade(platform::ui::CanvasGroup& group, float duration, bool show);
   // From (x, startY) to (x, finalY), x read now.
   static platform::tween::Sequence SlideVertical(platform::ui::RectTransform& rect, float startY, float finalY,
                                                  float duration);

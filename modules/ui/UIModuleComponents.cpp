@@ -2,6 +2,8 @@
 
 #include "modules/ui/CinematicUIAnimation.h"
 #include "modules/ui/FadeUIAnimation.h"
+#include "modules/ui/SampleMenus.h"
+#include "modules/ui/SampleWidgetsHost.h"
 #include "modules/ui/SlideUIAnimations.h"
 #include "modules/ui/UIInstallers.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -17,6 +19,10 @@ void RegisterWidgetUIComponents() {
   ComponentRegistry::Register<CinematicUIAnimation>("Modules.UI.CinematicUIAnimation");
   ComponentRegistry::Register<UISystemComponent>("Modules.UI.UISystem");
   ComponentRegistry::Register<UIModuleInstaller>("Modules.UI.UIModuleInstaller");
+  // The sample scene's host and menus.
+  ComponentRegistry::Register<SampleWidgetsHost>("Modules.UI.SampleWidgetsHost");
+  ComponentRegistry::Register<SampleMenuView>("Modules.UI.SampleMenuView");
+  ComponentRegistry::Register<SampleMenuController>("Modules.UI.SampleMenuController");
 }
 
 }  // namespace modules::ui

@@ -105,38 +105,41 @@ tween::Sequence UIScrollUtils::SmoothScrollToCenter(ScrollRect& scrollView, cons
   return ScrollSequence(scrollView, axis, end, duration, tween::Ease::OutBack);
 }
 
+namespace {
+
+// The position on the axis after moving by the distance that `gap` measures between the
+// view's rect and the target's box in the view's space, clamped to [0, 1].
+template <class Gap>
+float EdgeEnd(const ScrollRect& scrollView, const RectTransform& target, int axis, Gap gap) {
+  const float now = axis == 0 ? scrollView.HorizontalNormalizedPosition() : scrollView.VerticalNormalizedPosition();
+  const RectTransform* view = scrollView.ViewRect();
+  if (!view) return now;
+  const float d = gap(view->rect(), UIScrollUtils::TransformBoundsTo(&target, *view));
+  return Clamp01(now - UIScrollUtils::NormalizeScrollDistance(scrollView, axis, d));
+}
+
+}  // namespace
+
 tween::Sequence UIScrollUtils::ScrollToTop(ScrollRect& scrollView, const RectTransform& target, float duration) {
-  float end = scrollView.VerticalNormalizedPosition();
-  if (const RectTransform* view = scrollView.ViewRect()) {
-    const Rect r = view->rect();
-    const Bounds b = TransformBoundsTo(&target, *view);
-    const float d = (r.y + r.height) - (b.center.y + b.extents.y);
-    end = Clamp01(end - NormalizeScrollDistance(scrollView, 1, d));
-  }
+  const float end = EdgeEnd(scrollView, target, 1, [](const Rect& r, const Bounds& b) {
+    return (r.y + r.height) - (b.center.y + b.extents.y);
+  });
   return ScrollSequence(scrollView, ScrollAxis::Vertical, end, duration, tween::Ease::OutBack);
 }
 
 tween::Sequence UIScrollUtils::ScrollToLeft(ScrollRect& scrollView, const RectTransform& target, float duration,
                                             tween::Ease ease) {
-  float end = scrollView.HorizontalNormalizedPosition();
-  if (const RectTransform* view = scrollView.ViewRect()) {
-    const Rect r = view->rect();
-    const Bounds b = TransformBoundsTo(&target, *view);
-    const float d = (r.x + r.width) - (b.center.x + b.extents.x);
-    end = Clamp01(end - NormalizeScrollDistance(scrollView, 0, d));
-  }
+  const float end = EdgeEnd(scrollView, target, 0, [](const Rect& r, const Bounds& b) {
+    return (r.x + r.width) - (b.center.x + b.extents.x);
+  });
   return ScrollSequence(scrollView, ScrollAxis::Horizontal, end, duration, ease);
 }
 
 tween::Sequence UIScrollUtils::ScrollToRight(ScrollRect& scrollView, const RectTransform& target, float padding,
                                              float duration) {
-  float end = scrollView.HorizontalNormalizedPosition();
-  if (const RectTransform* view = scrollView.ViewRect()) {
-    const Rect r = view->rect();
-    const Bounds b = TransformBoundsTo(&target, *view);
-    const float d = r.x - (b.center.x - b.extents.x - padding);
-    end = Clamp01(end - NormalizeScrollDistance(scrollView, 0, d));
-  }
+  const float end = EdgeEnd(scrollView, target, 0, [padding](const Rect& r, const Bounds& b) {
+    return r.x - (b.center.x - b.extents.x - padding);
+  });
   return ScrollSequence(scrollView, ScrollAxis::Horizontal, end, duration, tween::Ease::OutBack);
 }
 

@@ -111,6 +111,8 @@ class UISystem : public platform::Component, public IUISystem<MENU_CONTROLLER>, 
                                   "': IFilterInputService and IMenuControllerRepository must be injected before "
                                   "Initialize");
     ClearState();
+    // The layer every shown menu sorts on; a project that lists its layers may not have it.
+    platform::ui::Canvas::AddSortingLayer(UI_SORTING_LAYER);
     for (MENU_CONTROLLER* controller : _menuControllerRepository->GetMenuControllers()) {
       if (!controller) continue;
       controller->SetViewActive(false);
