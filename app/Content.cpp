@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
@@ -43,6 +44,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterKernelUiComponents();
   modules::ui::RegisterWidgetUIComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
