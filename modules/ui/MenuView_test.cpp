@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/ui/FadeUIAnimation.h"
-#include "modules/ui/TestMenus.h"
+#include "modules/ui/MenuTestFixture.h"
 #include "modules/ui/WidgetTestFixture.h"
 #include "platform/media/ParticleSystem.h"
 

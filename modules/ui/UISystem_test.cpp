@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "modules/ui/TestMenus.h"
+#include "modules/ui/MenuTestFixture.h"
 #include "modules/ui/UIInstallers.h"
 #include "modules/ui/ValueCacheSystem.h"
 #include "modules/ui/WidgetTestFixture.h"
