@@ -149,22 +149,10 @@ TEST_F(MainMenuTest, LeavingTheMenuCreditsCoinsStillInFlight) {
   EXPECT_GE(Record().Coins, 100);
   EXPECT_EQ(Record().Coins % 50, 0);
   EXPECT_EQ(Saved().Coins, Record().Coins);
-}
-
-TEST_F(MainMenuTest, CoinsInFlightWhenTheMenuIsLeftAreCreditedOnce) {
-  SaveRecord([](PlayerModel& r) {
-    r.CurrentLevel = 2;
-    r.Coins = 0;
-  });
-  BootMenu();
-  Record().PendingCoins = 500;
-  StepSeconds(1.25f);  // some icons launched, none landed
-  engine.LoadScene("Snake - Menu");
-  Step();
+  // Each coin once: what was credited is no longer pending, and the next visit flies only
+  // what never took off.
   const int creditedOnLeaving = Record().Coins;
-  EXPECT_GT(creditedOnLeaving, 0);
-  EXPECT_EQ(Record().PendingCoins, 500 - creditedOnLeaving) << "what was credited is no longer pending";
-  // The next visit flies only what never took off.
+  EXPECT_EQ(Record().PendingCoins, 500 - creditedOnLeaving);
   ASSERT_TRUE(RunUntil([&] { return PlayShown(); }, 10));
   StepSeconds(1.5f);
   EXPECT_EQ(Record().Coins, 500);
