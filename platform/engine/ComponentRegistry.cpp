@@ -1,17 +1,11 @@
 #include "platform/engine/ComponentRegistry.h"
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
 
 namespace platform {
 namespace {
-struct Tables {
-  std::unordered_map<std::string, std::unique_ptr<ComponentRegistry::Entry>> byName;
-  std::unordered_map<std::type_index, ComponentRegistry::Entry*> byType;
-};
-Tables& TheTables() {
-  static Tables t;
-  return t;
-}
+ComponentRegistry::Tables& TheTables() { return EngineContext::Current().Components(); }
 }  // namespace
 
 void ComponentRegistry::Add(Entry entry, const std::type_info& type) {

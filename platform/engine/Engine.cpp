@@ -8,12 +8,17 @@
 #include "platform/core/Log.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/system/MainThreadDispatcher.h"
 
 namespace platform {
 namespace {
 Engine* g_current = nullptr;
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;  // in order of creation
+  return engines;
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // ComponentList
@@ -48,16 +53,20 @@ void ComponentList::Compact() {
 // ---------------------------------------------------------------------------
 // Engine: construction and current
 
-Engine::Engine() {
+Engine::Engine() : _context(std::make_unique<EngineContext>()) {
+  LiveEngines().push_back(this);
+  SetCurrent(this);
   _persistent.reset(new Scene(*this, "DontDestroyOnLoad", 0, true));
   _persistent->_loaded = true;
   _routines.emplace_back();  // index 0 is "no routine"
   _wallTicksAtZero = WallClock::RealUtcNowTicks();
-  _previousCurrent = g_current;
-  g_current = this;
 }
 
 Engine::~Engine() {
+  // Torn down as the current engine, so destroy hooks reach this engine's instances and
+  // registry; then the one that was current before, or the newest one left.
+  Engine* restore = g_current == this ? nullptr : g_current;
+  SetCurrent(this);
   _tearingDown = true;
   // Scenes go first (their destroy hooks may still use modules), then the modules.
   while (!_scenes.empty()) UnloadSceneNow(*_scenes.back());
@@ -75,7 +84,9 @@ Engine::~Engine() {
       }
     _modules.pop_back();
   }
-  if (g_current == this) g_current = _previousCurrent;
+  std::erase(LiveEngines(), this);
+  if (!restore && !LiveEngines().empty()) restore = LiveEngines().back();
+  SetCurrent(restore);
 }
 
 Engine* Engine::Current() { return g_current; }
@@ -85,7 +96,12 @@ Engine& Engine::Get() {
   return *g_current;
 }
 
-void Engine::MakeCurrent() { g_current = this; }
+void Engine::MakeCurrent() { SetCurrent(this); }
+
+void Engine::SetCurrent(Engine* engine) {
+  g_current = engine;
+  EngineContext::MakeCurrent(engine ? engine->_context.get() : nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Frame loop

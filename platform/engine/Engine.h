@@ -30,6 +30,8 @@
 
 namespace platform {
 
+class EngineContext;
+
 // A facility of another platform layer attached to an engine; it is told about the
 // phases of each frame it cares for.
 class IEngineModule {
@@ -67,7 +69,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that static accessors (Time, WallClock, Destroy, ...) talk to.
+  // The engine that static accessors (Time, WallClock, Destroy, Instance, Random,
+  // Preferences, the component registry, ...) talk to. A new engine is current; when the
+  // current one goes, the newest engine left is.
   static Engine* Current();
   static Engine& Get();
   void MakeCurrent();
@@ -251,6 +255,9 @@ class Engine {
   void ResumeWaiting(WaitKind kind);
   void ResumeFramePhase();
 
+  static void SetCurrent(Engine* engine);
+
+  std::unique_ptr<EngineContext> _context;  // first in, last out: every object of the engine lives in it
   TimeState _time;
   bool _inFrame = false;
   bool _tearingDown = false;
@@ -290,8 +297,6 @@ class Engine {
 
   std::vector<std::unique_ptr<IEngineModule>> _modules;
   std::unordered_map<std::type_index, IEngineModule*> _moduleIndex;
-
-  Engine* _previousCurrent = nullptr;
 };
 
 // Shorthands on the current engine.

@@ -266,7 +266,7 @@ bool SnakeController::TryCollect(ICollectable& collectable) {
   if (!_collectablePickupSounds.empty())
     if (AudioSystem* audio = AudioSystem::Instance())
       if (ISoundService* sound = audio->SoundService()) {
-        const std::string& pick = _collectablePickupSounds[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(_collectablePickupSounds.size())))];
+        const std::string& pick = _collectablePickupSounds[static_cast<size_t>(platform::Random::Audio().Range(0, static_cast<int>(_collectablePickupSounds.size())))];
         if (!pick.empty()) sound->PlaySound(pick);
       }
   return true;
@@ -365,8 +365,8 @@ void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
   if (!t) t = _segmentCollectableTemplate.Get();
   if (!t) return;
   const platform::Transform& at = segment.GetTransform();
-  const float dx = platform::Random::Range(-1.5f, 1.5f);
-  const float dz = platform::Random::Range(-1.5f, 1.5f);
+  const float dx = platform::Random::Gameplay().Range(-1.5f, 1.5f);
+  const float dz = platform::Random::Gameplay().Range(-1.5f, 1.5f);
   platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
 }
 

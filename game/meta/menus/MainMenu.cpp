@@ -265,7 +265,7 @@ void MainMenu::GrantRandomBoosterReward() {
     platform::Log::Warning("Cannot grant booster reward: no booster assets configured.");
     return;
   }
-  const BoosterAsset& picked = *candidates[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
+  const BoosterAsset& picked = *candidates[static_cast<size_t>(platform::Random::Meta().Range(0, static_cast<int>(candidates.size())))];
   const IGB_Boosters kind = picked.Type;
   UIElementMover* mover = UIElementMover::Instance();
   if (!_boosterRewardOrigin || !_boosterInventoryTarget) {
