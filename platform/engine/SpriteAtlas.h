@@ -34,8 +34,13 @@ class SpriteAtlas {
   std::vector<AtlasSprite> sprites;
   static void Describe(serial::Fields<SpriteAtlas>& f);
 
-  // The atlas at an asset path; null when its table is missing or unreadable (logged).
+  // The atlas at an asset path, or one registered under that name; null when its table
+  // is missing or unreadable (logged).
   static std::shared_ptr<const SpriteAtlas> Load(std::string_view path);
+  // Atlases that live outside the assets folder (in a downloaded bundle), by Name(); their
+  // image is the run-time image of the same name. Main thread only.
+  static void Register(std::shared_ptr<const SpriteAtlas> atlas);
+  static void Unregister(std::string_view name);
   // An atlas from a table already read, named path (its sprites are "path#name"); null
   // when the table does not read (logged).
   static std::shared_ptr<const SpriteAtlas> FromJson(std::string path, const serial::Json& table);
