@@ -15,7 +15,7 @@ using testing::Text;
 class AssetManagerTest : public testing::AssetTest {
  protected:
   void SetUp() override {
-    AssetTest::SetUp();
+    testing::AssetTest::SetUp();
     const Bytes png = PngHeader(16, 16);
     for (const char* path : {"Sprites/coin.png", "Sprites/apple.png", "Sprites/old_star.png", "Sprites/Atlases/Icons.png"})
       WriteAsset(path, std::string(png.begin(), png.end()));

@@ -59,9 +59,11 @@ struct FakeCatalog : IBundleCatalog {
   }
 };
 
-class AssetTest : public ::testing::Test {
+template <class Base = ::testing::Test>
+class AssetTestOn : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     previousRoot = platform::Resources::Root();
     platform::Resources::SetRoot(assets.Path());
     previousPrefs = platform::Preferences::CurrentShared();
@@ -70,6 +72,7 @@ class AssetTest : public ::testing::Test {
   void TearDown() override {
     platform::Resources::SetRoot(previousRoot);
     platform::Preferences::SetCurrent(previousPrefs);
+    Base::TearDown();
   }
 
   // Puts a bundle where the file transport finds it and gives it a record; its address.
@@ -106,5 +109,6 @@ class AssetTest : public ::testing::Test {
   FileBundleTransport files;
   std::shared_ptr<BundleCache> cache = std::make_shared<BundleCache>(platform::PersistentFiles(data.Path()), files);
 };
+using AssetTest = AssetTestOn<>;
 
 }  // namespace framework::testing
