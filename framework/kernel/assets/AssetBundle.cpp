@@ -28,14 +28,6 @@ bool SafeEntryPath(std::string_view path) {
   }
 }
 
-// "assets/icons/goldicon.png" -> "goldicon".
-std::string AssetName(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const size_t dot = file.rfind('.');
-  return std::string(dot == std::string_view::npos ? file : file.substr(0, dot));
-}
-
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -135,7 +127,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::span<const uint8_t> bytes, s
       error = "the manifest lists '" + path.substr(0, 200) + "', which the archive does not hold in lower case";
       return nullptr;
     }
-    bundle->_byName.emplace(AssetName(path), path);
+    bundle->_byName.emplace(BundleAssetName(path), path);
   }
   return bundle;
 }

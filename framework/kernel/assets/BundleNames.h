@@ -9,6 +9,10 @@ namespace framework {
 
 bool IsPlainBundleName(std::string_view name);
 
+// The name an asset of a bundle is asked for by: its path after the last "/", cut before
+// the last "." ("assets/icons/goldicon.png" -> "goldicon").
+std::string BundleAssetName(std::string_view path);
+
 // Lower case, as bundle asset names are compared.
 std::string ToLowerAscii(std::string_view text);
 

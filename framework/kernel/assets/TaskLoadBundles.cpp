@@ -8,18 +8,6 @@
 #include "platform/system/Preferences.h"
 
 namespace framework {
-namespace {
-
-// "assets/icons/goldicon.png" -> "goldicon".
-std::string AssetKey(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = file.rfind('.');
-  return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
-}  // namespace
-
 void TaskLoadBundles::Describe(platform::serial::Fields<TaskLoadBundles>& f) {
   f.Base<Task>();
   f("platform", &TaskLoadBundles::platform);
@@ -78,7 +66,7 @@ platform::Routine TaskLoadBundles::DownloadBundles() {
     }
     auto bundle = request->Bundle();
     for (const std::string& path : bundle->GetAllAssetNames())
-      prefs.SetString(BundlePrefs::MapKey(AssetKey(path)), record.name);
+      prefs.SetString(BundlePrefs::MapKey(BundleAssetName(path)), record.name);
     // The version last: a start cut short in between downloads the bundle again.
     prefs.SetString(BundlePrefs::VersionKey(record.name), version);
     prefs.Save();
