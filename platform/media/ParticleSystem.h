@@ -34,6 +34,7 @@ class ParticleSystem : public Component, private detail::MediaTicked {
   Color startColor = Color::White();
   bool playOnAwake = true;
   bool useUnscaledTime = false;
+  int sortingOrder = 0;  // its renderer's order within its sorting layer
   static void Describe(serial::Fields<ParticleSystem>& f);
 
   void Play(bool withChildren = true);

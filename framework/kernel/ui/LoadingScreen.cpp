@@ -1,14 +1,44 @@
 #include "framework/kernel/ui/LoadingScreen.h"
 
 #include "platform/di/Container.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Slider.h"
 
 namespace framework::Game::UI {
 
+void LoadingScreen::Describe(platform::serial::Fields<LoadingScreen>& f) {
+  f.Base<Menu>();
+  f("_progressBar", &LoadingScreen::_progressBar);
+}
+
 void LoadingScreen::Inject(platform::di::Container& container) {
+  Menu::Inject(container);
   if (auto kernel = container.TryResolve<ILoadingScreenListener>()) Kernel.Reset(kernel.get());
 }
 
-void LoadingScreen::ShowFinished() {
+float LoadingScreen::Progress() const {
+  const platform::ui::Slider* bar = _progressBar.Get();
+  return bar ? bar->Value() : _progress;
+}
+
+void LoadingScreen::SetProgress(float progress) {
+  if (platform::ui::Slider* bar = _progressBar.Get()) bar->SetValue(progress);
+  else _progress = progress;
+}
+
+platform::tween::Sequence LoadingScreen::ShowInternal() { return platform::tween::NewSequence(); }
+platform::tween::Sequence LoadingScreen::HideInternal() { return platform::tween::NewSequence(); }
+
+void LoadingScreen::ShowInstantlyInternal() {
+  if (platform::ui::CanvasGroup* group = GetCanvasGroup()) group->alpha = 1;
+}
+
+void LoadingScreen::HideInstantlyInternal() {
+  if (platform::ui::CanvasGroup* group = GetCanvasGroup()) group->alpha = 0;
+}
+
+void LoadingScreen::PostShow() {
   if (ILoadingScreenListener* kernel = Kernel.Get()) kernel->MarksLoadingScreenAsShown();
 }
 
