@@ -11,7 +11,6 @@
 #include "framework/kernel/data/GameVariableImageHelper.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
-#include "framework/kernel/ui/LoadingScreen.h"
 #include "framework/server/DIServerInstaller.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -36,7 +35,6 @@ void RegisterKernelComponents() {
   ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
   ComponentRegistry::Register<UserController>("UserController");
   ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
-  ComponentRegistry::Register<Game::UI::LoadingScreen>("Game.UI.LoadingScreen");
 }
 
 }  // namespace framework
