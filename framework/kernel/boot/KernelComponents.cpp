@@ -1,6 +1,7 @@
 #include "framework/kernel/boot/KernelComponents.h"
 
 #include "framework/kernel/boot/BootComponents.h"
+#include "framework/kernel/boot/BootGlueTasks.h"
 #include "framework/kernel/boot/Installers.h"
 #include "framework/kernel/boot/Kernel.h"
 #include "framework/kernel/boot/ProjectContextComponent.h"
@@ -35,6 +36,15 @@ void RegisterKernelComponents() {
   ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
   ComponentRegistry::Register<UserController>("UserController");
   ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
+  ComponentRegistry::Register<SplashScreen>("SplashScreen");
+  ComponentRegistry::Register<LoginErrorPopup>("LoginErrorPopup");
+  ComponentRegistry::Register<NewVersionPopup>("NewVersionPopup");
+  ComponentRegistry::Register<TaskRefreshSplashScreen>("TaskRefreshSplashScreen");
+  ComponentRegistry::Register<TaskHideSplashScreen>("TaskHideSplashScreen");
+  ComponentRegistry::Register<TaskAuthenticate>("TaskAuthenticate");
+  ComponentRegistry::Register<TaskInitializeFirebase>("TaskInitializeFirebase");
+  ComponentRegistry::Register<TaskInitRegionChat>("TaskInitRegionChat");
+  ComponentRegistry::Register<TaskIDFATracking>("TaskIDFATracking");
 }
 
 }  // namespace framework

@@ -138,9 +138,11 @@ Sequence Menu::Show() {
     });
     return sequence;
   }
+  ++_pendingTransitions;
   sequence.AppendCallback([self] {
     Menu* m = self.Get();
     if (!m) return;
+    --m->_pendingTransitions;
     Log::Info("#UI# Trying to show element " + m->Owner().Name());
     m->PreShow();
     m->_isTransitioning = true;
@@ -182,9 +184,11 @@ Sequence Menu::Hide() {
     });
     return sequence;
   }
+  ++_pendingTransitions;
   sequence.AppendCallback([self] {
     Menu* m = self.Get();
     if (!m) return;
+    --m->_pendingTransitions;
     Log::Info("#UI# Trying to hide element " + m->Owner().Name());
     m->PreHide();
     m->_isTransitioning = true;

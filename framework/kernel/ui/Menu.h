@@ -101,6 +101,8 @@ class Menu : public platform::Component, public platform::di::IInjectable, publi
   bool IsSubscribedToEvents() const { return _isSubscribedToEvents; }
   bool IsVisible() const { return _isVisible; }
   bool IsTransitioning() const { return _isTransitioning; }
+  // A tweened show or hide was asked and has yet to start playing.
+  bool HasPendingTransition() const { return _pendingTransitions > 0; }
   bool HasFocus() const { return _hasFocus; }
   float VisibleElapsedTime() const { return _visibleElapsedTime; }
 
@@ -143,6 +145,7 @@ class Menu : public platform::Component, public platform::di::IInjectable, publi
   bool _hasFocus = false;
   float _visibleElapsedTime = 0;
   int _closeListener = 0;
+  int _pendingTransitions = 0;
   platform::Ref<platform::ui::Button> _subscribedButton;
 };
 
