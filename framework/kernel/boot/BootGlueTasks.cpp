@@ -1,6 +1,7 @@
 #include "framework/kernel/boot/BootGlueTasks.h"
 
 #include "framework/kernel/boot/ISocialLinkCalls.h"
+#include "framework/kernel/boot/Kernel.h"
 #include "framework/server/ErrorCodes.h"
 #include "framework/services/auth/IAuthenticationSystem.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,7 @@ void TaskRefreshSplashScreen::Describe(platform::serial::Fields<TaskRefreshSplas
 void TaskRefreshSplashScreen::Inject(platform::di::Container& container) {
   Task::Inject(container);
   _gameSettings = container.TryResolve<GameSettings>();
+  if (auto kernel = container.TryResolve<Kernel>()) _kernel.Reset(kernel.get());
   for (Game::UI::Menu* popup : {static_cast<Game::UI::Menu*>(_newVersionPopup.Get()),
                                 static_cast<Game::UI::Menu*>(_errorPopup.Get())}) {
     if (!popup) continue;
@@ -52,7 +54,14 @@ void TaskRefreshSplashScreen::DoStart() {
   splash->HideInstantly();
   splash->Show();
   splash->GainFocus();
-  splash->OnEnterButtonClick();
+  // A game whose engine started in one of the kernel's scenes (the menu, or a level
+  // started directly, or again after a restart) is already where it should be: entering
+  // the first scene now would take the player out of it.
+  const Kernel* kernel = _kernel.Get();
+  if (kernel && kernel->currentScene)
+    Log::Info("#Kernel# Already in scene " + kernel->currentScene->sceneName + "; the splash enters no other");
+  else
+    splash->OnEnterButtonClick();
   Complete();
 }
 

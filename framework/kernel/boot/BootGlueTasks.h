@@ -1,7 +1,8 @@
 #pragma once
 // The start-up steps of the framework's game template around the splash screen:
-//  - TaskRefreshSplashScreen shows the splash and starts entering the first scene, and
-//    routes login errors to their popups (a required update, or the error with its code);
+//  - TaskRefreshSplashScreen shows the splash and starts entering the first scene (unless
+//    the game already is in one of the kernel's scenes), and routes login errors to their
+//    popups (a required update, or the error with its code);
 //  - TaskHideSplashScreen hides the splash once its show has played;
 //  - TaskAuthenticate signs the player in with the platform's game service (at most once
 //    per installation unless signed out since a sign-in, and for at most 5 s), then
@@ -25,6 +26,7 @@
 namespace framework {
 
 class IAuthenticationSystem;
+class Kernel;
 class ISocialLinkCalls;
 
 class TaskRefreshSplashScreen : public Task {
@@ -50,6 +52,7 @@ class TaskRefreshSplashScreen : public Task {
  private:
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
   std::shared_ptr<GameSettings> _gameSettings;
+  platform::Ref<Kernel> _kernel;
 };
 
 class TaskHideSplashScreen : public Task {

@@ -12,14 +12,19 @@
 #include "framework/kernel/data/GameVariableImageHelper.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/server/DIServerInstaller.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/UiComponents.h"
 
 namespace framework {
 
 void RegisterKernelComponents() {
   using platform::ComponentRegistry;
   RegisterTaskComponents();
+  // The core scene's screens are made of them.
+  platform::ui::RegisterUiComponents();
+  RegisterKernelUiComponents();
   ComponentRegistry::Register<Kernel>("Kernel");
   ComponentRegistry::Register<KernelHack>("KernelHack");
   ComponentRegistry::Register<SceneController>("SceneController");

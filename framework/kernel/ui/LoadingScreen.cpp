@@ -1,6 +1,7 @@
 #include "framework/kernel/ui/LoadingScreen.h"
 
 #include "platform/di/Container.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
@@ -27,8 +28,28 @@ void LoadingScreen::SetProgress(float progress) {
   else _progress = progress;
 }
 
-platform::tween::Sequence LoadingScreen::ShowInternal() { return platform::tween::NewSequence(); }
-platform::tween::Sequence LoadingScreen::HideInternal() { return platform::tween::NewSequence(); }
+// No animation: the screen is there, opaque, as soon as the show plays, and gone as soon
+// as the hide plays; an instant hide before would otherwise leave it transparent.
+platform::tween::Sequence LoadingScreen::ShowInternal() {
+  platform::tween::Sequence s = platform::tween::NewSequence();
+  platform::Ref<LoadingScreen> self(this);
+  s.AppendCallback([self] {
+    if (LoadingScreen* screen = self.Get()) {
+      screen->Owner().SetActive(true);
+      screen->ShowInstantlyInternal();
+    }
+  });
+  return s;
+}
+
+platform::tween::Sequence LoadingScreen::HideInternal() {
+  platform::tween::Sequence s = platform::tween::NewSequence();
+  platform::Ref<LoadingScreen> self(this);
+  s.AppendCallback([self] {
+    if (LoadingScreen* screen = self.Get()) screen->HideInstantlyInternal();
+  });
+  return s;
+}
 
 void LoadingScreen::ShowInstantlyInternal() {
   if (platform::ui::CanvasGroup* group = GetCanvasGroup()) group->alpha = 1;
