@@ -94,7 +94,13 @@ void TaskRefreshSplashScreen::OnForceUpdateAlertClick(const std::string&) {
 void TaskHideSplashScreen::DoStart() { StartRoutine(HideAndWait()); }
 
 platform::Routine TaskHideSplashScreen::HideAndWait() {
-  platform::Ref<SplashScreen> splash(Owner().GetEngine().FindObjectOfType<SplashScreen>());
+  // An active one first; one that is still to appear (its show not played yet) else.
+  platform::Engine& engine = Owner().GetEngine();
+  SplashScreen* found = engine.FindObjectOfType<SplashScreen>();
+  if (!found)
+    if (SplashScreen* pending = engine.FindObjectOfType<SplashScreen>(true); pending && pending->HasPendingTransition())
+      found = pending;
+  platform::Ref<SplashScreen> splash(found);
   // A hide asked while the show has yet to play, or still plays, would be ignored and
   // leave the splash over the game: let it play to its end first.
   while (splash.Get() && (splash->IsTransitioning() || splash->HasPendingTransition()))

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/kernel/ui/ISoundService.h"
+#include "framework/kernel/audio/ISoundService.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
@@ -34,7 +34,7 @@ void ButtonBase::Describe(platform::serial::Fields<ButtonBase>& f) {
       "onClick", &ButtonBase::onClick)("onClickReleased", &ButtonBase::onClickReleased);
 }
 
-void ButtonBase::Inject(platform::di::Container& container) { soundService = container.TryResolve<ISoundService>(); }
+void ButtonBase::Inject(platform::di::Container& container) { soundService = container.TryResolve<Audio::ISoundService>(); }
 
 float ButtonBase::Now() const { return static_cast<float>(Owner().GetEngine().GetTimeState().time); }
 

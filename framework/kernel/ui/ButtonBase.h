@@ -28,7 +28,9 @@ class ScrollRect;
 
 namespace framework {
 
+namespace Audio {
 class ISoundService;
+}
 
 class ButtonBase : public platform::Component,
                    public platform::di::IInjectable,
@@ -59,7 +61,7 @@ class ButtonBase : public platform::Component,
   std::string _soundName;
   platform::ui::UiEvent<> onClick;
   platform::ui::UiEvent<> onClickReleased;  // a release animation's colour change has completed
-  std::shared_ptr<ISoundService> soundService;  // injected
+  std::shared_ptr<Audio::ISoundService> soundService;  // injected
 
   static void Describe(platform::serial::Fields<ButtonBase>& f);
   void Inject(platform::di::Container& container) override;

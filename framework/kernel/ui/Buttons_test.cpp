@@ -7,7 +7,7 @@
 #include "framework/kernel/ui/ButtonBase.h"
 #include "framework/kernel/ui/ButtonToggle.h"
 #include "framework/kernel/ui/FilteredInputModule.h"
-#include "framework/kernel/ui/ISoundService.h"
+#include "framework/kernel/audio/ISoundService.h"
 #include "framework/kernel/ui/TabButton.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/ui/CanvasGroup.h"
@@ -25,8 +25,12 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
-struct RecordingSound : ISoundService {
+struct RecordingSound : Audio::ISoundService {
   std::vector<std::string> played;
+  bool IsMuted() const override { return false; }
+  void IsMuted(bool) override {}
+  float Volume() const override { return 1; }
+  void Volume(float) override {}
   void PlaySound(std::string_view name) override { played.emplace_back(name); }
 };
 

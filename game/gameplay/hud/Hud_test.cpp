@@ -186,10 +186,11 @@ TEST_F(HudTest, TheLayoutFitsPhonesAndTablets) {
     platform::testing::LogCapture log;
     engine.LoadScene("Snake - LevelRunner");
     Step();
-    // The framework's core scene is not registered in these tests; the level scene's own
-    // content must load clean.
+    // The framework's core scene (and the screens it holds) is not registered in these
+    // tests; the level scene's own content must load clean.
     for (const platform::testing::LoggedLine& line : log.Lines())
-      EXPECT_TRUE(line.level != platform::LogLevel::Error || line.text.find("Snake - Core") != std::string::npos)
+      EXPECT_TRUE(line.level != platform::LogLevel::Error || line.text.find("Snake - Core") != std::string::npos ||
+                  line.text.find("'UI/Framework/") != std::string::npos)
           << line.text;
     const platform::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
     auto inside = [&](const platform::Rect& r) {
