@@ -4,11 +4,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/Content.h"
 #include "app/HostOptions.h"
+#include "framework/kernel/boot/SplashScreen.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -20,9 +24,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/system/Preferences.h"
+#include "platform/text/Localization.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/window/Png.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -34,6 +41,7 @@ class WindowPlayTest : public platform::testing::EngineTest {
   void SetUp() override {
     if (!window::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
     Resources::SetRoot(SNAKE_TEST_ASSETS);
+    Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
     Preferences::SetCurrent(std::make_shared<MemoryPreferences>());
     window::WindowSettings settings;
     settings.vsync = false;
@@ -93,11 +101,54 @@ class WindowPlayTest : public platform::testing::EngineTest {
     Frame();
   }
   bool InScene(const char* name) { return engine.ActiveScene() && engine.ActiveScene()->Name() == name; }
+  // The start-up's splash covers the screen and takes the touches until it has gone.
+  bool SplashGone() { return engine.FindObjectOfType<framework::SplashScreen>() == nullptr; }
   static game::GameplaySystem* Run() { return game::GameplaySystem::Instance(); }
   static Vec3 Head() { return Run()->Player()->Transform()->Position(); }
 
   window::WindowHost host{engine};
 };
+
+// The screenshot of a frame with what it drew where, kept beside SNAKE_KEEP_SCREENSHOT's
+// picture when that is set.
+nlohmann::json ShotWithRegions(window::WindowHost& host, const std::string& name, window::Image8& image) {
+  const std::filesystem::path folder = ::testing::TempDir();
+  const auto png = folder / ("snake-window-" + name + ".png");
+  const auto regions = folder / ("snake-window-" + name + ".json");
+  std::string why;
+  EXPECT_TRUE(host.Screenshot(png, why, regions)) << why;
+  EXPECT_TRUE(window::ReadPng(png, image, why)) << why;
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+    std::string kept = keep;
+    if (kept.size() > 4 && kept.ends_with(".png")) kept.resize(kept.size() - 4);
+    std::filesystem::copy_file(png, kept + "-" + name + ".png", std::filesystem::copy_options::overwrite_existing);
+  }
+  std::ifstream in(regions);
+  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+  std::error_code ec;
+  std::filesystem::remove(png, ec);
+  std::filesystem::remove(regions, ec);
+  return parsed;
+}
+
+// The drawn graphic whose path ends with `path`, or null.
+const nlohmann::json* Drawn(const nlohmann::json& regions, const std::string& path) {
+  for (const nlohmann::json& g : regions["graphics"])
+    if (g["path"].get<std::string>().ends_with(path) && g["color"][3].get<float>() > 0.5f) return &g;
+  return nullptr;
+}
+
+// How many pixels of a rect ([x0, y0, x1, y1], origin bottom-left) are far from `c`.
+int PixelsUnlike(const window::Image8& image, const nlohmann::json& rect, Color c) {
+  int unlike = 0;
+  for (int y = rect[1].get<int>() + 2; y < rect[3].get<int>() - 2; ++y)
+    for (int x = rect[0].get<int>() + 2; x < rect[2].get<int>() - 2; ++x) {
+      const uint8_t* p = image.Pixel(x, image.height - 1 - y);
+      const float d = std::abs(p[0] / 255.0f - c.r) + std::abs(p[1] / 255.0f - c.g) + std::abs(p[2] / 255.0f - c.b);
+      unlike += d > 0.3f;
+    }
+  return unlike;
+}
 
 bool Running() {
   return game::GameplaySystem::Instance() &&
@@ -107,7 +158,7 @@ bool Running() {
 // A new player's menu goes straight into level 1 (there is nothing to choose yet).
 TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
   engine.LoadScene("Snake - Menu");
-  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
+  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running() && SplashGone(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 1);
   const int remaining = Run()->Objectives().at(0).Remaining();
 
@@ -142,13 +193,43 @@ TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
 TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
   Preferences::Current().SetString("user_data", R"({"CurrentLevel": 2})");
   engine.LoadScene("Snake - Menu");
-  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/PlayContainer/Play") != nullptr; }, 10))
-      << "the play button shows once the menu has arrived";
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/PlayContainer/Play") != nullptr && SplashGone(); }, 10))
+      << "the play button shows once the menu has arrived and the splash has gone";
   const Vec2 play = ScreenCentreOf("Menu/Canvas/PlayContainer/Play");
   Mouse(SDL_MOUSEBUTTONDOWN, play);
   Mouse(SDL_MOUSEBUTTONUP, play);
   ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
+}
+
+// The start-up's splash, once its show has played: the tip from the localisation tables
+// and the full progress bar are on the screen.
+TEST_F(WindowPlayTest, TheSplashShowsATipAndTheProgressBarDuringStartUp) {
+  engine.LoadScene("Snake - Menu");
+  framework::SplashScreen* splash = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    splash = engine.FindObjectOfType<framework::SplashScreen>();
+    return splash && splash->IsVisible();
+  }, 5)) << "the splash shows at start";
+  const std::string tip = Localization::Shared().GetText(splash->TipKey(), "UI");
+  EXPECT_EQ(splash->tipLabel->GetText(), tip);
+  EXPECT_NE(tip, splash->TipKey());
+  EXPECT_FLOAT_EQ(splash->Progress(), 1);
+
+  window::Image8 image;
+  const nlohmann::json regions = ShotWithRegions(host, "splash", image);
+  ASSERT_TRUE(regions.is_object());
+  const nlohmann::json* label = Drawn(regions, "Splash/SafeArea/Tip/TipLabel");
+  const nlohmann::json* track = Drawn(regions, "Splash/SafeArea/ProgressBar/Background");
+  const nlohmann::json* fill = Drawn(regions, "Splash/SafeArea/ProgressBar/FillArea/Fill");
+  ASSERT_TRUE(label && track && fill) << regions.dump();
+  EXPECT_EQ((*label)["kind"], "text");
+  // The tip's glyphs stand out of its panel; the bar is filled to its end.
+  EXPECT_GT(PixelsUnlike(image, (*label)["rect"], Color(0.15f, 0.19f, 0.31f, 1)), 50);
+  const auto& f = (*fill)["rect"];
+  const auto& t = (*track)["rect"];
+  EXPECT_GT(f[2].get<float>() - f[0].get<float>(), 0.9f * (t[2].get<float>() - t[0].get<float>()));
+  EXPECT_LT(PixelsUnlike(image, f, Color(0x4F / 255.0f, 0xD1 / 255.0f, 0x5A / 255.0f, 1)), 10);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/ui/UIAnimations.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -43,11 +42,12 @@ void SplashScreen::InitializeInternal() {
   // The id is the player's to see; it goes on the screen only, never into the log.
   if (platform::ui::Text* label = userIdLabel.Get()) label->SetText(userModel ? userModel->id_user : std::string());
   if (platform::ui::Text* label = versionLabel.Get()) label->SetText(platform::Application::Version());
+  _tipRandom.seed(static_cast<std::minstd_rand::result_type>(Owner().GetEngine().WallClockTicks() / 10000));
   ShowRandomTip();
 }
 
 void SplashScreen::ShowRandomTip() {
-  const int n = platform::Random::Range(1, std::max(tipsCount, 1) + 1);
+  const int n = std::uniform_int_distribution<int>(1, std::max(tipsCount, 1))(_tipRandom);
   _tipKey = TIP_KEY_PREFIX + std::to_string(n);
   if (platform::ui::Text* label = tipLabel.Get())
     label->SetText(platform::Localization::Shared().GetText(_tipKey, TIP_SHEET));

@@ -6,6 +6,7 @@
 // the first scene, whichever has gone farther.
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "framework/kernel/boot/SceneModel.h"
@@ -48,7 +49,9 @@ class SplashScreen : public Game::UI::LoadingScreen {
 
   // Enters the first scene, without a loading screen of the kernel's.
   void OnEnterButtonClick();
-  // A tip drawn uniformly from 1 to tipsCount.
+  // A tip drawn uniformly from 1 to tipsCount. The draws come from a generator of the
+  // splash's own, seeded from the wall clock, so a cosmetic tip never shifts the game's
+  // seeded random numbers.
   void ShowRandomTip();
   const std::shared_ptr<SceneModel>& SceneToEnter() const { return _sceneModel; }
   const std::string& TipKey() const { return _tipKey; }
@@ -70,6 +73,7 @@ class SplashScreen : public Game::UI::LoadingScreen {
   std::shared_ptr<SceneModel> _sceneModel;
   float _secondsSinceLastTip = 0;
   std::string _tipKey;
+  std::minstd_rand _tipRandom;
 };
 
 }  // namespace framework
