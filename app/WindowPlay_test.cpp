@@ -13,6 +13,7 @@
 #include "app/Content.h"
 #include "app/HostOptions.h"
 #include "framework/kernel/boot/SplashScreen.h"
+#include "framework/kernel/ui/TextLocalize.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -230,6 +231,36 @@ TEST_F(WindowPlayTest, TheSplashShowsATipAndTheProgressBarDuringStartUp) {
   const auto& t = (*track)["rect"];
   EXPECT_GT(f[2].get<float>() - f[0].get<float>(), 0.9f * (t[2].get<float>() - t[0].get<float>()));
   EXPECT_LT(PixelsUnlike(image, f, Color(0x4F / 255.0f, 0xD1 / 255.0f, 0x5A / 255.0f, 1)), 10);
+}
+
+// The level's HUD shows its words from the localisation tables: the start title on the
+// screen, and every localised label of the level (its end panels too) with its key's text.
+TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] {
+    SceneObject* title = engine.Find("HUD/StartTitle");
+    return InScene("Snake - LevelRunner") && SplashGone() && title && title->ActiveInHierarchy();
+  }, 20)) << "the level's start title shows";
+  Frame();
+  window::Image8 image;
+  const nlohmann::json regions = ShotWithRegions(host, "level-hud", image);
+  ASSERT_TRUE(regions.is_object());
+  const std::string go = Localization::Shared().GetText("UI_GO", "UI");
+  EXPECT_EQ(engine.Find("HUD/StartTitle")->GetComponent<ui::Text>()->GetText(), go);
+  const nlohmann::json* title = Drawn(regions, "HUD/StartTitle");
+  ASSERT_NE(title, nullptr) << regions.dump();
+  EXPECT_EQ((*title)["kind"], "text");
+  EXPECT_GT(PixelsUnlike(image, (*title)["rect"], Color(0.3f, 0.55f, 0.25f, 1)), 50) << "its glyphs are drawn";
+
+  std::vector<framework::Game::UI::TextLocalize*> labels = engine.FindObjectsOfType<framework::Game::UI::TextLocalize>(true);
+  EXPECT_GE(labels.size(), 13u);
+  for (framework::Game::UI::TextLocalize* label : labels) {
+    if (label->Owner().Path().rfind("HUD/", 0) != 0) continue;
+    label->Localize();  // the inactive panels have not started yet
+    EXPECT_EQ(label->Owner().GetComponent<ui::Text>()->GetText(), Localization::Shared().GetText(label->key, "UI"))
+        << label->Owner().Path();
+    EXPECT_TRUE(Localization::Shared().HasText(label->key, "UI")) << label->key;
+  }
 }
 
 }  // namespace

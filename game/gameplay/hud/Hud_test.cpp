@@ -1,11 +1,12 @@
 // The level scene's HUD as content: its texts counting during a played level, its
-// titles, and its layout on the screens of phones and tablets.
+// titles and words, and its layout on the screens of phones and tablets.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "framework/kernel/data/InAppStaticModel.h"
+#include "framework/kernel/ui/TextLocalize.h"
 #include "game/core/VondleGameConstants.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/LoseMenu.h"
@@ -174,6 +175,25 @@ TEST_F(HudTest, FlyingIconsArePooledLandOnTheTargetAndAllocateNothingInFlight) {
   const platform::Vec2 at = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
   EXPECT_NEAR(at.x, aim.x, 1);
   EXPECT_NEAR(at.y, aim.y, 1);
+}
+
+// The HUD's, the end panels' and the menu's words are keys of the localisation tables,
+// not English written into the scenes.
+TEST_F(HudTest, TheWordsOfTheHudThePanelsAndTheMenuComeFromTheLocalisationTables) {
+  const platform::Localization& texts = platform::Localization::Shared();
+  for (const char* scene : {"Snake - LevelRunner", "Snake - Menu"}) {
+    engine.LoadScene(scene);
+    Step();
+    const auto labels = engine.FindObjectsOfType<framework::Game::UI::TextLocalize>(true);
+    EXPECT_GE(labels.size(), 6u) << scene;
+    for (framework::Game::UI::TextLocalize* label : labels) {
+      label->Localize();  // the panels not shown yet have not started
+      const std::string& shown = label->Owner().GetComponent<platform::ui::Text>()->GetText();
+      EXPECT_TRUE(texts.HasText(label->key, label->sheet)) << label->key;
+      EXPECT_EQ(shown, texts.GetText(label->key, label->sheet)) << label->Owner().Path();
+      EXPECT_FALSE(shown.empty()) << label->Owner().Path();
+    }
+  }
 }
 
 TEST_F(HudTest, TheLayoutFitsPhonesAndTablets) {
