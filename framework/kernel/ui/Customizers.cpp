@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/kernel/data/GameVariableModel.h"
+#include "framework/kernel/ui/TextHelpers.h"
 #include "framework/kernel/util/LanguageUtil.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -19,16 +20,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  for (size_t at = 0;;) {
-    const size_t next = text.find(separator, at);
-    pieces.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-    if (next == std::string_view::npos) return pieces;
-    at = next + separator.size();
-  }
 }
 
 }  // namespace
@@ -78,8 +69,8 @@ void CustomizerTMPText::ApplyVariableTo(platform::Transform& transform, const Ga
     return;
   }
   std::vector<std::pair<std::string_view, std::string_view>> texts;
-  for (std::string_view piece : Split(value, ";;")) {
-    const std::vector<std::string_view> parts = Split(piece, "::");
+  for (std::string_view piece : SplitText(value, ";;")) {
+    const std::vector<std::string_view> parts = SplitText(piece, "::");
     if (parts.size() < 2) continue;
     bool known = false;
     for (const auto& t : texts) known = known || t.first == parts[0];

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/data/GameVariableModel.h"
 #include "framework/kernel/data/IGameDynamicModel.h"
+#include "framework/kernel/ui/TextHelpers.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
@@ -19,23 +20,6 @@ namespace framework::Game::UI {
 
 using platform::Log;
 using platform::tween::Sequence;
-
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  for (size_t at = 0;;) {
-    const size_t next = text.find(separator, at);
-    if (next == std::string_view::npos) {
-      pieces.push_back(text.substr(at));
-      return pieces;
-    }
-    pieces.push_back(text.substr(at, next - at));
-    at = next + separator.size();
-  }
-}
-
-}  // namespace
 
 void Menu::Describe(platform::serial::Fields<Menu>& f) {
   f("onShow", &Menu::onShow)("onHide", &Menu::onHide)("onCloseButtonClicked", &Menu::onCloseButtonClicked);
@@ -120,24 +104,20 @@ void Menu::HideInstantly() {
   PostHide();
 }
 
+Sequence Menu::WarnOnPlay(Sequence sequence, const char* what) {
+  platform::Ref<Menu> self(this);
+  sequence.AppendCallback([self, what] {
+    if (Menu* m = self.Get()) Log::Warning("#UI# Element " + m->Owner().Name() + what);
+  });
+  return sequence;
+}
+
 Sequence Menu::Show() {
   Sequence sequence = platform::tween::NewSequence();
   sequence.SetLink(Owner());
   platform::Ref<Menu> self(this);
-  if (_isTransitioning) {
-    sequence.AppendCallback([self] {
-      if (Menu* m = self.Get())
-        Log::Warning("#UI# Element " + m->Owner().Name() + " is transitioning. Show operation ignored.");
-    });
-    return sequence;
-  }
-  if (_isVisible) {
-    sequence.AppendCallback([self] {
-      if (Menu* m = self.Get())
-        Log::Warning("#UI# Element " + m->Owner().Name() + " is already visible. Show operation ignored.");
-    });
-    return sequence;
-  }
+  if (_isTransitioning) return WarnOnPlay(sequence, " is transitioning. Show operation ignored.");
+  if (_isVisible) return WarnOnPlay(sequence, " is already visible. Show operation ignored.");
   ++_pendingTransitions;
   sequence.AppendCallback([self] {
     Menu* m = self.Get();
@@ -170,20 +150,8 @@ Sequence Menu::Hide() {
   Sequence sequence = platform::tween::NewSequence();
   sequence.SetLink(Owner());
   platform::Ref<Menu> self(this);
-  if (_isTransitioning) {
-    sequence.AppendCallback([self] {
-      if (Menu* m = self.Get())
-        Log::Warning("#UI# Element " + m->Owner().Name() + " is transitioning. Hide operation ignored.");
-    });
-    return sequence;
-  }
-  if (!_isVisible) {
-    sequence.AppendCallback([self] {
-      if (Menu* m = self.Get())
-        Log::Warning("#UI# Element " + m->Owner().Name() + " is already hidden. Hide operation ignored.");
-    });
-    return sequence;
-  }
+  if (_isTransitioning) return WarnOnPlay(sequence, " is transitioning. Hide operation ignored.");
+  if (!_isVisible) return WarnOnPlay(sequence, " is already hidden. Hide operation ignored.");
   ++_pendingTransitions;
   sequence.AppendCallback([self] {
     Menu* m = self.Get();
@@ -253,9 +221,9 @@ void Menu::TryCustomization() {
   if (!_gameDynamicModel || !_container) return;
   const std::string& name = Owner().Name();
   for (const GameVariableModel* variable : _gameDynamicModel->GetVariablesStartingWith(name)) {
-    const std::vector<std::string_view> parts = Split(variable->Name, "+");
+    const std::vector<std::string_view> parts = SplitText(variable->Name, "+");
     if (parts.size() < 2) continue;
-    const std::vector<std::string_view> path = Split(parts[0], ".");
+    const std::vector<std::string_view> path = SplitText(parts[0], ".");
     if (path.size() < 2 || path[0] != name) continue;
     platform::SceneObject* target = &Owner();
     for (size_t i = 1; i < path.size() && target; ++i) {

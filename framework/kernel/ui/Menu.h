@@ -133,6 +133,8 @@ class Menu : public platform::Component, public platform::di::IInjectable, publi
  private:
   friend class UISystem;
   void TryCustomization();
+  // A refused show or hide: the sequence only warns, with the object's name, when it plays.
+  platform::tween::Sequence WarnOnPlay(platform::tween::Sequence sequence, const char* what);
 
   std::shared_ptr<IGameDynamicModel> _gameDynamicModel;
   platform::di::Container* _container = nullptr;

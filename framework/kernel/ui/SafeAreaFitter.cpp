@@ -7,26 +7,17 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/serial/Serial.h"
-#include "platform/text/Culture.h"
+#include "framework/kernel/ui/TextHelpers.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace framework {
 
+using Game::UI::LogText;
 using platform::Rect;
 using platform::ScreenOrientation;
 using platform::Vec2;
-
-namespace {
-
-std::string Text(float v) { return platform::Invariant::FormatFixed(v, 2); }
-std::string Text(Vec2 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ")"; }
-std::string Text(const Rect& r) {
-  return "(x:" + Text(r.x) + ", y:" + Text(r.y) + ", width:" + Text(r.width) + ", height:" + Text(r.height) + ")";
-}
-
-}  // namespace
 
 void OrientationData::Describe(platform::serial::Fields<OrientationData>& f) {
   f("orientation", &OrientationData::orientation, platform::serial::EnumAsName)("SafeArea", &OrientationData::SafeArea);
@@ -98,8 +89,8 @@ void SafeAreaFitter::FitToSafeArea() {
   const Rect sa = SafeArea();
   const float width = static_cast<float>(platform::Screen::Width());
   const float height = static_cast<float>(platform::Screen::Height());
-  platform::Log::Info("#SAFE AREA# Full screen rect is " + Text(Rect{0, 0, width, height}) + "\nSafe area rect is " +
-                      Text(sa));
+  platform::Log::Info("#SAFE AREA# Full screen rect is " + LogText(Rect{0, 0, width, height}) + "\nSafe area rect is " +
+                      LogText(sa));
   const ScreenOrientation orientation = Orientation();
   // The inset on the edge where the notch sits.
   float notch = 0;
@@ -127,7 +118,7 @@ void SafeAreaFitter::FitToSafeArea() {
       else _minAnchor = {notch, sa.y};
       break;
   }
-  platform::Log::Info("#ANCHORS# min: " + Text(_minAnchor) + " max: " + Text(_maxAnchor));
+  platform::Log::Info("#ANCHORS# min: " + LogText(_minAnchor) + " max: " + LogText(_maxAnchor));
   const Vec2 screen(width > 0 ? width : 1, height > 0 ? height : 1);
   _minAnchor /= screen;
   _maxAnchor /= screen;
@@ -147,7 +138,8 @@ void SafeAreaFitter::FitToSafeArea() {
   _wasEnsuringNotchSymmetry = _ensureNotchSymmetry;
   if (platform::ui::Text* label = _debugLabel.Get()) {
     const Rect device = platform::Screen::SafeArea();
-    label->SetText("Device SafeArea Position: " + Text(device.Min()) + "\n Device SafeArea Size: " + Text(device.Size()));
+    label->SetText("Device SafeArea Position: " + LogText(device.Min()) +
+                   "\n Device SafeArea Size: " + LogText(device.Size()));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "framework/kernel/ui/Customizers.h"
 #include "framework/kernel/ui/FilteredInputModule.h"
 #include "framework/kernel/ui/Menu.h"
+#include "framework/kernel/ui/TextHelpers.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/system/Application.h"
-#include "platform/text/Culture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -29,12 +29,6 @@ namespace {
 
 constexpr float IPHONE_X_ASPECT = 0.4621f;
 constexpr const char* BACK_BUTTON = "BackButton";
-
-std::string Text(float v) { return platform::Invariant::FormatFixed(v, 2); }
-std::string Text(Vec2 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ")"; }
-std::string Text(const platform::Rect& r) {
-  return "(x:" + Text(r.x) + ", y:" + Text(r.y) + ", width:" + Text(r.width) + ", height:" + Text(r.height) + ")";
-}
 
 Sequence LogOnPlay(std::string line, bool error) {
   Sequence s = platform::tween::NewSequence();
@@ -242,7 +236,7 @@ bool UISystem::HasLargeSafeAreaAtTop() {
   const platform::Rect full{0, 0, static_cast<float>(platform::Screen::Width()),
                             static_cast<float>(platform::Screen::Height())};
   const platform::Rect safe = platform::Screen::SafeArea();
-  Log::Info("#UI# Detected full rect as " + Text(full) + ". Safe area is " + Text(safe));
+  Log::Info("#UI# Detected full rect as " + LogText(full) + ". Safe area is " + LogText(safe));
   return full.height - safe.height > 0.05f * full.height;
 }
 
@@ -273,9 +267,9 @@ void UISystem::AdjustForNotch() {
     header = {0, 80};
     menus = {0, 40};
   }
-  Log::Info("#UI# Applying header offset " + Text(header));
+  Log::Info("#UI# Applying header offset " + LogText(header));
   if (platform::ui::RectTransform* bar = _topBarRect.Get()) bar->SetAnchoredPosition(header);
-  Log::Info("#UI# Applying menus offset " + Text(menus));
+  Log::Info("#UI# Applying menus offset " + LogText(menus));
   if (platform::ui::RectTransform* area = _menusContainer.Get()) {
     area->SetAnchoredPosition(menus);
     const float uiHeight = _uiContainer.Get() ? _uiContainer->SizeDelta().y : 0;
