@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "app/Content.h"
 #include "app/HostOptions.h"
@@ -18,6 +17,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
@@ -31,6 +31,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Png.h"
+#include "platform/window/ScreenRegions.h"
+#include "platform/window/ScreenshotCheck.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -110,37 +112,28 @@ class WindowPlayTest : public platform::testing::EngineTest {
   window::WindowHost host{engine};
 };
 
-// The screenshot of a frame with what it drew where, kept beside SNAKE_KEEP_SCREENSHOT's
-// picture when that is set.
-nlohmann::json ShotWithRegions(window::WindowHost& host, const std::string& name, window::Image8& image) {
-  const std::filesystem::path folder = ::testing::TempDir();
-  const auto png = folder / ("snake-window-" + name + ".png");
-  const auto regions = folder / ("snake-window-" + name + ".json");
-  std::string why;
-  EXPECT_TRUE(host.Screenshot(png, why, regions)) << why;
-  EXPECT_TRUE(window::ReadPng(png, image, why)) << why;
+// The last frame and what it drew where; with SNAKE_KEEP_SCREENSHOT=FILE the picture is
+// kept beside FILE as FILE-name.png.
+serial::Json ShotWithRegions(window::WindowHost& host, Engine& engine, const std::string& name, window::Image8& frame) {
+  host.Capture(frame);
   if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
-    std::string kept = keep;
-    if (kept.size() > 4 && kept.ends_with(".png")) kept.resize(kept.size() - 4);
-    std::filesystem::copy_file(png, kept + "-" + name + ".png", std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-" + name + ".png";
+    EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
   }
-  std::ifstream in(regions);
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-  std::error_code ec;
-  std::filesystem::remove(png, ec);
-  std::filesystem::remove(regions, ec);
-  return parsed;
+  return window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(), host.Renderer().Textures(),
+                                       frame.width, frame.height);
 }
 
 // The drawn graphic whose path ends with `path`, or null.
-const nlohmann::json* Drawn(const nlohmann::json& regions, const std::string& path) {
-  for (const nlohmann::json& g : regions["graphics"])
+const serial::Json* Drawn(const serial::Json& regions, const std::string& path) {
+  for (const serial::Json& g : regions["graphics"])
     if (g["path"].get<std::string>().ends_with(path) && g["color"][3].get<float>() > 0.5f) return &g;
   return nullptr;
 }
 
 // How many pixels of a rect ([x0, y0, x1, y1], origin bottom-left) are far from `c`.
-int PixelsUnlike(const window::Image8& image, const nlohmann::json& rect, Color c) {
+int PixelsUnlike(const window::Image8& image, const serial::Json& rect, Color c) {
   int unlike = 0;
   for (int y = rect[1].get<int>() + 2; y < rect[3].get<int>() - 2; ++y)
     for (int x = rect[0].get<int>() + 2; x < rect[2].get<int>() - 2; ++x) {
@@ -218,19 +211,20 @@ TEST_F(WindowPlayTest, TheSplashShowsATipAndTheProgressBarDuringStartUp) {
   EXPECT_FLOAT_EQ(splash->Progress(), 1);
 
   window::Image8 image;
-  const nlohmann::json regions = ShotWithRegions(host, "splash", image);
-  ASSERT_TRUE(regions.is_object());
-  const nlohmann::json* label = Drawn(regions, "Splash/SafeArea/Tip/TipLabel");
-  const nlohmann::json* track = Drawn(regions, "Splash/SafeArea/ProgressBar/Background");
-  const nlohmann::json* fill = Drawn(regions, "Splash/SafeArea/ProgressBar/FillArea/Fill");
+  const serial::Json regions = ShotWithRegions(host, engine, "splash", image);
+  const serial::Json* label = Drawn(regions, "Splash/SafeArea/Tip/TipLabel");
+  const serial::Json* track = Drawn(regions, "Splash/SafeArea/ProgressBar/Background");
+  const serial::Json* fill = Drawn(regions, "Splash/SafeArea/ProgressBar/FillArea/Fill");
   ASSERT_TRUE(label && track && fill) << regions.dump();
   EXPECT_EQ((*label)["kind"], "text");
-  // The tip's glyphs stand out of its panel; the bar is filled to its end.
+  // The tip's glyphs stand out of its panel; the bar is drawn, filled to its end.
   EXPECT_GT(PixelsUnlike(image, (*label)["rect"], Color(0.15f, 0.19f, 0.31f, 1)), 50);
   const auto& f = (*fill)["rect"];
   const auto& t = (*track)["rect"];
   EXPECT_GT(f[2].get<float>() - f[0].get<float>(), 0.9f * (t[2].get<float>() - t[0].get<float>()));
-  EXPECT_LT(PixelsUnlike(image, f, Color(0x4F / 255.0f, 0xD1 / 255.0f, 0x5A / 255.0f, 1)), 10);
+  window::ScreenshotCheck check(image, regions);
+  ASSERT_TRUE(check.Valid()) << check.Report();
+  EXPECT_TRUE(check.Graphics("Splash/SafeArea/ProgressBar")) << check.Report();
 }
 
 // The level's HUD shows its words from the localisation tables: the start title on the
@@ -243,11 +237,10 @@ TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
   }, 20)) << "the level's start title shows";
   Frame();
   window::Image8 image;
-  const nlohmann::json regions = ShotWithRegions(host, "level-hud", image);
-  ASSERT_TRUE(regions.is_object());
+  const serial::Json regions = ShotWithRegions(host, engine, "level-hud", image);
   const std::string go = Localization::Shared().GetText("UI_GO", "UI");
   EXPECT_EQ(engine.Find("HUD/StartTitle")->GetComponent<ui::Text>()->GetText(), go);
-  const nlohmann::json* title = Drawn(regions, "HUD/StartTitle");
+  const serial::Json* title = Drawn(regions, "HUD/StartTitle");
   ASSERT_NE(title, nullptr) << regions.dump();
   EXPECT_EQ((*title)["kind"], "text");
   EXPECT_GT(PixelsUnlike(image, (*title)["rect"], Color(0.3f, 0.55f, 0.25f, 1)), 50) << "its glyphs are drawn";
@@ -261,6 +254,32 @@ TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
         << label->Owner().Path();
     EXPECT_TRUE(Localization::Shared().HasText(label->key, "UI")) << label->key;
   }
+}
+
+// The committed route wins level 1, and the win panel shows its art: each of its images as
+// its sprite's file holds it. SNAKE_KEEP_SCREENSHOT=FILE keeps the picture to look at.
+TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
+  HostOptions options;
+  options.level = 1;
+  options.inputFile = (std::filesystem::path(SNAKE_TEST_ASSETS).parent_path() / "tests/game/level1_win.input").string();
+  std::string error;
+  ASSERT_TRUE(RegisterContent(engine, options, error)) << error;
+  Random::Seed(2);  // rivals that leave the route's berries alone
+  engine.LoadScene(HostOptions::LEVEL_SCENE);
+  RenderWorld::Of(engine).SetRenderHook(nullptr);  // drawn once, at the end
+  ASSERT_TRUE(RunUntil([&] { return Run() && Run()->UI() && Run()->UI()->IsWinMenuShown(); }, 60)) << "level 1 won";
+  RunUntil([] { return false; }, 1.5f);  // the panel's entrance
+  window::Image8 frame;
+  host.Capture(frame);
+  const serial::Json regions = window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(),
+                                                             host.Renderer().Textures(), frame.width, frame.height);
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+    const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-win.png";
+    EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
+  }
+  window::ScreenshotCheck check(frame, regions);
+  ASSERT_TRUE(check.Valid()) << check.Report();
+  EXPECT_TRUE(check.Graphics("HUD/WinMenu/Window")) << check.Report();
 }
 
 }  // namespace
