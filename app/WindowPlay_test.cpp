@@ -116,7 +116,7 @@ class WindowPlayTest : public platform::testing::EngineTest {
 // kept beside FILE as FILE-name.png.
 serial::Json ShotWithRegions(window::WindowHost& host, Engine& engine, const std::string& name, window::Image8& frame) {
   host.Capture(frame);
-  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT"); keep && *keep) {
     std::string error;
     const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-" + name + ".png";
     EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
@@ -273,7 +273,7 @@ TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
   host.Capture(frame);
   const serial::Json regions = window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(),
                                                              host.Renderer().Textures(), frame.width, frame.height);
-  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT"); keep && *keep) {
     const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-win.png";
     EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
   }

@@ -221,7 +221,7 @@ TEST_F(ButtonTest, TheFeedbackOfARepeatableButtonPlaysAtMostEveryMinimumDelay) {
   EXPECT_LE(sound->played.size(), static_cast<size_t>(1 / button._clickFxMinDelay) + 1);
 }
 
-TEST_F(ButtonTest, AToggleGrowsAndRecoloursWhenSelectedAndShrinksBack) {
+TEST_F(ButtonTest, AToggleTappedOnGrowsAndRecoloursAndTappedOffShrinksBack) {
   SceneObject& o = MakeImage("Tab", canvas, 0, 0, 100, 100);
   auto& toggle = o.AddComponent<platform::ui::Toggle>();
   auto& look = o.AddComponent<ButtonToggle>();
@@ -242,7 +242,7 @@ TEST_F(ButtonTest, AToggleGrowsAndRecoloursWhenSelectedAndShrinksBack) {
   look.onDeselected.AddListener([&](bool) { events.push_back("deselected"); });
   look.Initialize();
   Step();
-  look.Select();
+  Tap({50, 50});
   EXPECT_TRUE(look.IsSelected());
   Step();
   EXPECT_EQ(look._background->sprite, "tab_wide");
@@ -251,12 +251,18 @@ TEST_F(ButtonTest, AToggleGrowsAndRecoloursWhenSelectedAndShrinksBack) {
   EXPECT_EQ(element.PreferredSize(), Vec2(180, 100));
   EXPECT_EQ(look._background->color, Color(1, 0.5f, 0, 1));
   EXPECT_FLOAT_EQ(nameGroup.alpha, 1);
-  toggle.SetIsOn(false);
+  Step(30);
+  Tap({50, 50});
+  EXPECT_FALSE(toggle.IsOn());
   StepSeconds(0.3f);
   EXPECT_EQ(element.PreferredSize(), Vec2(100, 100));
   EXPECT_EQ(look._background->sprite, "tab");
   EXPECT_FLOAT_EQ(nameGroup.alpha, 0);
   EXPECT_THAT(events, ElementsAre("selected", "deselected"));
+  look.Select();
+  EXPECT_TRUE(toggle.IsOn());
+  look.Deselect();
+  EXPECT_THAT(events, ElementsAre("selected", "deselected", "selected", "deselected"));
 }
 
 class TabsTest : public ButtonTest {
