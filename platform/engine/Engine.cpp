@@ -178,6 +178,11 @@ int64_t Engine::WallClockTicks() const {
   return _wallTicksAtZero + static_cast<int64_t>(std::llround(_time.unscaledTime * WallClock::TICKS_PER_SECOND));
 }
 
+int32_t Engine::LocalTimeOffsetSeconds() const {
+  if (_localOffsetSet) return _localOffsetSeconds;
+  return _realClock ? WallClock::DeviceLocalOffsetSeconds() : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Objects and hierarchy
 

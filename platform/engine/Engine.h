@@ -85,6 +85,14 @@ class Engine {
   void SetWallClockTicks(int64_t ticks);  // simulated clock: now = ticks
   void AdvanceWallClock(double seconds);  // may be negative
   int64_t WallClockTicks() const;
+  // Local time minus UTC, in seconds. Unless set: the device's zone with the real clock,
+  // UTC (0) with the simulated one, so headless runs do not depend on the machine.
+  void SetLocalTimeOffset(int32_t seconds) {
+    _localOffsetSeconds = seconds;
+    _localOffsetSet = true;
+  }
+  void ClearLocalTimeOffset() { _localOffsetSet = false; }
+  int32_t LocalTimeOffsetSeconds() const;
 
   // ---- objects ----
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -234,6 +242,8 @@ class Engine {
   bool _tearingDown = false;
   bool _realClock = false;
   int64_t _wallTicksAtZero = 0;  // simulated wall clock = this + unscaled time
+  int32_t _localOffsetSeconds = 0;
+  bool _localOffsetSet = false;
   double _physicsAccumulator = 0;
   uint64_t _physicsSteps = 0;
 

@@ -369,6 +369,12 @@ TEST_F(Lifecycle, TimeScaleAndWallClock) {
   EXPECT_FALSE(WallClock::TryParseIso8601("yesterday", t));
   EXPECT_EQ(WallClock::UnixSecondsToTicks(0), WallClock::UNIX_EPOCH_TICKS);
   EXPECT_EQ(WallClock::TicksToUnixSeconds(WallClock::UNIX_EPOCH_TICKS - 1), -1);
+  // Headless runs are on UTC until a test sets a zone.
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
+  engine.SetLocalTimeOffset(-(3 * 3600 + 1800));
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), -12600);
+  engine.ClearLocalTimeOffset();
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
 }
 
 class Spinner : public Component {
