@@ -43,10 +43,11 @@ struct HttpResponse {
   std::string error;  // why it failed, for the log
 };
 
-// One request. Done once its response is in; a cancelled request is never done.
-class HttpOperation {
+// One request. Done once its response is in; a cancelled request is never done. A
+// routine can wait for it (co_await WaitOperation(operation)).
+class HttpOperation : public IAsyncOperation {
  public:
-  bool IsDone() const { return _done; }
+  bool IsDone() const override { return _done; }
   bool IsCancelled() const { return _cancelled; }
   // Valid once done.
   const HttpResponse& Response() const { return _response; }

@@ -21,6 +21,7 @@
 #include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/tasks/TaskTestSupport.h"
 #include "framework/server/ErrorCodes.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/Template.h"
@@ -38,6 +39,7 @@ class BootTest : public platform::testing::EngineTest {
     RegisterKernelComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterServerComponents();
   }
   ~BootTest() override {
     // The project container hangs from process-wide state; the next test starts without one.

@@ -12,7 +12,6 @@
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
 #include "framework/kernel/ui/LoadingScreen.h"
-#include "framework/server/DIServerInstaller.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {
@@ -33,7 +32,6 @@ void RegisterKernelComponents() {
   ComponentRegistry::Register<InstallerComponent<DIMessageBusInstaller>>("DIMessageBusInstaller");
   ComponentRegistry::Register<DIUserControllerInstaller>("DIUserControllerInstaller");
   ComponentRegistry::Register<Game::DIGameDataInstaller>("Game.DIGameDataInstaller");
-  ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
   ComponentRegistry::Register<UserController>("UserController");
   ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
   ComponentRegistry::Register<Game::UI::LoadingScreen>("Game.UI.LoadingScreen");

@@ -1,5 +1,6 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/server/engine/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
@@ -23,6 +24,7 @@ void RegisterBridgeComponents() {
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterServerComponents();
 }
 
 }  // namespace game
