@@ -10,7 +10,7 @@
 namespace framework {
 namespace {
 
-TEST(CallSecuritySigner, SignsWithTheDecipheredSaltAndChecksCaseSensitively) {
+TEST(ServerCallSecuritySigner, SignsWithTheDecipheredSaltAndChecksCaseSensitively) {
   auto settings = std::make_shared<CoreServerSettings>();
   settings->_passPhrase = "AnyPhrase20Chars1234";
   settings->_serverHash = StringCipher::Encrypt("pepper", settings->_passPhrase);
@@ -28,7 +28,7 @@ TEST(CallSecuritySigner, SignsWithTheDecipheredSaltAndChecksCaseSensitively) {
   EXPECT_EQ(signer.Md5(json), platform::crypto::Md5Hex(json));
 }
 
-TEST(CallSecuritySigner, WithoutASaltTheSignatureIsThePlainDigestAndABadSaltSignsNothing) {
+TEST(ServerCallSecuritySigner, WithoutASaltTheSignatureIsThePlainDigestAndABadSaltSignsNothing) {
   auto settings = std::make_shared<CoreServerSettings>();
   CallSecuritySigner signer(settings);
   EXPECT_EQ(signer.Sign("{}"), signer.Md5("{}"));

@@ -30,7 +30,8 @@ TEST(CoreServerSettings, TheAssetHasFiveServersAnOfflineProductionAndASaltThatDe
 
 TEST(CoreServerSettings, ReleaseBuildsFollowTheProductionServerAndDevelopmentBuildsTheSelectedOne) {
   CoreServerSettings settings;
-  settings.serverList = {{Server::production, "https://game.example.com/"}, {Server::localhost2, "http://localhost:9090/"}};
+  settings.serverList = {{Server::production, "https://game.example.com/"},
+                         {Server::localhost2, "http://localhost:9090/"}};
   settings._selectedServer = Server::localhost2;
   settings._productionServer = Server::production;
   EXPECT_EQ(settings.serverURL(false), "https://game.example.com/index.php/");

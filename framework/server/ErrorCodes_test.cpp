@@ -9,7 +9,7 @@
 namespace framework {
 namespace {
 
-TEST(ErrorCodes, TheInverseNamesEveryCodeButTheTwoClientOnesAndTheLaterOfTwoNames) {
+TEST(ServerErrorCodes, TheInverseNamesEveryCodeButTheTwoClientOnesAndTheLaterOfTwoNames) {
   EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(1302, "Unknown"), "SaleNotFound");
   EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(99, "x"), "None");
   EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(41015, "Unknown"), "QuibbetRecruiterNotInProgress");
@@ -20,7 +20,7 @@ TEST(ErrorCodes, TheInverseNamesEveryCodeButTheTwoClientOnesAndTheLaterOfTwoName
   EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(60050, "x"), "TornavelInvalidTime");
 }
 
-TEST(ErrorCodes, TableAndInverseComeFromOneList) {
+TEST(ServerErrorCodes, TableAndInverseComeFromOneList) {
   // Every listed name is a constant of the table, and names its own code in the inverse
   // unless it is excluded or shadowed by a later name of the same value.
   std::set<int32_t> seen;

@@ -184,7 +184,8 @@ void IJsonSystem::PopulateDictionary(Map& _data, const Map& _deserialized) const
 template <class T, class Enable = void>
 struct JsonTypeName {
   static std::string Get() {
-    static_assert(requires { T::JSON_TYPE_NAME; }, "give the record a static constexpr JSON_TYPE_NAME");
+    static_assert(
+        requires { T::JSON_TYPE_NAME; }, "give the record a static constexpr JSON_TYPE_NAME");
     return std::string(T::JSON_TYPE_NAME);
   }
 };

@@ -31,7 +31,7 @@ struct Reply {
   }
 };
 
-TEST(JsonSystem, WritesCompactTextWithFloatsThatKeepAFraction) {
+TEST(ServerJsonSystem, WritesCompactTextWithFloatsThatKeepAFraction) {
   JsonSystem json;
   Json parameters = Json::object();
   platform::serial::AppendMember(parameters, "text", "a");
@@ -45,24 +45,26 @@ TEST(JsonSystem, WritesCompactTextWithFloatsThatKeepAFraction) {
   EXPECT_EQ(json.SerializeObject(reply), R"({"time":0,"price":1.0,"counts":[1,2,3],"stock":{"wood":1},"when":30})");
 }
 
-TEST(JsonSystem, ValuesHeldAsAnyValueCarryTheirTypeAndScalarsDoNot) {
-  EXPECT_EQ(WriteAnyValue(std::vector<std::string>{"a", "b"}).dump(), R"({"$type":"List<String>","$values":["a","b"]})");
-  EXPECT_EQ(WriteAnyValue(std::map<std::string, int32_t>{{"x", 1}}).dump(), R"({"$type":"Dictionary<String,Int32>","x":1})");
+TEST(ServerJsonSystem, ValuesHeldAsAnyValueCarryTheirTypeAndScalarsDoNot) {
+  EXPECT_EQ(WriteAnyValue(std::vector<std::string>{"a", "b"}).dump(),
+            R"({"$type":"List<String>","$values":["a","b"]})");
+  EXPECT_EQ(WriteAnyValue(std::map<std::string, int32_t>{{"x", 1}}).dump(),
+            R"({"$type":"Dictionary<String,Int32>","x":1})");
   EXPECT_EQ(WriteAnyValue(std::string("s")).dump(), R"("s")");
   EXPECT_EQ(WriteAnyValue(7).dump(), "7");
 }
 
-TEST(JsonSystem, ReadsExactKeysThenIgnoringCaseAndFillsInPlace) {
+TEST(ServerJsonSystem, ReadsExactKeysThenIgnoringCaseAndFillsInPlace) {
   JsonSystem json;
   Reply reply;
   json.PopulateObject(R"({"Time":5,"COUNTS":[9],"stock":{"stone":2},"unknown":{"deep":[1]}})", reply);
   EXPECT_EQ(reply.time, 5);
-  EXPECT_EQ(reply.counts, std::vector<int32_t>{9});                                       // lists are replaced
+  EXPECT_EQ(reply.counts, std::vector<int32_t>{9});                                     // lists are replaced
   EXPECT_EQ(reply.stock, (std::map<std::string, int32_t>{{"stone", 2}, {"wood", 1}}));  // maps filled in place
   EXPECT_EQ(json.DeserializeObject<Reply>(R"({"when":30})").when.time_since_epoch().count(), 30);
 }
 
-TEST(JsonSystem, MalformedTextAndValuesThatDoNotFitRaiseJsonErrorsKeepingWhatWasRead) {
+TEST(ServerJsonSystem, MalformedTextAndValuesThatDoNotFitRaiseJsonErrorsKeepingWhatWasRead) {
   JsonSystem json;
   Reply reply;
   try {
@@ -92,7 +94,7 @@ struct Profile {
   }
 };
 
-TEST(JsonSystem, ObservableValuesAreWrittenPlainAndReadIntoTheSameObservable) {
+TEST(ServerJsonSystem, ObservableValuesAreWrittenPlainAndReadIntoTheSameObservable) {
   JsonSystem json;
   Profile profile;
   std::vector<int32_t> heard;
@@ -113,7 +115,7 @@ struct Building {
   }
 };
 
-TEST(JsonSystem, MergingDictionariesKeepsEachExistingObjectAndWhatTheNewValueLeavesNull) {
+TEST(ServerJsonSystem, MergingDictionariesKeepsEachExistingObjectAndWhatTheNewValueLeavesNull) {
   JsonSystem json;
   std::map<std::string, std::shared_ptr<Building>> data;
   data["a"] = std::make_shared<Building>(Building{"a", 3});
@@ -169,7 +171,7 @@ struct Team {
   static void Describe(Fields<Team>& f) { f("members", &Team::members); }
 };
 
-TEST(JsonSystem, ACreationConverterMakesEachObjectDeclaredAsItsInterface) {
+TEST(ServerJsonSystem, ACreationConverterMakesEachObjectDeclaredAsItsInterface) {
   static const bool registered = [] {
     platform::serial::RegisterType<IMember, Member>("Member");
     return true;
@@ -204,7 +206,7 @@ struct Drawing {
   static void Describe(Fields<Drawing>& f) { f("shape", &Drawing::shape); }
 };
 
-TEST(JsonSystem, TypeNamesAreTakenOnlyFromTheRegisteredTypes) {
+TEST(ServerJsonSystem, TypeNamesAreTakenOnlyFromTheRegisteredTypes) {
   static const bool registered = [] {
     platform::serial::RegisterType<Shape, Circle>("Circle");
     return true;

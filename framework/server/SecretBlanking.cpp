@@ -9,8 +9,10 @@ bool IsBlankedKey(std::string_view key) { return key == "session" || key == "id_
 void BlankSecrets(platform::serial::Json& value) {
   if (value.is_object()) {
     for (auto& [key, member] : platform::serial::Members(value)) {
-      if (IsBlankedKey(key)) member = "";
-      else BlankSecrets(member);
+      if (IsBlankedKey(key))
+        member = "";
+      else
+        BlankSecrets(member);
     }
   } else if (value.is_array()) {
     for (auto& item : value) BlankSecrets(item);

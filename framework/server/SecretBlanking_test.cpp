@@ -5,7 +5,7 @@
 namespace framework {
 namespace {
 
-TEST(SecretBlanking, SessionAndUserIdAreBlankedAtAnyDepthAndNothingElse) {
+TEST(ServerSecretBlanking, SessionAndUserIdAreBlankedAtAnyDepthAndNothingElse) {
   EXPECT_EQ(BlankedText(R"({"session":"s-1","player":{"id_user":"u-9","nick":"n"},"list":[{"session":"s-2"}],"x":1})"),
             R"({"session":"","player":{"id_user":"","nick":"n"},"list":[{"session":""}],"x":1})");
   EXPECT_EQ(BlankedText("<html>busy</html>"), "<html>busy</html>");

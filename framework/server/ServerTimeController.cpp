@@ -7,7 +7,8 @@
 
 namespace framework {
 
-ServerTimeController::ServerTimeController() : ServerTimeController([] { return platform::WallClock::UtcNowUnixSeconds(); }) {}
+ServerTimeController::ServerTimeController()
+    : ServerTimeController([] { return platform::WallClock::UtcNowUnixSeconds(); }) {}
 
 ServerTimeController::ServerTimeController(Clock deviceClock, std::shared_ptr<IMessageBusGlobalSubscriber> messageBus)
     : _deviceClock(std::move(deviceClock)), _messageBus(std::move(messageBus)) {}
@@ -23,7 +24,9 @@ void ServerTimeController::SetReferenceTime(int64_t serverUnixSeconds) {
   _hasReference = true;
 }
 
-int32_t ServerTimeController::GetHoursDifferenceWithServer() { return platform::WallClock::LocalOffsetSeconds() / 3600; }
+int32_t ServerTimeController::GetHoursDifferenceWithServer() {
+  return platform::WallClock::LocalOffsetSeconds() / 3600;
+}
 
 void ServerTimeController::Tick() {
   if (_timeElapsed >= 1.0f) {

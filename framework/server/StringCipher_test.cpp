@@ -9,8 +9,9 @@ namespace {
 
 constexpr const char* PHRASE = "AnyPhrase20Chars1234";
 
-TEST(StringCipher, RoundTripsWithFreshSaltAndIVEachTime) {
-  for (const std::string& text : {std::string(), std::string("salt"), std::string(100, 'x'), std::string("\xc3\xa9t\xc3\xa9")}) {
+TEST(ServerStringCipher, RoundTripsWithFreshSaltAndIVEachTime) {
+  for (const std::string& text :
+       {std::string(), std::string("salt"), std::string(100, 'x'), std::string("\xc3\xa9t\xc3\xa9")}) {
     const std::string first = StringCipher::Encrypt(text, PHRASE);
     const std::string second = StringCipher::Encrypt(text, PHRASE);
     EXPECT_NE(first, second);
@@ -22,7 +23,7 @@ TEST(StringCipher, RoundTripsWithFreshSaltAndIVEachTime) {
   EXPECT_EQ(StringCipher::Generate256BitsOfRandomEntropy().size(), 32u);
 }
 
-TEST(StringCipher, RefusesTextThatIsNotOneOfItsOwn) {
+TEST(ServerStringCipher, RefusesTextThatIsNotOneOfItsOwn) {
   const std::string sealed = StringCipher::Encrypt("secret salt", PHRASE);
   int refused = 0;
   try {

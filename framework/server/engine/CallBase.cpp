@@ -52,7 +52,9 @@ void CallBase::SetParameter(std::string_view parameter, Json value) {
   platform::serial::AppendMember(callParameters, std::string(parameter), std::move(value));
 }
 
-void CallBase::AddParameter(std::string_view parameter, std::string value) { SetParameter(parameter, Json(std::move(value))); }
+void CallBase::AddParameter(std::string_view parameter, std::string value) {
+  SetParameter(parameter, Json(std::move(value)));
+}
 void CallBase::AddParameter(std::string_view parameter, bool value) { SetParameter(parameter, Json(value)); }
 void CallBase::AddParameter(std::string_view parameter, int32_t value) { SetParameter(parameter, Json(value)); }
 void CallBase::AddParameter(std::string_view parameter, float value) {
@@ -115,13 +117,19 @@ Json CallBase::ParametersAsText() const {
   Json copy = Json::object();
   for (const auto& [name, value] : platform::serial::Members(callParameters)) {
     std::string text;
-    if (IsBlankedKey(name)) text = "";
-    else if (value.is_string()) text = value.get_ref<const std::string&>();
-    else if (value.is_boolean()) text = value.get<bool>() ? "True" : "False";
-    else if (value.is_number()) text = value.dump();
-    else if (const Json* type = value.is_object() ? platform::serial::FindMember(value, platform::serial::TYPE_KEY) : nullptr)
+    if (IsBlankedKey(name))
+      text = "";
+    else if (value.is_string())
+      text = value.get_ref<const std::string&>();
+    else if (value.is_boolean())
+      text = value.get<bool>() ? "True" : "False";
+    else if (value.is_number())
+      text = value.dump();
+    else if (const Json* type =
+                 value.is_object() ? platform::serial::FindMember(value, platform::serial::TYPE_KEY) : nullptr)
       text = type->is_string() ? type->get<std::string>() : "Object";
-    else text = value.is_array() ? "Array" : value.is_null() ? "Null" : "Object";
+    else
+      text = value.is_array() ? "Array" : value.is_null() ? "Null" : "Object";
     platform::serial::AppendMember(copy, name, std::move(text));
   }
   return copy;

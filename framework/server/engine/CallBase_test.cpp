@@ -27,9 +27,9 @@ class Context : public IBiGameEventModelProvider {
   bool ShouldStoreUniqueEvent(const std::string&) override { return false; }
 };
 
-class CallObjects : public testing::ServerFixture {
+class ServerCallObjects : public testing::ServerFixture {
  protected:
-  CallObjects() {
+  ServerCallObjects() {
     startServer = false;
     scripted = std::make_shared<testing::ScriptedTransport>();
   }
@@ -38,8 +38,13 @@ class CallObjects : public testing::ServerFixture {
   Json Send(const std::string& reply, std::vector<std::string>* outcome = nullptr) {
     scripted->Reply(reply);
     auto echo = Create<CallEcho>();
-    echo->Call([outcome](CallBase&) { if (outcome) outcome->push_back("ok"); },
-               [outcome](CallBase&) { if (outcome) outcome->push_back("fail"); });
+    echo->Call(
+        [outcome](CallBase&) {
+          if (outcome) outcome->push_back("ok");
+        },
+        [outcome](CallBase&) {
+          if (outcome) outcome->push_back("fail");
+        });
     EXPECT_TRUE(StepUntil([&] { return echo->HasEnded(); }));
     return Json::parse(scripted->SentRequests().back().data);
   }
@@ -51,7 +56,7 @@ class CallObjects : public testing::ServerFixture {
   static constexpr const char* OK = R"({"result":1,"errorCode":99})";
 };
 
-TEST_F(CallObjects, EveryRequestCarriesTheCommonParametersInOrderAndTsCountsCalls) {
+TEST_F(ServerCallObjects, EveryRequestCarriesTheCommonParametersInOrderAndTsCountsCalls) {
   Build();
   engine.SetLocalTimeOffset(5 * 3600 + 1800);
   auto echo = Create<CallEcho>();
@@ -77,7 +82,7 @@ TEST_F(CallObjects, EveryRequestCarriesTheCommonParametersInOrderAndTsCountsCall
   EXPECT_FLOAT_EQ(first["ts"].get<float>(), sentAt);  // the first call of the process: game time alone
 }
 
-TEST_F(CallObjects, TelemetryRidesAlongOnlyWhileActiveAndNotInFlight) {
+TEST_F(ServerCallObjects, TelemetryRidesAlongOnlyWhileActiveAndNotInFlight) {
   Build();
   BiGameEventSystem& queue = Telemetry();
   queue.SetDataProvider(std::make_shared<Context>());
@@ -116,12 +121,12 @@ TEST_F(CallObjects, TelemetryRidesAlongOnlyWhileActiveAndNotInFlight) {
   queue.SetSendingFlag(false);
   queue.SetActive(false);
   sent = Send(OK);
-  for (const char* key : {"analytics_events", "current_goal", "current_subgoals", "ads_viewed", "noads",
-                          "current_resources", "variant"})
+  for (const char* key :
+       {"analytics_events", "current_goal", "current_subgoals", "ads_viewed", "noads", "current_resources", "variant"})
     EXPECT_FALSE(sent.contains(key)) << key;
 }
 
-TEST_F(CallObjects, ARefusalIsCopiedToAnalyticsWithTheSecretsBlanked) {
+TEST_F(ServerCallObjects, ARefusalIsCopiedToAnalyticsWithTheSecretsBlanked) {
   Build();
   scripted->Reply(R"({"result":2,"errorCode":1302})");
   auto echo = Create<CallEcho>();
@@ -142,13 +147,14 @@ TEST_F(CallObjects, ARefusalIsCopiedToAnalyticsWithTheSecretsBlanked) {
   EXPECT_EQ(LogText().find("secret"), std::string::npos) << LogText();
 }
 
-TEST_F(CallObjects, AnotherDeviceCallsBackOnlyWhenTheKernelAllowsIt) {
+TEST_F(ServerCallObjects, AnotherDeviceCallsBackOnlyWhenTheKernelAllowsIt) {
   Build();
   for (bool block : {true, false}) {
     events.Clear();
     BoundKernelSettings() = KernelSettings();
     if (!block) {
-      ASSERT_TRUE(platform::serial::PopulateText(BoundKernelSettings(), R"({"_blockCallOnInvalidSession":false})").ok());
+      ASSERT_TRUE(
+          platform::serial::PopulateText(BoundKernelSettings(), R"({"_blockCallOnInvalidSession":false})").ok());
     }
     Telemetry().EnqueueEvent(BiGameEventModel{});
     scripted->Reply(R"({"result":2,"errorCode":101})");
@@ -176,7 +182,7 @@ class SessionCall : public CallClass<SessionCall, CallSessionBinded> {
   void OnInject() override { command = "/Clan/Info"; }
 };
 
-TEST_F(CallObjects, ASessionBoundCallTakesTheSessionWhenSentAndDropsOneLeadingSlash) {
+TEST_F(ServerCallObjects, ASessionBoundCallTakesTheSessionWhenSentAndDropsOneLeadingSlash) {
   extraInstallers = [](platform::di::Container& c) { c.Bind<SessionCall::Factory>().AsSingle().NonLazy(); };
   Build();
   auto call = Create<SessionCall>();

@@ -30,7 +30,8 @@ struct CallStartedEvent : IMessageBusEvent {
 };
 
 struct CallSuccessEvent : IMessageBusEvent {
-  CallSuccessEvent(std::shared_ptr<CallBase> call, std::string reply) : Call(std::move(call)), Reply(std::move(reply)) {}
+  CallSuccessEvent(std::shared_ptr<CallBase> call, std::string reply)
+      : Call(std::move(call)), Reply(std::move(reply)) {}
   std::shared_ptr<CallBase> Call;
   std::string Reply;  // deciphered
 };

@@ -16,12 +16,12 @@ class LoudEcho : public CallEcho {
   }
 };
 
-class Registry : public testing::ServerFixture {
+class ServerCallFactory : public testing::ServerFixture {
  protected:
-  Registry() { startServer = false; }
+  ServerCallFactory() { startServer = false; }
 };
 
-TEST_F(Registry, CreatesWiredCallsAndLogsWhatItCannotCreate) {
+TEST_F(ServerCallFactory, CreatesWiredCallsAndLogsWhatItCannotCreate) {
   auto echo = Create<CallEcho>();
   ASSERT_NE(echo, nullptr);
   EXPECT_EQ(echo->command, "echo");
@@ -32,7 +32,7 @@ TEST_F(Registry, CreatesWiredCallsAndLogsWhatItCannotCreate) {
   EXPECT_TRUE(log.Contains("LoudEcho"));
 }
 
-TEST_F(Registry, ASecondCreatorWinsLoudlyAndAnOverwriteQuietly) {
+TEST_F(ServerCallFactory, ASecondCreatorWinsLoudlyAndAnOverwriteQuietly) {
   Build();
   log.Clear();
   Container().Bind<CallEcho::Factory>().WithId("again").AsSingle().NonLazy();

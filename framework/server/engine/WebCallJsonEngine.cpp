@@ -152,10 +152,10 @@ platform::Routine WebCallJsonEngine::SendCall(std::shared_ptr<CallBase> call) {
     if (!settings || !signer || !json) throw platform::MisuseError("the call engine was not injected");
     plain = json->SerializeObject(call->callParameters);
     const std::string signature = signer->Sign(plain);
-    const std::string data =
-        settings->encryptedCalls()
-            ? platform::crypto::Base64Encode(platform::crypto::AesCbcEncrypt(settings->PayloadKey(), settings->PayloadIV(), plain))
-            : plain;
+    const std::string data = settings->encryptedCalls()
+                                 ? platform::crypto::Base64Encode(platform::crypto::AesCbcEncrypt(
+                                       settings->PayloadKey(), settings->PayloadIV(), plain))
+                                 : plain;
     body = platform::net::EncodeForm({{"data", data}, {"data2", signature}});
     url = settings->serverURL();
   } catch (...) {
@@ -222,8 +222,10 @@ void WebCallJsonEngine::HandleReply(const std::shared_ptr<CallBase>& call, const
     if (context->ErrorCount() > 0) throw JsonError(platform::serial::Result(context->Errors()).error());
     call->ProcessResult();
     if (!_messageBus) return;
-    if (IsServerError(*call)) _messageBus->Notify(CallServerErrorEvent(call, call->errorCode, reply));
-    else _messageBus->Notify(CallSuccessEvent(call, reply));
+    if (IsServerError(*call))
+      _messageBus->Notify(CallServerErrorEvent(call, call->errorCode, reply));
+    else
+      _messageBus->Notify(CallSuccessEvent(call, reply));
   } catch (const JsonError&) {
     const std::exception_ptr error = std::current_exception();
     if (call->HasEnded()) {

@@ -36,11 +36,11 @@ std::map<std::string, std::string> FormFields(std::string_view body) {
     const size_t end = std::min(body.find('&'), body.size());
     const std::string_view pair = body.substr(0, end);
     const size_t equals = pair.find('=');
-    if (equals != std::string_view::npos) fields[FormDecode(pair.substr(0, equals))] = FormDecode(pair.substr(equals + 1));
+    if (equals != std::string_view::npos)
+      fields[FormDecode(pair.substr(0, equals))] = FormDecode(pair.substr(equals + 1));
     body.remove_prefix(std::min(end + 1, body.size()));
   }
   return fields;
 }
-
 
 }  // namespace framework::testing

@@ -1,10 +1,7 @@
 #include "framework/server/testing/ReferenceServer.h"
 
-#include "framework/server/testing/FormFields.h"
-
-#include <httplib.h>
-
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/server/testing/FormFields.h"
 #include "platform/core/Errors.h"
 #include "platform/crypto/Crypto.h"
 
@@ -43,10 +41,13 @@ ReferenceServerSettings ReferenceServerSettings::Load() {
 
 ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     : _settings(std::move(settings)), _impl(std::make_unique<Impl>()) {
+  // One request per connection: an idle kept-alive connection would hold Stop for seconds.
+  _impl->http.set_keep_alive_max_count(1);
   AddCommand("echo", [](const ServerRequest& request, ReferenceServer&) {
     platform::serial::Json members = platform::serial::Json::object();
     const platform::serial::Json* voice = platform::serial::FindMember(request.parameters, "voice");
-    platform::serial::AppendMember(members, "message", voice && voice->is_string() ? *voice : platform::serial::Json(""));
+    platform::serial::AppendMember(members, "message",
+                                   voice && voice->is_string() ? *voice : platform::serial::Json(""));
     return ServerReply::Ok(std::move(members));
   });
 
@@ -93,9 +94,12 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
 
     ServerReply reply;
-    if (!signedWell) reply = ServerReply::Refused(ErrorCodes::BadSign);
-    else if (!request.parameters.is_object()) reply = ServerReply::Refused(ErrorCodes::BadParameters);
-    else reply = Answer(request);
+    if (!signedWell)
+      reply = ServerReply::Refused(ErrorCodes::BadSign);
+    else if (!request.parameters.is_object())
+      reply = ServerReply::Refused(ErrorCodes::BadParameters);
+    else
+      reply = Answer(request);
     platform::serial::Json out = platform::serial::Json::object();
     platform::serial::AppendMember(out, "result", reply.result);
     platform::serial::AppendMember(out, "errorCode", reply.errorCode);
@@ -164,7 +168,8 @@ bool ReferenceServer::HasCommand(const std::string& command) const {
 
 std::string ReferenceServer::OpenSession() {
   std::lock_guard lock(_mutex);
-  std::string session = "s" + std::to_string(_nextSession++) + "-" + platform::crypto::ToHex(platform::crypto::RandomBytes(8));
+  std::string session =
+      "s" + std::to_string(_nextSession++) + "-" + platform::crypto::ToHex(platform::crypto::RandomBytes(8));
   _sessions.insert(session);
   return session;
 }

@@ -49,8 +49,8 @@ struct ReferenceServerSettings {
 
 struct ServerRequest {
   std::string command;
-  std::string data;   // as received
-  std::string data2;  // as received
+  std::string data;                   // as received
+  std::string data2;                  // as received
   platform::serial::Json parameters;  // the deciphered JSON; null when it did not read
   std::string session;                // parameters' "session" when it is a text
 };

@@ -15,7 +15,7 @@ class ScriptedTransport : public platform::net::IHttpClient {
  public:
   struct Sent {
     platform::net::HttpRequest request;
-    std::string data;   // the form's fields, decoded
+    std::string data;  // the form's fields, decoded
     std::string data2;
     std::shared_ptr<platform::net::HttpOperation> operation;
   };
@@ -27,7 +27,9 @@ class ScriptedTransport : public platform::net::IHttpClient {
   void FailNetwork() { _script.push_back({true, 0, {}, "scripted network failure"}); }
   // The next request stays open until Answer(index, ...).
   void Hold() { _holds.push_back(true); }
-  void Answer(size_t index, platform::net::HttpResponse response) { _sent.at(index).operation->Complete(std::move(response)); }
+  void Answer(size_t index, platform::net::HttpResponse response) {
+    _sent.at(index).operation->Complete(std::move(response));
+  }
 
   const std::vector<Sent>& SentRequests() const { return _sent; }
 

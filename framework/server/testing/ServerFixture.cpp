@@ -18,15 +18,18 @@
 namespace framework::testing {
 
 void CallEventRecorder::Listen(IMessageBusGlobalSubscriber& bus) {
-  bus.Subscribe<CallStartedEvent>(this, static_cast<void (CallEventRecorder::*)(const CallStartedEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<CallSuccessEvent>(this, static_cast<void (CallEventRecorder::*)(const CallSuccessEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallStartedEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallStartedEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallSuccessEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallSuccessEvent&)>(&CallEventRecorder::On));
   bus.Subscribe<CallServerErrorEvent>(
       this, static_cast<void (CallEventRecorder::*)(const CallServerErrorEvent&)>(&CallEventRecorder::On));
   bus.Subscribe<CallClientErrorEvent>(
       this, static_cast<void (CallEventRecorder::*)(const CallClientErrorEvent&)>(&CallEventRecorder::On));
   bus.Subscribe<CallProxyErrorEvent>(
       this, static_cast<void (CallEventRecorder::*)(const CallProxyErrorEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<OnCallBaseOk>(this, static_cast<void (CallEventRecorder::*)(const OnCallBaseOk&)>(&CallEventRecorder::On));
+  bus.Subscribe<OnCallBaseOk>(this,
+                              static_cast<void (CallEventRecorder::*)(const OnCallBaseOk&)>(&CallEventRecorder::On));
   bus.Subscribe<OnCallAnotherDeviceError>(
       this, static_cast<void (CallEventRecorder::*)(const OnCallAnotherDeviceError&)>(&CallEventRecorder::On));
 }
@@ -47,7 +50,9 @@ void CallEventRecorder::On(const CallProxyErrorEvent& e) {
   _lines.push_back("proxy-error " + e.Call->command + " " + std::to_string(e.ErrorCode));
 }
 void CallEventRecorder::On(const OnCallBaseOk& e) { _lines.push_back("ok " + e.CallObject->command); }
-void CallEventRecorder::On(const OnCallAnotherDeviceError& e) { _lines.push_back("another-device " + e.CallObject->command); }
+void CallEventRecorder::On(const OnCallAnotherDeviceError& e) {
+  _lines.push_back("another-device " + e.CallObject->command);
+}
 
 ServerFixture::ServerFixture() {
   platform::Resources::SetRoot(SNAKE_FIXTURE_ASSETS);
@@ -64,7 +69,8 @@ void ServerFixture::Build() {
   _built = true;
   if (startServer && !server.Start()) throw platform::MisuseError("the reference server did not start");
 
-  auto settings = std::make_shared<CoreServerSettings>(*platform::Resources::Load<CoreServerSettings>("Settings/CoreServerSettings"));
+  auto settings = std::make_shared<CoreServerSettings>(
+      *platform::Resources::Load<CoreServerSettings>("Settings/CoreServerSettings"));
   using Server = CoreServerSettings::eSelectedServer;
   settings->serverList[Server::production] = startServer ? server.BaseUrl() : "http://127.0.0.1:9/";
   settings->_selectedServer = Server::production;
