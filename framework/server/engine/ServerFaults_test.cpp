@@ -142,7 +142,7 @@ TEST_F(ServerFaults, TheServerRefusesWrongSignaturesMissingSessionsAndUnknownCom
   // the client cannot read.
   Settings() = *platform::Resources::Load<CoreServerSettings>("Settings/CoreServerSettings");
   Settings().serverList[CoreServerSettings::eSelectedServer::production] = server.BaseUrl();
-  Settings()._productionServer = CoreServerSettings::eSelectedServer::production;
+  Settings()._selectedServer = Settings()._productionServer = CoreServerSettings::eSelectedServer::production;
   server.SetEncryptedCalls(true);
   auto plainToSealed = Send();
   ASSERT_TRUE(StepUntil([&] { return plainToSealed->HasEnded(); }));

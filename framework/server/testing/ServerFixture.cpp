@@ -54,17 +54,17 @@ void CallEventRecorder::On(const OnCallAnotherDeviceError& e) {
   _lines.push_back("another-device " + e.CallObject->command);
 }
 
-ServerFixture::ServerFixture() {
+ServerHarness::ServerHarness(platform::Engine& engine) : _engine(engine) {
   platform::Resources::SetRoot(SNAKE_FIXTURE_ASSETS);
   CallBase::ResetCallCounterForTests();
 }
 
-ServerFixture::~ServerFixture() {
+ServerHarness::~ServerHarness() {
   platform::di::ProjectContext::Reset();
   server.Stop();
 }
 
-void ServerFixture::Build() {
+void ServerHarness::Build() {
   if (_built) return;
   _built = true;
   if (startServer && !server.Start()) throw platform::MisuseError("the reference server did not start");
@@ -76,15 +76,18 @@ void ServerFixture::Build() {
   settings->_selectedServer = Server::production;
   settings->_productionServer = Server::production;
 
-  platform::SceneObject& root = Make("ServerLayer");
-  engine.DontDestroyOnLoad(root);
-  auto& analytics = Make("Analytics", &root).AddComponent<DIAnalyticsInstaller>();
+  platform::SceneObject& root = _engine.CreateObject("ServerLayer");
+  _engine.DontDestroyOnLoad(root);
+  auto child = [&](const char* name) -> platform::SceneObject& {
+    return _engine.CreateObject(name, &root.GetTransform());
+  };
+  auto& analytics = child("Analytics").AddComponent<DIAnalyticsInstaller>();
   auto analyticsSettings = std::make_shared<AnalyticsSettings>();
   analyticsSettings->_analyticsInDevelopmentEnabled = true;
   analytics.settings.asset = analyticsSettings;
-  auto& telemetry = Make("Telemetry", &root).AddComponent<DIBiGameEventInstaller>();
+  auto& telemetry = child("Telemetry").AddComponent<DIBiGameEventInstaller>();
   telemetry.settings.asset = std::make_shared<BiGameEventSettings>();
-  _serverObject = &Make("Server", &root);
+  _serverObject = &child("Server");
   auto& installer = _serverObject->AddComponent<DICoreServerInstaller>();
   installer.settings.asset = settings;
 
@@ -99,37 +102,47 @@ void ServerFixture::Build() {
   platform::di::Container& container =
       platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &telemetry, &installer});
   platform::di::EngineInjection::InjectTree(root, container);
-  events.Listen(Bus());
-  Step();  // the engine starts its send loop
+  _engine.Frame(1.0f / 60.0f);  // the engine starts its send loop
 }
 
-platform::di::Container& ServerFixture::Container() {
+platform::di::Container& ServerHarness::Container() {
   Build();
   return platform::di::ProjectContext::Instance();
 }
 
-CoreServerSettings& ServerFixture::Settings() { return *Container().Resolve<CoreServerSettings>(); }
-KernelSettings& ServerFixture::BoundKernelSettings() { return *Container().Resolve<KernelSettings>(); }
-WebCallJsonEngine& ServerFixture::CallEngine() {
+CoreServerSettings& ServerHarness::Settings() { return *Container().Resolve<CoreServerSettings>(); }
+KernelSettings& ServerHarness::BoundKernelSettings() { return *Container().Resolve<KernelSettings>(); }
+WebCallJsonEngine& ServerHarness::CallEngine() {
   Build();
   return *_serverObject->GetComponent<WebCallJsonEngine>();
 }
-CallFactory& ServerFixture::Calls() { return *Container().Resolve<CallFactory>(); }
-RecordingAnalyticsService& ServerFixture::Analytics() { return *Container().Resolve<RecordingAnalyticsService>(); }
-BiGameEventSystem& ServerFixture::Telemetry() {
+CallFactory& ServerHarness::Calls() { return *Container().Resolve<CallFactory>(); }
+RecordingAnalyticsService& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsService>(); }
+BiGameEventSystem& ServerHarness::Telemetry() {
   return dynamic_cast<BiGameEventSystem&>(*Container().Resolve<IBiGameEventSystem>());
 }
-IMessageBusGlobalSubscriber& ServerFixture::Bus() { return *Container().Resolve<IMessageBusGlobalSubscriber>(); }
+IMessageBusGlobalSubscriber& ServerHarness::Bus() { return *Container().Resolve<IMessageBusGlobalSubscriber>(); }
 
-bool ServerFixture::StepUntil(const std::function<bool()>& done, double realSeconds) {
+bool ServerHarness::StepUntil(const std::function<bool()>& done, double realSeconds, float dt) {
   Build();
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    Step();
+    _engine.Frame(dt);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+ServerFixture::ServerFixture() = default;
+
+ServerFixture::~ServerFixture() = default;
+
+void ServerFixture::Build() {
+  _harness.Build();
+  if (_listening) return;
+  _listening = true;
+  events.Listen(_harness.Bus());
 }
 
 std::string ServerFixture::LogText() const {

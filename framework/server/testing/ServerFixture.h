@@ -61,22 +61,22 @@ class CallEventRecorder {
   std::vector<std::string> _lines;
 };
 
-class ServerFixture : public platform::testing::EngineTest {
- protected:
-  ServerFixture();
-  ~ServerFixture() override;
+// The server layer's project context on an engine, outside any test framework (the
+// benchmarks use it too). Options are read by Build; the accessors build on first use.
+class ServerHarness {
+ public:
+  explicit ServerHarness(platform::Engine& engine);
+  ~ServerHarness();
+  ServerHarness(const ServerHarness&) = delete;
+  ServerHarness& operator=(const ServerHarness&) = delete;
 
-  // Options, read by Build.
   bool startServer = true;
   std::shared_ptr<ScriptedTransport> scripted;  // set to answer from a script instead
   std::function<void(platform::di::Container&)> extraInstallers;
 
-  // Builds everything; the accessors below build on first use.
   void Build();
 
   ReferenceServer server;
-  platform::testing::LogCapture log;
-  CallEventRecorder events;
 
   platform::di::Container& Container();
   CoreServerSettings& Settings();
@@ -87,21 +87,65 @@ class ServerFixture : public platform::testing::EngineTest {
   BiGameEventSystem& Telemetry();
   IMessageBusGlobalSubscriber& Bus();
 
+  // Steps frames of dt, a millisecond of real time apart, until done() holds or the real
+  // time limit passes; answers done().
+  bool StepUntil(const std::function<bool()>& done, double realSeconds = 10, float dt = 1.0f / 60.0f);
+
+ private:
+  platform::Engine& _engine;
+  bool _built = false;
+  platform::SceneObject* _serverObject = nullptr;
+};
+
+class ServerFixture : public platform::testing::EngineTest {
+ protected:
+  ServerFixture();
+  ~ServerFixture() override;
+
+  // Builds everything (and starts listening to the call events); the accessors below
+  // build on first use.
+  void Build();
+
+  platform::testing::LogCapture log;  // outlives the harness: its teardown may log
+  CallEventRecorder events;           // outlives the bus it listens to
+
+ private:
+  ServerHarness _harness{engine};
+
+ protected:
+  // Options, read by Build.
+  bool& startServer = _harness.startServer;
+  std::shared_ptr<ScriptedTransport>& scripted = _harness.scripted;
+  std::function<void(platform::di::Container&)>& extraInstallers = _harness.extraInstallers;
+  ReferenceServer& server = _harness.server;
+
+  platform::di::Container& Container() { return Built().Container(); }
+  CoreServerSettings& Settings() { return Built().Settings(); }
+  KernelSettings& BoundKernelSettings() { return Built().BoundKernelSettings(); }
+  WebCallJsonEngine& CallEngine() { return Built().CallEngine(); }
+  CallFactory& Calls() { return Built().Calls(); }
+  RecordingAnalyticsService& Analytics() { return Built().Analytics(); }
+  BiGameEventSystem& Telemetry() { return Built().Telemetry(); }
+  IMessageBusGlobalSubscriber& Bus() { return Built().Bus(); }
+
   template <class C>
   std::shared_ptr<C> Create() {
     return Calls().Create<C>();
   }
 
-  // Steps frames, a millisecond of real time apart, until done() holds or the real time
-  // limit passes; answers done().
-  bool StepUntil(const std::function<bool()>& done, double realSeconds = 10);
+  bool StepUntil(const std::function<bool()>& done, double realSeconds = 10) {
+    return Built().StepUntil(done, realSeconds, DT);
+  }
 
   // Every logged line, joined.
   std::string LogText() const;
 
  private:
-  bool _built = false;
-  platform::SceneObject* _serverObject = nullptr;
+  ServerHarness& Built() {
+    Build();
+    return _harness;
+  }
+  bool _listening = false;
 };
 
 }  // namespace framework::testing

@@ -1,5 +1,6 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/server/engine/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -25,6 +26,7 @@ void RegisterBridgeComponents() {
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
   framework::RegisterServerComponents();
+  framework::RegisterClanComponents();
 }
 
 }  // namespace game
