@@ -37,8 +37,25 @@
   X(ResultSessionNotFound, 100) \
   X(ResultSessionAnotherDevice, 101)
 
-// Buildings (200-250): the rules kernel's block.
-#define FRAMEWORK_ERROR_CODES_BUILDINGS(X)
+// Buildings (200-250): the outcome codes of the buildings rules kernel's operation records.
+#define FRAMEWORK_ERROR_CODES_BUILDINGS(X) \
+  X(BuildingsNone, 200) \
+  X(BuildingsNoResources, 201) \
+  X(BuildingsInvalidOperation, 202) \
+  X(BuildingsInvalidDefinition, 203) \
+  X(BuildingsMainBuildingMissing, 204) \
+  X(BuildingsInvalidMainBuildingLevel, 205) \
+  X(BuildingsMaxQuantityReached, 206) \
+  X(BuildingsMaxLevelReached, 207) \
+  X(BuildingsInvalidTemplateId, 211) \
+  X(BuildingsNoProduction, 212) \
+  X(BuildingsInvalidInstanceId, 213) \
+  X(BuildingsInvalidId, 214) \
+  X(BuildingUsedId, 215) \
+  X(BuildingStateInvalid, 216) \
+  X(BuildingsWorkerNotAvailable, 217) \
+  X(BuildingsMaxWorkersUsed, 218) \
+  X(BuildingsInvalidTime, 250)
 
 // Items and skills
 #define FRAMEWORK_ERROR_CODES_ITEMS(X) \

@@ -33,6 +33,7 @@ TEST(ServerErrorCodes, TableAndInverseComeFromOneList) {
   FRAMEWORK_ERROR_CODES(CHECK_CODE)
 #undef CHECK_CODE
   EXPECT_EQ(ErrorCodesInverse::Entries().size(), seen.size() - 2);
+  EXPECT_EQ(ErrorCodesInverse::Entries().size(), 285u);  // 288 names, two left out, two sharing 41015
   int32_t previous = INT32_MIN;
   for (const auto& entry : ErrorCodesInverse::Entries()) {
     EXPECT_LT(previous, entry.code);

@@ -49,7 +49,7 @@ std::string WithoutDoubleSlashes(std::string text) {
 bool WebCallJsonEngine::IsSuccessCode(int32_t errorCode) {
   switch (errorCode) {
     case ErrorCodes::None:
-    case 200:  // BuildingsNone, the rules kernel's block
+    case ErrorCodes::BuildingsNone:
     case ErrorCodes::ItemsNone:
     case ErrorCodes::SkillsNone:
     case ErrorCodes::InventoryNone:
