@@ -165,12 +165,7 @@ void CallBase::ProcessResult() {
   ReleaseQueue();
   std::shared_ptr<CallBase> self = shared_from_this();  // the callbacks may drop the last other owner
   if (result == RESULT_OK) {
-    _ended = eEnd::Ok;
-    struct Tell {
-      CallBase& call;
-      ~Tell() { call.Finish(eEnd::Ok); }
-    } tell{*this};
-    OnTerminatedOk();
+    RunPath(eEnd::Ok);
     return;
   }
   if (errorCode == ErrorCodes::ResultSessionAnotherDevice) {
@@ -185,12 +180,19 @@ void CallBase::ProcessResult() {
   } else {
     SendResultError("RESULT 2 ON CALL " + command);
   }
-  _ended = eEnd::Failed;
+  RunPath(eEnd::Failed);
+}
+
+void CallBase::RunPath(eEnd end) {
+  _ended = end;
+  // The owner hears of the end even when a callback throws.
   struct Tell {
     CallBase& call;
-    ~Tell() { call.Finish(eEnd::Failed); }
-  } tell{*this};
-  OnTerminatedFail();
+    eEnd end;
+    ~Tell() { call.Finish(end); }
+  } tell{*this, end};
+  if (end == eEnd::Ok) OnTerminatedOk();
+  else OnTerminatedFail();
 }
 
 void CallBase::Drop() {

@@ -142,6 +142,7 @@ class CallBase : public platform::di::IInjectable, public std::enable_shared_fro
  private:
   void AddTelemetryParameters();
   void ReleaseQueue();
+  void RunPath(eEnd end);
   void Finish(eEnd end);
   void SendResultError(const std::string& name) const;
 

@@ -200,9 +200,7 @@ platform::Routine WebCallJsonEngine::SendCall(std::shared_ptr<CallBase> call) {
     }
     co_return;
   }
-  platform::Log::Info("#Server# " + call->command + " reply " + std::to_string(response.status) + " " +
-                      (settings->encryptedCalls() ? response.body : BlankedText(response.body)));
-  HandleReply(call, response.body);
+  HandleReply(call, response.status, response.body);
 }
 
 std::string WebCallJsonEngine::DecipherReply(const std::string& body) const {
@@ -212,10 +210,21 @@ std::string WebCallJsonEngine::DecipherReply(const std::string& body) const {
   return platform::crypto::AesCbcDecrypt(settings->PayloadKey(), settings->PayloadIV(), sealed);
 }
 
-void WebCallJsonEngine::HandleReply(const std::shared_ptr<CallBase>& call, const std::string& body) {
+void WebCallJsonEngine::HandleReply(const std::shared_ptr<CallBase>& call, int status, const std::string& body) {
   std::string reply = body;
   try {
-    if (settings->encryptedCalls()) reply = DecipherReply(body);
+    if (settings->encryptedCalls()) {
+      try {
+        reply = DecipherReply(body);
+      } catch (...) {
+        platform::Log::Info("#Server# " + call->command + " reply " + std::to_string(status) + " (" +
+                            std::to_string(body.size()) + " bytes that do not decipher)");
+        throw;
+      }
+    }
+    // Logged in clear and blanked: an enciphered copy would carry the session to anyone
+    // holding the payload key.
+    platform::Log::Info("#Server# " + call->command + " reply " + std::to_string(status) + " " + BlankedText(reply));
     const platform::serial::Json parsed = IJsonSystem::Parse(reply);
     auto context = json->NewReadContext();
     call->ReadReply(parsed, *context);

@@ -65,7 +65,7 @@ class WebCallJsonEngine : public platform::Component, public IWebCallEngine, pub
   platform::Routine SendCallsLoop();
   platform::Routine SendCall(std::shared_ptr<CallBase> call);
   void Dispatch(std::shared_ptr<CallBase> call);
-  void HandleReply(const std::shared_ptr<CallBase>& call, const std::string& body);
+  void HandleReply(const std::shared_ptr<CallBase>& call, int status, const std::string& body);
   void FailAsClient(const std::shared_ptr<CallBase>& call, std::exception_ptr error, const std::string& reply);
   void ProcessGuarded(const std::shared_ptr<CallBase>& call, const std::string& reply);
   void Forget(uint64_t id);
