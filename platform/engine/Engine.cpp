@@ -134,7 +134,8 @@ void Engine::Frame(float dt) {
 
   // 5.
   MainThreadDispatcher::Instance().Drain();
-  for (auto& hook : _frameWork) hook();
+  // By index: a hook may add another (a module made on first use), which runs next frame.
+  for (size_t i = 0, n = _frameWork.size(); i < n; ++i) _frameWork[i]();
   ResumeFramePhase();
 
   // 6.

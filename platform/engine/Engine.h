@@ -13,6 +13,7 @@
 //  6. tweens
 //  7. OnLateFrame, then rendering
 //  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -268,7 +269,7 @@ class Engine {
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;
-  std::vector<std::function<void()>> _frameWork;
+  std::deque<std::function<void()>> _frameWork;  // a deque: adding keeps the running hook in place
 
   std::vector<std::unique_ptr<RoutineRecord>> _routines;  // index 0 unused
   std::vector<uint32_t> _freeRoutines;

@@ -353,6 +353,19 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
 
 // ---- time ----
 
+TEST_F(Lifecycle, FrameWorkAddedByFrameWorkRunsFromTheNextFrame) {
+  std::vector<std::string> ran;
+  engine.AddFrameWork([&] {
+    ran.push_back("first");
+    if (ran.size() == 1)
+      for (int i = 0; i < 64; ++i) engine.AddFrameWork([&ran, i] { if (i == 0) ran.push_back("added"); });
+  });
+  Step();
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "added"}));
+}
+
 TEST_F(Lifecycle, TimeScaleAndWallClock) {
   engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(1'000'000));
   Time::SetTimeScale(0.5f);
