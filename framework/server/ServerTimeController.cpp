@@ -1,5 +1,7 @@
 #include "framework/server/ServerTimeController.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/di/Container.h"
@@ -35,6 +37,12 @@ void ServerTimeController::Tick() {
     return;
   }
   _timeElapsed += platform::Time::DeltaTime();
+}
+
+int32_t ServerTimeProvider::Time() const {
+  const int64_t now = _clock->Time();
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(now, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace framework

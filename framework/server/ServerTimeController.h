@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "framework/kernel/bus/IMessageBus.h"
+#include "framework/kernel/collections/ITimeProvider.h"
 #include "platform/di/Lifecycle.h"
 
 namespace platform::di {
@@ -58,6 +59,17 @@ class ServerTimeController : public platform::di::ITickable {
   int64_t _localTimeWhenReferenceSetted = 0;
   float _timeElapsed = 0;
   bool _hasReference = false;
+};
+
+// The server clock for readers of 32-bit seconds (the expirable collections): its time,
+// held at the largest 32-bit value past 2038 rather than wrapped into the past.
+class ServerTimeProvider : public ITimeProvider {
+ public:
+  explicit ServerTimeProvider(std::shared_ptr<const ServerTimeController> clock) : _clock(std::move(clock)) {}
+  int32_t Time() const override;
+
+ private:
+  std::shared_ptr<const ServerTimeController> _clock;
 };
 
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "framework/kernel/bus/MessageBus.h"
@@ -29,6 +30,14 @@ TEST(ServerTimeController, DeviceClockUntilAReplyThenReferencePlusElapsedPast203
   // A change of the device clock moves the server time by as much.
   device -= 3600;
   EXPECT_EQ(clock.Time(), beyond2038 + 15 - 3600);
+
+  // 32-bit readers are held at the last second they can count.
+  auto shared = std::make_shared<ServerTimeController>([&] { return device; });
+  ServerTimeProvider provider(shared);
+  shared->SetReferenceTime(1'800'000'000);
+  EXPECT_EQ(provider.Time(), 1'800'000'000);
+  shared->SetReferenceTime(beyond2038);
+  EXPECT_EQ(provider.Time(), INT32_MAX);
 }
 
 class ServerClockTicks : public platform::testing::EngineTest {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/server/ServerTimeController.h"
 #include "framework/server/engine/CallEcho.h"
 #include "framework/server/testing/ServerFixture.h"
 
@@ -43,6 +44,14 @@ TEST_F(ServerCallFactory, ASecondCreatorWinsLoudlyAndAnOverwriteQuietly) {
   auto echo = Create<CallEcho>();
   ASSERT_NE(dynamic_cast<LoudEcho*>(echo.get()), nullptr);
   EXPECT_EQ(echo->callParameters["voice"], "LOUD");
+}
+
+TEST_F(ServerCallFactory, TheInstallerBindsOneServerClockForSixtyFourAndThirtyTwoBitReaders) {
+  engine.SetWallClockTicks(platform::WallClock::UnixSecondsToTicks(1'700'000'000));
+  auto clock = Container().Resolve<ServerTimeController>();
+  clock->SetReferenceTime(1'750'000'000);
+  EXPECT_EQ(Container().Resolve<ITimeProvider>()->Time(), 1'750'000'000);
+  EXPECT_EQ(Container().Resolve<ITimeProvider>(), Container().Resolve<ITimeProvider>());
 }
 
 }  // namespace

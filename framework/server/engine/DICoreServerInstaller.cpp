@@ -24,6 +24,11 @@ void DICoreServerInstaller::InstallBindings(platform::di::Container& container) 
   container.Bind<CoreServerSettings>().FromInstance(bound);
   // One clock for the process: the login reply sets its reference, every reader shares it.
   container.BindInterfacesAndSelfTo<ServerTimeController>().AsSingle();
+  container.Bind<ITimeProvider>()
+      .FromMethod([](platform::di::Container& c) {
+        return std::make_shared<ServerTimeProvider>(c.Resolve<ServerTimeController>());
+      })
+      .AsSingle();
   container.Bind<IWebCallScheduler>().To<WebCallDefaultScheduler>().AsSingle();
   WebCallJsonEngine* engine = Owner().GetComponent<WebCallJsonEngine>();
   if (!engine) engine = &Owner().AddComponent<WebCallJsonEngine>();
