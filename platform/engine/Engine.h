@@ -13,6 +13,7 @@
 //  6. tweens
 //  7. OnLateFrame, then rendering
 //  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -255,6 +256,8 @@ class Engine {
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
 
+  std::deque<std::vector<SceneObject*>> _deactivateScratch;  // one per nesting level of DeactivateTree
+  size_t _deactivateDepth = 0;
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;
