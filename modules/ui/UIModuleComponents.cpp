@@ -6,6 +6,7 @@
 #include "modules/ui/FadeUIAnimation.h"
 #include "modules/ui/PageIndicatorScaleAnimation.h"
 #include "modules/ui/Paginator.h"
+#include "modules/ui/ParallaxEffect.h"
 #include "modules/ui/ProgressBars.h"
 #include "modules/ui/ResourceWidget.h"
 #include "modules/ui/SampleMenus.h"
@@ -39,6 +40,7 @@ void RegisterWidgetUIComponents() {
   ComponentRegistry::Register<PageIndicatorWidgetPool>("Modules.UI.PageIndicatorWidgetPool");
   ComponentRegistry::Register<PaginatorWidget>("Modules.UI.PaginatorWidget");
   ComponentRegistry::Register<PageIndicatorScaleAnimation>("Modules.UI.PageIndicatorScaleAnimation");
+  ComponentRegistry::Register<ParallaxEffect>("Modules.UI.ParallaxEffect");
   // The sample scene's host and menus.
   ComponentRegistry::Register<SampleWidgetsHost>("Modules.UI.SampleWidgetsHost");
   ComponentRegistry::Register<SampleMenuView>("Modules.UI.SampleMenuView");
