@@ -10,6 +10,7 @@
 #include "modules/ui/ProgressBars.h"
 #include "modules/ui/ResourceWidget.h"
 #include "modules/ui/SampleMenus.h"
+#include "modules/ui/SampleWidgets.h"
 #include "modules/ui/SampleWidgetsHost.h"
 #include "modules/ui/SlideUIAnimations.h"
 #include "modules/ui/TabButton.h"
@@ -45,6 +46,9 @@ void RegisterWidgetUIComponents() {
   ComponentRegistry::Register<SampleWidgetsHost>("Modules.UI.SampleWidgetsHost");
   ComponentRegistry::Register<SampleMenuView>("Modules.UI.SampleMenuView");
   ComponentRegistry::Register<SampleMenuController>("Modules.UI.SampleMenuController");
+  ComponentRegistry::Register<SampleTabButton>("Modules.UI.SampleTabButton");
+  ComponentRegistry::Register<SampleInfoPopup>("Modules.UI.SampleInfoPopup");
+  ComponentRegistry::Register<SampleAlertIndicator>("Modules.UI.SampleAlertIndicator");
 }
 
 }  // namespace modules::ui
