@@ -51,6 +51,36 @@ namespace {
 bool AtRest(const platform::Transform& t) { return glm::length2(t.LocalScale() - Vec3(1)) < 1e-10f; }
 }  // namespace
 
+void PageIndicatorScaleAnimation::Swap(bool select) {
+  RectTransform* sel = _selected.Get();
+  RectTransform* uns = _unselected.Get();
+  if (!sel || !uns) return;
+  const float d = _deltaScale > 0 ? _deltaScale : 1;
+  // The graphic being left hands its size on screen to the one taking over.
+  RectTransform& left = select ? *sel : *uns;
+  if (left.Owner().ActiveSelf() && !AtRest(left)) {
+    if (select) uns->SetLocalScale(sel->LocalScale() * d);
+    else sel->SetLocalScale(uns->LocalScale() / d);
+  }
+  sel->Owner().SetActive(!select);
+  uns->Owner().SetActive(select);
+}
+
+void PageIndicatorScaleAnimation::Arrive(bool select) {
+  RectTransform* sel = _selected.Get();
+  RectTransform* uns = _unselected.Get();
+  if (!sel || !uns) return;
+  sel->Owner().SetActive(select);
+  uns->Owner().SetActive(!select);
+  if (select) sel->SetLocalScale(Vec3(_scaleTarget));
+  else uns->SetLocalScale(sel->LocalScale() * (_deltaScale > 0 ? _deltaScale : 1));
+}
+
+void PageIndicatorScaleAnimation::Rest() {
+  if (RectTransform* sel = _selected.Get()) sel->SetLocalScale(Vec3(1));
+  if (RectTransform* uns = _unselected.Get()) uns->SetLocalScale(Vec3(1));
+}
+
 tween::Sequence PageIndicatorScaleAnimation::Punch(bool select) {
   tween::Sequence s = tween::NewSequence();
   RectTransform* selected = _selected.Get();
@@ -62,59 +92,30 @@ tween::Sequence PageIndicatorScaleAnimation::Punch(bool select) {
   const float half = _animDuration / 2;
   const float ds = _deltaScale > 0 ? _deltaScale : 1;
   const platform::Ref<PageIndicatorScaleAnimation> self(this);
-  // The growing graphic is the one being left; the shrinking one the one arrived at.
+  // The punching graphic is the one being left; the settling one the one arrived at.
   RectTransform& from = select ? *unselected : *selected;
   RectTransform& to = select ? *selected : *unselected;
+  // One capture each, so that building a change allocates nothing.
   if (select) {
     s.AppendCallback([self] {
-      PageIndicatorScaleAnimation* a = self.Get();
-      RectTransform* sel = a ? a->_selected.Get() : nullptr;
-      RectTransform* uns = a ? a->_unselected.Get() : nullptr;
-      if (!sel || !uns) return;
-      const float d = a->_deltaScale > 0 ? a->_deltaScale : 1;
-      if (sel->Owner().ActiveSelf() && !AtRest(*sel)) uns->SetLocalScale(sel->LocalScale() * d);
-      sel->Owner().SetActive(false);
-      uns->Owner().SetActive(true);
+      if (PageIndicatorScaleAnimation* a = self.Get()) a->Swap(true);
     });
     s.Append(tween::Scale(from, _scaleTarget * ds, half).SetEase(ease));
     s.AppendCallback([self] {
-      PageIndicatorScaleAnimation* a = self.Get();
-      RectTransform* sel = a ? a->_selected.Get() : nullptr;
-      RectTransform* uns = a ? a->_unselected.Get() : nullptr;
-      if (!sel || !uns) return;
-      sel->Owner().SetActive(true);
-      uns->Owner().SetActive(false);
-      sel->SetLocalScale(Vec3(a->_scaleTarget));
+      if (PageIndicatorScaleAnimation* a = self.Get()) a->Arrive(true);
     });
   } else {
     s.AppendCallback([self] {
-      PageIndicatorScaleAnimation* a = self.Get();
-      RectTransform* sel = a ? a->_selected.Get() : nullptr;
-      RectTransform* uns = a ? a->_unselected.Get() : nullptr;
-      if (!sel || !uns) return;
-      const float d = a->_deltaScale > 0 ? a->_deltaScale : 1;
-      if (uns->Owner().ActiveSelf() && !AtRest(*uns)) sel->SetLocalScale(uns->LocalScale() / d);
-      sel->Owner().SetActive(true);
-      uns->Owner().SetActive(false);
+      if (PageIndicatorScaleAnimation* a = self.Get()) a->Swap(false);
     });
     s.Append(tween::Scale(from, 1 / (_scaleTarget * ds), half).SetEase(ease));
     s.AppendCallback([self] {
-      PageIndicatorScaleAnimation* a = self.Get();
-      RectTransform* sel = a ? a->_selected.Get() : nullptr;
-      RectTransform* uns = a ? a->_unselected.Get() : nullptr;
-      if (!sel || !uns) return;
-      const float d = a->_deltaScale > 0 ? a->_deltaScale : 1;
-      sel->Owner().SetActive(false);
-      uns->Owner().SetActive(true);
-      uns->SetLocalScale(sel->LocalScale() * d);
+      if (PageIndicatorScaleAnimation* a = self.Get()) a->Arrive(false);
     });
   }
   s.Append(tween::Scale(to, 1.0f, half).SetEase(ease));
   s.AppendCallback([self] {
-    PageIndicatorScaleAnimation* a = self.Get();
-    if (!a) return;
-    if (RectTransform* sel = a->_selected.Get()) sel->SetLocalScale(Vec3(1));
-    if (RectTransform* uns = a->_unselected.Get()) uns->SetLocalScale(Vec3(1));
+    if (PageIndicatorScaleAnimation* a = self.Get()) a->Rest();
   });
   return s;
 }

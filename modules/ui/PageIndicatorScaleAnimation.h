@@ -36,6 +36,11 @@ class PageIndicatorScaleAnimation : public TweenUIAnimation {
  private:
   void TrySetDeltaScale();
   platform::tween::Sequence Punch(bool select);
+  // The steps of a change: the swap to the punching graphic, the arrival at the other
+  // one, both back at rest.
+  void Swap(bool select);
+  void Arrive(bool select);
+  void Rest();
 
   float _deltaScale = 0;
 };

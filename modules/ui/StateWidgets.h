@@ -140,13 +140,23 @@ class WidgetWithStates<STATE_ENUM, STATE_WIDGET, MODEL, LISTENER> : public Widge
 };
 
 namespace detail {
-// The animated parents' reaction to a switch.
-template <class ANIMATION, class STATE_WIDGET>
-void PlayStateChange(ANIMATION* animation, STATE_WIDGET* previous, STATE_WIDGET* current) {
-  if (!animation || !current) return;
-  if (!previous) animation->Play(current->State());
-  else animation->PlayTransition(previous->State(), current->State());
-}
+// The animated parents: a direct play for the first state after initialisation (or after
+// the parent was disabled), a transition after that.
+template <class BASE, class STATE_ENUM, class STATE_WIDGET, class STATE_ANIMATION>
+class AnimatedStates : public BASE {
+  static_assert(std::is_base_of_v<StateAnimationData<STATE_ENUM>, STATE_ANIMATION>, "a StateAnimationData of the states");
+
+ public:
+  platform::Ref<STATE_ANIMATION> _stateAnimationData;
+
+ protected:
+  void OnStateChangedInternal(STATE_WIDGET* previous, STATE_WIDGET* current) override {
+    STATE_ANIMATION* animation = _stateAnimationData.Get();
+    if (!animation || !current) return;
+    if (!previous) animation->Play(current->State());
+    else animation->PlayTransition(previous->State(), current->State());
+  }
+};
 }  // namespace detail
 
 template <class STATE_ENUM, class STATE_WIDGET, class MODEL, class... REST>
@@ -154,30 +164,12 @@ class WidgetWithStatesAnimated;
 
 template <class STATE_ENUM, class STATE_WIDGET, class MODEL, class STATE_ANIMATION>
 class WidgetWithStatesAnimated<STATE_ENUM, STATE_WIDGET, MODEL, STATE_ANIMATION>
-    : public WidgetWithStates<STATE_ENUM, STATE_WIDGET, MODEL> {
-  static_assert(std::is_base_of_v<StateAnimationData<STATE_ENUM>, STATE_ANIMATION>, "a StateAnimationData of the states");
-
- public:
-  platform::Ref<STATE_ANIMATION> _stateAnimationData;
-
- protected:
-  void OnStateChangedInternal(STATE_WIDGET* previous, STATE_WIDGET* current) override {
-    detail::PlayStateChange(_stateAnimationData.Get(), previous, current);
-  }
-};
+    : public detail::AnimatedStates<WidgetWithStates<STATE_ENUM, STATE_WIDGET, MODEL>, STATE_ENUM, STATE_WIDGET,
+                                    STATE_ANIMATION> {};
 
 template <class STATE_ENUM, class STATE_WIDGET, class MODEL, class LISTENER, class STATE_ANIMATION>
 class WidgetWithStatesAnimated<STATE_ENUM, STATE_WIDGET, MODEL, LISTENER, STATE_ANIMATION>
-    : public WidgetWithStates<STATE_ENUM, STATE_WIDGET, MODEL, LISTENER> {
-  static_assert(std::is_base_of_v<StateAnimationData<STATE_ENUM>, STATE_ANIMATION>, "a StateAnimationData of the states");
-
- public:
-  platform::Ref<STATE_ANIMATION> _stateAnimationData;
-
- protected:
-  void OnStateChangedInternal(STATE_WIDGET* previous, STATE_WIDGET* current) override {
-    detail::PlayStateChange(_stateAnimationData.Get(), previous, current);
-  }
-};
+    : public detail::AnimatedStates<WidgetWithStates<STATE_ENUM, STATE_WIDGET, MODEL, LISTENER>, STATE_ENUM,
+                                    STATE_WIDGET, STATE_ANIMATION> {};
 
 }  // namespace modules::ui
