@@ -82,6 +82,8 @@ Engine::~Engine() {
         _moduleIndex.erase(it);
         break;
       }
+    std::erase(_phased, last);
+    std::erase(_unplaced, last);
     _modules.pop_back();
   }
   std::erase(LiveEngines(), this);
@@ -137,14 +139,14 @@ void Engine::Frame(float dt) {
     RunPendingStarts();
     for (size_t i = 0, n = _physicsList.Size(); i < n; ++i)
       if (Component* c = _physicsList.At(i)) RunHook(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsSimulate(static_cast<float>(fixed));
+    ForEachModule([fixed](IEngineModule& m) { m.OnPhysicsSimulate(static_cast<float>(fixed)); });
     ++_physicsSteps;
     t.inPhysicsStep = false;
     ResumeWaiting(WaitKind::PhysicsStep);
   }
 
   // 3.
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
+  ForEachModule([](IEngineModule& m) { m.OnInput(); });
 
   // 4.
   RunPendingStarts();
@@ -158,16 +160,16 @@ void Engine::Frame(float dt) {
   ResumeFramePhase();
 
   // 6.
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnTweens();
+  ForEachModule([](IEngineModule& m) { m.OnTweens(); });
 
   // 7.
   for (size_t i = 0, n = _lateList.Size(); i < n; ++i)
     if (Component* c = _lateList.At(i)) RunHook(*c, "OnLateFrame", [c] { c->OnLateFrame(); });
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
+  ForEachModule([](IEngineModule& m) { m.OnRender(); });
 
   // 8.
   ResumeWaiting(WaitKind::EndOfFrame);
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnEndOfFrame();
+  ForEachModule([](IEngineModule& m) { m.OnEndOfFrame(); });
   ProcessDestroys();
   ProcessSceneOperations();
   ProcessDestroys();
@@ -273,26 +275,36 @@ void Engine::SetSceneOfTree(SceneObject& object, Scene* scene) {
   for (auto& c : object._children) SetSceneOfTree(*c, scene);
 }
 
+void Engine::PlaceModule(IEngineModule& module) {
+  if (_walkingModules) {
+    _unplaced.push_back(&module);
+    return;
+  }
+  const int order = module.PhaseOrder();
+  auto at = std::upper_bound(_phased.begin(), _phased.end(), order,
+                             [](int o, const IEngineModule* m) { return o < m->PhaseOrder(); });
+  _phased.insert(at, &module);
+}
+
+template <class Fn>
+void Engine::ForEachModule(Fn&& fn) {
+  const bool outer = !_walkingModules;
+  _walkingModules = true;
+  for (size_t i = 0; i < _phased.size(); ++i) fn(*_phased[i]);
+  if (!outer) return;
+  _walkingModules = false;
+  for (size_t i = 0; i < _unplaced.size(); ++i) PlaceModule(*_unplaced[i]);
+  _unplaced.clear();
+}
+
 void Engine::Reparent(SceneObject& object, SceneObject* newParent) {
-  bool wasActive = object._activeInHierarchy;
   std::unique_ptr<SceneObject> owned = Detach(object);
   object._parent = newParent;
   Scene* scene = newParent ? newParent->_scene : object._scene;
   SetSceneOfTree(object, scene);
   if (newParent) newParent->_children.push_back(std::move(owned));
   else scene->_roots.push_back(std::move(owned));
-  bool nowActive = object._activeSelf && (!newParent || newParent->_activeInHierarchy);
-  if (wasActive == nowActive) return;
-  if (object._building) {
-    object._activeInHierarchy = nowActive;
-    return;
-  }
-  if (nowActive) {
-    object.UpdateActiveInHierarchy(true, nullptr);
-    RunCreation(object);
-  } else {
-    DeactivateTree(object);
-  }
+  SettleActive(object, !newParent || newParent->_activeInHierarchy);
 }
 
 int Engine::SiblingIndex(const SceneObject& object) const {
@@ -323,11 +335,14 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive, std::vector<SceneOb
 }
 
 void Engine::OnActiveSelfChanged(SceneObject& object) {
-  bool parentActive = !object._parent || object._parent->_activeInHierarchy;
-  bool now = parentActive && object._activeSelf;
+  SettleActive(object, !object._parent || object._parent->_activeInHierarchy);
+}
+
+void Engine::SettleActive(SceneObject& object, bool parentActive) {
+  const bool now = parentActive && object._activeSelf;
   if (now == object._activeInHierarchy) return;
   if (object._building) {
-    // Hooks come when the batch ends; just keep the flags right.
+    // Hooks come when the batch ends; just keep the flags of the whole subtree right.
     object.UpdateActiveInHierarchy(parentActive, nullptr);
     return;
   }
@@ -630,9 +645,8 @@ void Engine::UnloadSceneNow(Scene& scene) {
     owned.reset();
   }
   scene._loaded = false;
-  for (auto& m : _modules) m->OnSceneUnloaded(scene);
-  auto listeners = _sceneUnloaded;
-  for (auto& [id, cb] : listeners) cb(scene);
+  ForEachModule([&scene](IEngineModule& m) { m.OnSceneUnloaded(scene); });
+  _sceneUnloaded.Invoke(scene);
   if (&scene == _persistent.get()) return;
   auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& p) { return p.get() == &scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
@@ -663,8 +677,7 @@ Scene& Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   scene._loaded = true;
   EndBatch();
   Log::Info("Scene loaded: " + name + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
-  auto listeners = _sceneLoaded;
-  for (auto& [id, cb] : listeners) cb(scene, mode);
+  _sceneLoaded.Invoke(scene, mode);
   return scene;
 }
 
@@ -689,19 +702,9 @@ std::vector<Scene*> Engine::LoadedScenes() const {
   return out;
 }
 
-int Engine::AddSceneLoadedListener(SceneCallback cb) {
-  _sceneLoaded.emplace_back(_nextListenerId, std::move(cb));
-  return _nextListenerId++;
-}
-void Engine::RemoveSceneLoadedListener(int id) {
-  std::erase_if(_sceneLoaded, [&](auto& p) { return p.first == id; });
-}
-int Engine::AddSceneUnloadedListener(std::function<void(Scene&)> cb) {
-  _sceneUnloaded.emplace_back(_nextListenerId, std::move(cb));
-  return _nextListenerId++;
-}
-void Engine::RemoveSceneUnloadedListener(int id) {
-  std::erase_if(_sceneUnloaded, [&](auto& p) { return p.first == id; });
+Connection Engine::AddSceneLoadedListener(SceneCallback cb) { return _sceneLoaded.Add(std::move(cb)); }
+Connection Engine::AddSceneUnloadedListener(std::function<void(Scene&)> cb) {
+  return _sceneUnloaded.Add(std::move(cb));
 }
 
 // ---------------------------------------------------------------------------

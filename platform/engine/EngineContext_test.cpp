@@ -47,7 +47,7 @@ TEST(EngineContext, TwoEnginesKeepTheirObjectsInstancesRegistriesDrawsAndPrefere
     // tell them apart, and a handle into the first engine stays good.
     SceneObject& b = second.CreateObject("b");
     Only& secondOnly = b.AddComponent<Only>();
-    EXPECT_EQ(b.Id().slot, a.Id().slot);
+    EXPECT_EQ(uint32_t{b.Id().slot}, uint32_t{a.Id().slot});
     EXPECT_NE(b.Id(), a.Id());
     EXPECT_EQ(Instance<Only>::Get(), &secondOnly);
     Ref<SceneObject> intoFirst(&a);
@@ -81,7 +81,7 @@ TEST(EngineContext, AHandleIntoAnEngineThatIsGoneStaysDeadWhenANewEngineTakesIts
   Engine next;
   std::vector<ObjectId> ids;
   for (int i = 0; i < 8; ++i) ids.push_back(next.CreateObject("n").Id());
-  EXPECT_EQ(ids.front().table, staleId.table) << "the freed table is taken again";
+  EXPECT_EQ(uint32_t{ids.front().table}, uint32_t{staleId.table}) << "the freed table is taken again";
   EXPECT_EQ(stale.Get(), nullptr);
   EXPECT_FALSE(ObjectTable::IsAlive(staleId));
   for (ObjectId id : ids) EXPECT_NE(id, staleId);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Errors.h"
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,7 @@ ObjectTable::ObjectTable() {
   TableList& list = Tables();
   auto free = std::find(list.tables.begin() + 1, list.tables.end(), nullptr);
   if (free == list.tables.end()) {
+    if (list.tables.size() > ObjectId::MAX_TABLES) throw MisuseError("more object tables alive at once than ids can name");
     list.tables.push_back(this);
     list.nextGeneration.push_back(1);
     _index = static_cast<uint32_t>(list.tables.size() - 1);
@@ -53,13 +56,18 @@ ObjectId ObjectTable::Add(Object* object) {
     _freeHead = _slots[index].nextFree;
   } else {
     index = static_cast<uint32_t>(_slots.size());
+    if (index > ObjectId::MAX_SLOTS) throw MisuseError("an object table is full");
     _slots.push_back(Slot{nullptr, _firstGeneration, 0});
   }
   Slot& s = _slots[index];
   s.object = object;
   s.nextFree = 0;
   ++_live;
-  return {index, s.generation, _index};
+  ObjectId id;
+  id.slot = index;
+  id.table = _index;
+  id.generation = s.generation;
+  return id;
 }
 
 void ObjectTable::Remove(ObjectId id) {

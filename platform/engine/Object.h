@@ -9,13 +9,19 @@
 
 namespace platform {
 
+// Eight bytes, so that a handle (a pointer and an id) fits a callback's inline storage and
+// capturing one allocates nothing.
 struct ObjectId {
-  uint32_t slot = 0;  // 0 is null
+  static constexpr uint32_t MAX_SLOTS = (1u << 24) - 1;  // per table
+  static constexpr uint32_t MAX_TABLES = (1u << 8) - 1;  // alive at once
+
+  uint32_t slot : 24 = 0;  // 0 is null
+  uint32_t table : 8 = 0;
   uint32_t generation = 0;
-  uint32_t table = 0;
   bool operator==(const ObjectId&) const = default;
   explicit operator bool() const { return slot != 0; }
 };
+static_assert(sizeof(ObjectId) == 8);
 
 class Object;
 

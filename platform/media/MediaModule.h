@@ -54,6 +54,7 @@ class ComponentSnapshot {
 
 class MediaModule : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::MEDIA; }
   explicit MediaModule(Engine& engine) : _engine(&engine) {}
   ~MediaModule() override;
 

@@ -140,7 +140,7 @@ void SnakeController::EnableHeadCollector() {
 }
 
 void SnakeController::OnDestroyed() {
-  if (SnakeLevelSystem* levels = _levelSystem.Get()) levels->UnsubscribeLevelChanged(_levelChangedSubscription);
+  _levelChangedSubscription.Dispose();
   StopRoutine(_physicsLoop);
   HideLevelRestrictionIconImmediate();
 }
