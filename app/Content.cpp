@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/data/DataComponents.h"
+#include "framework/kernel/util/UtilComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -42,6 +44,8 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterDataComponents();
+  framework::RegisterUtilComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

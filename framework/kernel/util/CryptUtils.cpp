@@ -1,6 +1,7 @@
 #include "framework/kernel/util/CryptUtils.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace framework {
 namespace {
@@ -30,6 +31,24 @@ size_t SequenceLength(std::string_view bytes, size_t i) {
     if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return 0;
   }
   return length;
+}
+
+// The end of the valid UTF-8 prefix of `bytes` from `i`: runs of ASCII go eight bytes at a
+// time, since game data is mostly ASCII.
+size_t ValidPrefix(std::string_view bytes, size_t i) {
+  while (i < bytes.size()) {
+    while (i + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= bytes.size()) break;
+    const size_t length = SequenceLength(bytes, i);
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
 }
 
 }  // namespace
@@ -64,13 +83,8 @@ std::string CryptUtils::KeyBytes(std::string_view text) {
 }
 
 std::string CryptUtils::Utf8Text(std::string bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {  // the common case: valid all through, answered as it is
-    const size_t length = SequenceLength(bytes, i);
-    if (length == 0) break;
-    i += length;
-  }
-  if (i == bytes.size()) return bytes;
+  size_t i = ValidPrefix(bytes, 0);
+  if (i == bytes.size()) return bytes;  // the common case: valid all through, answered as it is
   std::string out(bytes, 0, i);
   while (i < bytes.size()) {
     const size_t length = SequenceLength(bytes, i);
