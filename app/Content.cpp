@@ -4,10 +4,12 @@
 
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/data/DataComponents.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/kernel/util/UtilComponents.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
@@ -46,6 +48,8 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   framework::RegisterKernelComponents();
   framework::RegisterDataComponents();
   framework::RegisterUtilComponents();
+  framework::RegisterKernelUiComponents();
+  modules::ui::RegisterWidgetUIComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

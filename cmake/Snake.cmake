@@ -10,28 +10,38 @@ if(SNAKE_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# snake_library(NAME SOURCES a.cpp ... DEPS lib ...)
+# snake_library(NAME SOURCES a.cpp ... DEPS lib ...); without SOURCES a header-only library.
 function(snake_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
 endfunction()
 
-# snake_tests(NAME SOURCES a_test.cpp ... DEPS lib ...): one test program per library,
-# every test case registered with CTest under a timeout.
+# snake_tests(NAME SOURCES a_test.cpp ... DEPS lib ... [WORKING_DIRECTORY dir]): one test
+# program per library, every test case registered with CTest under a timeout. Tests run
+# in the project's root unless WORKING_DIRECTORY names another folder.
 function(snake_tests name)
   if(NOT SNAKE_TOP_LEVEL)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SNAKE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
     PROPERTIES TIMEOUT 60 ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
     DISCOVERY_MODE PRE_TEST)
 endfunction()
@@ -49,11 +59,65 @@ endfunction()
 # CMakeLists.txt of its own, in name order. Targets may be linked before they are defined,
 # so the order only decides the build log; a new folder needs no edit of its parent.
 macro(snake_subdirectories)
-  file(GLOB _snake_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  # CONFIGURE_DEPENDS re-globs at build time, so a folder added later joins without a
+  # manual re-configure.
+  file(GLOB _snake_subdirs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _snake_subdirs)
-  foreach(_snake_dir ${_snake_subdirs})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir}/CMakeLists.txt)
-      add_subdirectory(${_snake_dir})
-    endif()
+  foreach(_snake_file ${_snake_subdirs})
+    get_filename_component(_snake_dir ${_snake_file} DIRECTORY)
+    add_subdirectory(${_snake_dir})
   endforeach()
 endmacro()
+
+# snake_layer_check(): called once at the end of the top-level CMakeLists.txt. Writes the
+# library graph (each snake_library's folder, sources and links) and adds the test that
+# checks it with cmake/LayerCheck.cmake: no cycle, no include of a folder above, no include
+# of a library that is not linked, and the game's own rules.
+function(snake_layer_check)
+  if(NOT SNAKE_TOP_LEVEL)
+    return()
+  endif()
+  # Every library target of the tree: those of snake_library and the few made by hand.
+  set(libraries "")
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+        list(APPEND libraries ${target})
+      endif()
+    endforeach()
+  endwhile()
+  set(graph "# Written by snake_layer_check(); read by cmake/LayerCheck.cmake.\n")
+  string(APPEND graph "set(SNAKE_LIBRARIES ${libraries})\n")
+  foreach(lib ${libraries})
+    get_target_property(dir ${lib} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(sources "")
+      get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(sources ${lib} SOURCES)
+      get_target_property(links ${lib} LINK_LIBRARIES)
+    endif()
+    if(NOT links)
+      set(links "")
+    endif()
+    string(APPEND graph "set(LIB_${lib}_DIR \"${dir}\")\n")
+    string(APPEND graph "set(LIB_${lib}_SOURCES ${sources})\n")
+    string(APPEND graph "set(LIB_${lib}_LINKS ${links})\n")
+  endforeach()
+  set(file ${CMAKE_BINARY_DIR}/snake_library_graph.cmake)
+  file(GENERATE OUTPUT ${file} CONTENT "${graph}")
+  add_test(NAME snake_layers
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DGRAPH=${file} -P ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake)
+  add_test(NAME snake_layer_check_finds_faults
+    COMMAND ${CMAKE_COMMAND} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake
+            -DWORK=${CMAKE_BINARY_DIR}/layer_check_test -P ${PROJECT_SOURCE_DIR}/cmake/LayerCheck_test.cmake)
+  set_tests_properties(snake_layers snake_layer_check_finds_faults PROPERTIES TIMEOUT 120)
+endfunction()
