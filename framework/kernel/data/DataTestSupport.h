@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/kernel/data/AnalyticsEvents.h"
-#include "framework/services/analytics/IAnalyticsProvider.h"
+#include "framework/kernel/data/IAnalyticsProvider.h"
 #include "platform/engine/Resources.h"
 #include "platform/system/Application.h"
 #include "platform/system/Preferences.h"

@@ -1,7 +1,7 @@
 #include "framework/kernel/data/GameStaticModelBase.h"
 
 #include "framework/kernel/util/CryptUtils.h"
-#include "framework/services/analytics/IAnalyticsProvider.h"
+#include "framework/kernel/data/IAnalyticsProvider.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Resources.h"

@@ -1,7 +1,7 @@
 #include "framework/kernel/data/TaskInitAnalytics.h"
 
 #include "framework/server/GeoIp.h"
-#include "framework/services/analytics/IAnalyticsProvider.h"
+#include "framework/kernel/data/IAnalyticsProvider.h"
 #include "platform/di/Container.h"
 
 namespace framework {
