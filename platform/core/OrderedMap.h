@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <list>
 #include <string>
 #include <string_view>
@@ -133,6 +134,59 @@ class OrderedMap {
 
   std::list<value_type> _entries;
   std::unordered_map<std::string_view, iterator> _index;  // views into the nodes' keys
+};
+
+// The values of an ordered map whose entries pass a filter, in the map's order, walked
+// afresh by each loop. Must not be walked while entries are added or erased.
+template <class V>
+class OrderedMapSelection {
+ public:
+  using Map = OrderedMap<V>;
+  using Filter = std::function<bool(const std::string& key, const V& value)>;
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = V;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const V*;
+    using reference = const V&;
+
+    iterator() = default;
+    iterator(typename Map::const_iterator at, typename Map::const_iterator end, const Filter* filter)
+        : _at(at), _end(end), _filter(filter) {
+      Skip();
+    }
+    reference operator*() const { return _at->second; }
+    pointer operator->() const { return &_at->second; }
+    iterator& operator++() {
+      ++_at;
+      Skip();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return _at == other._at; }
+
+   private:
+    void Skip() {
+      while (_at != _end && *_filter && !(*_filter)(_at->first, _at->second)) ++_at;
+    }
+    typename Map::const_iterator _at{}, _end{};
+    const Filter* _filter = nullptr;
+  };
+
+  // No filter: every value.
+  OrderedMapSelection(const Map& map, Filter filter) : _map(&map), _filter(std::move(filter)) {}
+  iterator begin() const { return iterator(_map->begin(), _map->end(), &_filter); }
+  iterator end() const { return iterator(_map->end(), _map->end(), &_filter); }
+
+ private:
+  const Map* _map;
+  Filter _filter;
 };
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/RecordMerge.h"
 #include "platform/core/Log.h"
+#include "framework/kernel/data/ModelSupport.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
@@ -66,18 +67,18 @@ class GameDynamicModelOf : public IGameDynamicModel {
       if (id != MAIN_PLAYER) ids.push_back(id);
     return ids;
   }
-  Ids Players() const override { return Keys(_players); }
-  Ids Items() const override { return Keys(_items); }
-  Ids Buildings() const override { return Keys(_buildings); }
-  Ids Inventories() const override { return Keys(_inventories); }
-  Ids Progress() const override { return Keys(_progress); }
-  Ids Quests() const override { return Keys(_quests); }
-  Ids QuestsGroups() const override { return Keys(_questGroups); }
-  Ids Statistics() const override { return Keys(_statistics); }
-  Ids Sales() const override { return Keys(_sales); }
-  Ids IncrementalSales() const override { return Keys(_incrementalSales); }
-  Ids PlayerChests() const override { return Keys(_playerChests); }
-  Ids FreeChests() const override { return Keys(_freeChests); }
+  Ids Players() const override { return detail::KeysOf(_players); }
+  Ids Items() const override { return detail::KeysOf(_items); }
+  Ids Buildings() const override { return detail::KeysOf(_buildings); }
+  Ids Inventories() const override { return detail::KeysOf(_inventories); }
+  Ids Progress() const override { return detail::KeysOf(_progress); }
+  Ids Quests() const override { return detail::KeysOf(_quests); }
+  Ids QuestsGroups() const override { return detail::KeysOf(_questGroups); }
+  Ids Statistics() const override { return detail::KeysOf(_statistics); }
+  Ids Sales() const override { return detail::KeysOf(_sales); }
+  Ids IncrementalSales() const override { return detail::KeysOf(_incrementalSales); }
+  Ids PlayerChests() const override { return detail::KeysOf(_playerChests); }
+  Ids FreeChests() const override { return detail::KeysOf(_freeChests); }
 
   // The model's own record types. A player that is not held answers null with an error line.
   Record<TPlayer> GetPlayer(const std::string& id) const {
@@ -116,17 +117,17 @@ class GameDynamicModelOf : public IGameDynamicModel {
     return out;
   }
 
-  void SetPlayer(const std::string& id, Record<PlayerDynamicModel> record) override { Store(_players, id, std::move(record)); }
-  void SetCharacter(const std::string& id, Record<CharacterDynamicModel> record) override { Store(_characters, id, std::move(record)); }
-  void SetItem(const std::string& id, Record<ItemDynamicModel> record) override { Store(_items, id, std::move(record)); }
-  void SetBuilding(const std::string& id, Record<BuildingDynamicModel> record) override { Store(_buildings, id, std::move(record)); }
-  void SetInventory(const std::string& id, Record<InventoryDynamicModel> record) override { Store(_inventories, id, std::move(record)); }
-  void SetProgress(const std::string& id, Record<ProgressDynamicModel> record) override { Store(_progress, id, std::move(record)); }
-  void SetQuest(const std::string& id, Record<QuestDynamicModel> record) override { Store(_quests, id, std::move(record)); }
-  void SetQuestsGroup(const std::string& id, Record<QuestGroupDynamicModel> record) override { Store(_questGroups, id, std::move(record)); }
-  void SetStatistic(const std::string& id, Record<StatisticsDynamicModel> record) override { Store(_statistics, id, std::move(record)); }
-  void SetSale(const std::string& id, Record<SaleDynamicModel> record) override { Store(_sales, id, std::move(record)); }
-  void SetIncrementalSale(const std::string& id, Record<IncrementalSaleDynamicModel> record) override { Store(_incrementalSales, id, std::move(record)); }
+  void SetPlayer(const std::string& id, Record<PlayerDynamicModel> record) override { detail::StoreChecked(_players, id, std::move(record)); }
+  void SetCharacter(const std::string& id, Record<CharacterDynamicModel> record) override { detail::StoreChecked(_characters, id, std::move(record)); }
+  void SetItem(const std::string& id, Record<ItemDynamicModel> record) override { detail::StoreChecked(_items, id, std::move(record)); }
+  void SetBuilding(const std::string& id, Record<BuildingDynamicModel> record) override { detail::StoreChecked(_buildings, id, std::move(record)); }
+  void SetInventory(const std::string& id, Record<InventoryDynamicModel> record) override { detail::StoreChecked(_inventories, id, std::move(record)); }
+  void SetProgress(const std::string& id, Record<ProgressDynamicModel> record) override { detail::StoreChecked(_progress, id, std::move(record)); }
+  void SetQuest(const std::string& id, Record<QuestDynamicModel> record) override { detail::StoreChecked(_quests, id, std::move(record)); }
+  void SetQuestsGroup(const std::string& id, Record<QuestGroupDynamicModel> record) override { detail::StoreChecked(_questGroups, id, std::move(record)); }
+  void SetStatistic(const std::string& id, Record<StatisticsDynamicModel> record) override { detail::StoreChecked(_statistics, id, std::move(record)); }
+  void SetSale(const std::string& id, Record<SaleDynamicModel> record) override { detail::StoreChecked(_sales, id, std::move(record)); }
+  void SetIncrementalSale(const std::string& id, Record<IncrementalSaleDynamicModel> record) override { detail::StoreChecked(_incrementalSales, id, std::move(record)); }
   void SetPlayerChest(const std::string& id, Record<ChestDynamicModel> record) override { _playerChests.insert_or_assign(id, std::move(record)); }
   void SetFreeChest(const std::string& id, Record<ChestDynamicModel> record) override { _freeChests.insert_or_assign(id, std::move(record)); }
 
@@ -323,23 +324,6 @@ class GameDynamicModelOf : public IGameDynamicModel {
     return it == map.end() ? nullptr : it->second;
   }
 
-  template <class Map>
-  static Ids Keys(const Map& map) {
-    Ids ids;
-    ids.reserve(map.size());
-    for (const auto& entry : map) ids.push_back(entry.first);
-    return ids;
-  }
-
-  template <class T, class Base>
-  static void Store(platform::OrderedMap<Record<T>>& map, const std::string& id, Record<Base> record) {
-    if constexpr (std::is_same_v<T, Base>) {
-      map.insert_or_assign(id, std::move(record));
-    } else {
-      static_assert(std::is_polymorphic_v<Base>, "a record type a game extends must have a polymorphic base");
-      map.insert_or_assign(id, std::dynamic_pointer_cast<T>(std::move(record)));
-    }
-  }
 
   // A new record read from the value replaces the old one when it reads.
   template <class T>

@@ -12,6 +12,7 @@
 #include "framework/kernel/data/GameStaticModelBase.h"
 #include "framework/kernel/data/RecordTable.h"
 #include "platform/core/OrderedMap.h"
+#include "framework/kernel/data/ModelSupport.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
@@ -81,22 +82,22 @@ class GameStaticModel : public GameStaticModelBase {
     f("chests", &GameStaticModel::chests, KeepWhenNull);
   }
 
-  Ids Crcs() const override { return Keys(crcList); }
-  Ids InApps() const override { return Keys(inApps); }
-  Ids InGames() const override { return Keys(inGames); }
-  Ids Resources() const override { return Keys(resources); }
-  Ids Characters() const override { return Keys(characters); }
-  Ids Levelings() const override { return Keys(leveling); }
-  Ids Items() const override { return Keys(items); }
-  Ids Buildings() const override { return Keys(buildings); }
-  Ids Inventories() const override { return Keys(inventories); }
-  Ids Configurations() const override { return Keys(config); }
-  Ids GachaSpins() const override { return Keys(spins); }
-  Ids Bundles() const override { return Keys(bundles); }
-  Ids Arenas() const override { return Keys(arenas); }
-  Ids QuestGroups() const override { return Keys(questGroups); }
-  Ids Quests() const override { return Keys(quests); }
-  Ids Chests() const override { return Keys(chests); }
+  Ids Crcs() const override { return detail::KeysOf(crcList); }
+  Ids InApps() const override { return detail::KeysOf(inApps); }
+  Ids InGames() const override { return detail::KeysOf(inGames); }
+  Ids Resources() const override { return detail::KeysOf(resources); }
+  Ids Characters() const override { return detail::KeysOf(characters); }
+  Ids Levelings() const override { return detail::KeysOf(leveling); }
+  Ids Items() const override { return detail::KeysOf(items); }
+  Ids Buildings() const override { return detail::KeysOf(buildings); }
+  Ids Inventories() const override { return detail::KeysOf(inventories); }
+  Ids Configurations() const override { return detail::KeysOf(config); }
+  Ids GachaSpins() const override { return detail::KeysOf(spins); }
+  Ids Bundles() const override { return detail::KeysOf(bundles); }
+  Ids Arenas() const override { return detail::KeysOf(arenas); }
+  Ids QuestGroups() const override { return detail::KeysOf(questGroups); }
+  Ids Quests() const override { return detail::KeysOf(quests); }
+  Ids Chests() const override { return detail::KeysOf(chests); }
 
   std::string GetCrc(const std::string& id) const override {
     auto it = crcList.find(id);
@@ -134,19 +135,19 @@ class GameStaticModel : public GameStaticModelBase {
   }
 
   void SetCrc(const std::string& id, std::string crc) override { crcList.insert_or_assign(id, std::move(crc)); }
-  void SetInApp(const std::string& id, Record<InAppStaticModel> r) override { Store(inApps, id, std::move(r)); }
-  void SetInGame(const std::string& id, Record<InGameStaticModel> r) override { Store(inGames, id, std::move(r)); }
-  void SetResource(const std::string& id, Record<ResourceStaticModel> r) override { Store(resources, id, std::move(r)); }
-  void SetCharacter(const std::string& id, Record<CharacterStaticModel> r) override { Store(characters, id, std::move(r)); }
-  void SetLeveling(const std::string& id, Record<LevelingStaticModel> r) override { Store(leveling, id, std::move(r)); }
-  void SetItem(const std::string& id, Record<ItemStaticModel> r) override { Store(items, id, std::move(r)); }
-  void SetBuilding(const std::string& id, Record<BuildingStaticModel> r) override { Store(buildings, id, std::move(r)); }
-  void SetInventory(const std::string& id, Record<InventoryStaticModel> r) override { Store(inventories, id, std::move(r)); }
-  void SetGachaSpin(const std::string& id, Record<GachaSpinStaticModel> r) override { Store(spins, id, std::move(r)); }
-  void SetArena(const std::string& id, Record<ArenaStaticModel> r) override { Store(arenas, id, std::move(r)); }
-  void SetQuestGroup(const std::string& id, Record<QuestGroupStaticModel> r) override { Store(questGroups, id, std::move(r)); }
-  void SetQuest(const std::string& id, Record<QuestStaticModel> r) override { Store(quests, id, std::move(r)); }
-  void SetChest(const std::string& id, Record<ChestStaticModel> r) override { Store(chests, id, std::move(r)); }
+  void SetInApp(const std::string& id, Record<InAppStaticModel> r) override { detail::StoreChecked(inApps, id, std::move(r)); }
+  void SetInGame(const std::string& id, Record<InGameStaticModel> r) override { detail::StoreChecked(inGames, id, std::move(r)); }
+  void SetResource(const std::string& id, Record<ResourceStaticModel> r) override { detail::StoreChecked(resources, id, std::move(r)); }
+  void SetCharacter(const std::string& id, Record<CharacterStaticModel> r) override { detail::StoreChecked(characters, id, std::move(r)); }
+  void SetLeveling(const std::string& id, Record<LevelingStaticModel> r) override { detail::StoreChecked(leveling, id, std::move(r)); }
+  void SetItem(const std::string& id, Record<ItemStaticModel> r) override { detail::StoreChecked(items, id, std::move(r)); }
+  void SetBuilding(const std::string& id, Record<BuildingStaticModel> r) override { detail::StoreChecked(buildings, id, std::move(r)); }
+  void SetInventory(const std::string& id, Record<InventoryStaticModel> r) override { detail::StoreChecked(inventories, id, std::move(r)); }
+  void SetGachaSpin(const std::string& id, Record<GachaSpinStaticModel> r) override { detail::StoreChecked(spins, id, std::move(r)); }
+  void SetArena(const std::string& id, Record<ArenaStaticModel> r) override { detail::StoreChecked(arenas, id, std::move(r)); }
+  void SetQuestGroup(const std::string& id, Record<QuestGroupStaticModel> r) override { detail::StoreChecked(questGroups, id, std::move(r)); }
+  void SetQuest(const std::string& id, Record<QuestStaticModel> r) override { detail::StoreChecked(quests, id, std::move(r)); }
+  void SetChest(const std::string& id, Record<ChestStaticModel> r) override { detail::StoreChecked(chests, id, std::move(r)); }
 
   std::string GetSerializedInAppData() const override { return platform::serial::WriteText(inApps); }
   std::string GetSerializedInGameData() const override { return platform::serial::WriteText(inGames); }
@@ -243,14 +244,6 @@ class GameStaticModel : public GameStaticModelBase {
   }
 
  private:
-  template <class Map>
-  static Ids Keys(const Map& map) {
-    Ids ids;
-    ids.reserve(map.size());
-    for (const auto& entry : map) ids.push_back(entry.first);
-    return ids;
-  }
-
   // An entry stored empty (a foreign record) answers null without a report.
   template <class T>
   Record<T> Lookup(const RecordTable<T>& table, const char* kind, const std::string& id) const {
@@ -258,16 +251,6 @@ class GameStaticModel : public GameStaticModelBase {
     if (it != table.end()) return it->second;
     ReportMissing(kind, id);
     return nullptr;
-  }
-
-  template <class T, class Base>
-  static void Store(RecordTable<T>& table, const std::string& id, Record<Base> record) {
-    if constexpr (std::is_same_v<T, Base>) {
-      table.insert_or_assign(id, std::move(record));
-    } else {
-      static_assert(std::is_polymorphic_v<Base>, "a record type a game extends must have a polymorphic base");
-      table.insert_or_assign(id, std::dynamic_pointer_cast<const T>(std::move(record)));
-    }
   }
 };
 

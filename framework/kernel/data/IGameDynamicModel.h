@@ -5,11 +5,8 @@
 // answer shared records as their framework types, or null for an id that is not held;
 // the generic model answers its own record types under the same names.
 #include <cstdint>
-#include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "framework/kernel/data/GameVariableModel.h"
@@ -32,51 +29,13 @@ using GameVariables = platform::OrderedMap<GameVariableModel>;
 
 // The server variables whose names begin with a prefix, in the map's order, walked
 // afresh by each loop. Must not be walked while a reply changes the variables.
-class GameVariableSelection {
+class GameVariableSelection : public platform::OrderedMapSelection<GameVariableModel> {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = GameVariableModel;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const GameVariableModel*;
-    using reference = const GameVariableModel&;
-
-    iterator() = default;
-    iterator(GameVariables::const_iterator at, GameVariables::const_iterator end, std::string_view prefix)
-        : _at(at), _end(end), _prefix(prefix) {
-      Skip();
-    }
-    reference operator*() const { return _at->second; }
-    pointer operator->() const { return &_at->second; }
-    iterator& operator++() {
-      ++_at;
-      Skip();
-      return *this;
-    }
-    iterator operator++(int) {
-      iterator before = *this;
-      ++*this;
-      return before;
-    }
-    bool operator==(const iterator& other) const { return _at == other._at; }
-
-   private:
-    void Skip() {
-      while (_at != _end && !std::string_view(_at->first).starts_with(_prefix)) ++_at;
-    }
-    GameVariables::const_iterator _at{}, _end{};
-    std::string_view _prefix;
-  };
-
   GameVariableSelection(const GameVariables& variables, std::string prefix)
-      : _variables(&variables), _prefix(std::move(prefix)) {}
-  iterator begin() const { return iterator(_variables->begin(), _variables->end(), _prefix); }
-  iterator end() const { return iterator(_variables->end(), _variables->end(), _prefix); }
-
- private:
-  const GameVariables* _variables;
-  std::string _prefix;
+      : platform::OrderedMapSelection<GameVariableModel>(
+            variables, [prefix = std::move(prefix)](const std::string& name, const GameVariableModel&) {
+              return name.starts_with(prefix);
+            }) {}
 };
 
 class IGameDynamicModel {

@@ -46,10 +46,12 @@ platform::serial::Json PartialRecord(const platform::serial::Json& item) {
 
 }  // namespace detail
 
-// Merges the JSON object `in` (id -> record) into `map`.
-template <class T>
-void MergeRecords(const platform::serial::Json& in, platform::OrderedMap<std::shared_ptr<T>>& map,
-                  platform::serial::ReadContext& context) {
+namespace detail {
+
+// Walks a reply's map (id -> record object) in its order, skipping null records, and
+// stops at the first record that `merge` could not read.
+template <class Merge>
+void ForEachReplyRecord(const platform::serial::Json& in, platform::serial::ReadContext& context, Merge merge) {
   namespace serial = platform::serial;
   if (!in.is_object()) {
     context.Error("expected object");
@@ -63,16 +65,28 @@ void MergeRecords(const platform::serial::Json& in, platform::OrderedMap<std::sh
       return;
     }
     const std::size_t before = context.ErrorCount();
+    merge(id, item, before);
+    if (context.ErrorCount() != before) return;
+  }
+}
+
+}  // namespace detail
+
+// Merges the JSON object `in` (id -> record) into `map`.
+template <class T>
+void MergeRecords(const platform::serial::Json& in, platform::OrderedMap<std::shared_ptr<T>>& map,
+                  platform::serial::ReadContext& context) {
+  namespace serial = platform::serial;
+  detail::ForEachReplyRecord(in, context, [&](const std::string& id, const serial::Json& item, std::size_t before) {
     auto existing = map.find(id);
     if (existing != map.end() && existing->second) {
       serial::detail::ReadPointer<T>(detail::PartialRecord<T>(item), existing->second, context);
-    } else {
-      std::shared_ptr<T> fresh;
-      serial::detail::ReadPointer<T>(item, fresh, context);
-      if (fresh && context.ErrorCount() == before) map.insert_or_assign(id, std::move(fresh));
+      return;
     }
-    if (context.ErrorCount() != before) return;
-  }
+    std::shared_ptr<T> fresh;
+    serial::detail::ReadPointer<T>(item, fresh, context);
+    if (fresh && context.ErrorCount() == before) map.insert_or_assign(id, std::move(fresh));
+  });
 }
 
 // The same for records held by value (server variables): present members fill, members
@@ -80,31 +94,19 @@ void MergeRecords(const platform::serial::Json& in, platform::OrderedMap<std::sh
 template <class V>
 void MergeValues(const platform::serial::Json& in, platform::OrderedMap<V>& map, platform::serial::ReadContext& context) {
   namespace serial = platform::serial;
-  if (!in.is_object()) {
-    context.Error("expected object");
-    return;
-  }
-  for (const auto& [id, item] : serial::Members(in)) {
-    if (item.is_null()) continue;
-    auto scope = context.Enter(id);
-    if (!item.is_object()) {
-      context.Error("expected object");
-      return;
-    }
-    const std::size_t before = context.ErrorCount();
+  detail::ForEachReplyRecord(in, context, [&](const std::string& id, const serial::Json& item, std::size_t before) {
     auto existing = map.find(id);
     if (existing != map.end()) {
       serial::Json patch = serial::Json::object();
       for (const auto& [key, value] : serial::Members(item))
         if (!value.is_null()) serial::AppendMember(patch, key, value);
       serial::detail::ReadRecord(patch, existing->second, context);
-    } else {
-      V fresh{};
-      serial::detail::ReadRecord(item, fresh, context);
-      if (context.ErrorCount() == before) map.insert_or_assign(id, std::move(fresh));
+      return;
     }
-    if (context.ErrorCount() != before) return;
-  }
+    V fresh{};
+    serial::detail::ReadRecord(item, fresh, context);
+    if (context.ErrorCount() == before) map.insert_or_assign(id, std::move(fresh));
+  });
 }
 
 // A whole map read anew, replacing `map` only when every record read.
