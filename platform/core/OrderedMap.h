@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -137,7 +138,8 @@ class OrderedMap {
 };
 
 // The values of an ordered map whose entries pass a filter, in the map's order, walked
-// afresh by each loop. Must not be walked while entries are added or erased.
+// afresh by each loop. Its iterators share the filter, so they outlive the selection;
+// they must not be used while entries are added or erased.
 template <class V>
 class OrderedMapSelection {
  public:
@@ -153,8 +155,8 @@ class OrderedMapSelection {
     using reference = const V&;
 
     iterator() = default;
-    iterator(typename Map::const_iterator at, typename Map::const_iterator end, const Filter* filter)
-        : _at(at), _end(end), _filter(filter) {
+    iterator(typename Map::const_iterator at, typename Map::const_iterator end, std::shared_ptr<const Filter> filter)
+        : _at(at), _end(end), _filter(std::move(filter)) {
       Skip();
     }
     reference operator*() const { return _at->second; }
@@ -176,17 +178,18 @@ class OrderedMapSelection {
       while (_at != _end && *_filter && !(*_filter)(_at->first, _at->second)) ++_at;
     }
     typename Map::const_iterator _at{}, _end{};
-    const Filter* _filter = nullptr;
+    std::shared_ptr<const Filter> _filter;
   };
 
   // No filter: every value.
-  OrderedMapSelection(const Map& map, Filter filter) : _map(&map), _filter(std::move(filter)) {}
-  iterator begin() const { return iterator(_map->begin(), _map->end(), &_filter); }
-  iterator end() const { return iterator(_map->end(), _map->end(), &_filter); }
+  OrderedMapSelection(const Map& map, Filter filter)
+      : _map(&map), _filter(std::make_shared<const Filter>(std::move(filter))) {}
+  iterator begin() const { return iterator(_map->begin(), _map->end(), _filter); }
+  iterator end() const { return iterator(_map->end(), _map->end(), _filter); }
 
  private:
   const Map* _map;
-  Filter _filter;
+  std::shared_ptr<const Filter> _filter;
 };
 
 }  // namespace platform

@@ -57,5 +57,19 @@ TEST(OrderedMap, CopiesKeepTheirOwnIndexAndMovesKeepTheNodes) {
   EXPECT_FALSE(moved.contains("a"));
 }
 
+TEST(OrderedMap, SelectionsFilterLiveAndTheirIteratorsOutliveThem) {
+  OrderedMap<int> map{{"a", 1}, {"b", 2}, {"c", 3}};
+  auto odd = [&map] {
+    return OrderedMapSelection<int>(map, [](const std::string&, const int& v) { return v % 2 == 1; }).begin();
+  }();  // the selection itself is gone
+  map["d"] = 5;
+  std::vector<int> seen;
+  for (; odd != OrderedMapSelection<int>(map, nullptr).end(); ++odd) seen.push_back(*odd);
+  EXPECT_EQ(seen, (std::vector<int>{1, 3, 5}));
+  std::vector<int> all;
+  for (int v : OrderedMapSelection<int>(map, nullptr)) all.push_back(v);
+  EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 5}));
+}
+
 }  // namespace
 }  // namespace platform
