@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeindex>
 
 #include "platform/core/Log.h"
+#include "platform/di/TypeName.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/system/MainThreadDispatcher.h"
 
 namespace platform {
@@ -117,7 +120,7 @@ void Engine::Frame(float dt) {
     t.fixedTime += fixed;
     RunPendingStarts();
     for (size_t i = 0, n = _physicsList.Size(); i < n; ++i)
-      if (Component* c = _physicsList.At(i)) c->OnPhysicsStep();
+      if (Component* c = _physicsList.At(i)) RunHook(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsSimulate(static_cast<float>(fixed));
     ++_physicsSteps;
     t.inPhysicsStep = false;
@@ -130,11 +133,12 @@ void Engine::Frame(float dt) {
   // 4.
   RunPendingStarts();
   for (size_t i = 0, n = _frameList.Size(); i < n; ++i)
-    if (Component* c = _frameList.At(i)) c->OnFrame();
+    if (Component* c = _frameList.At(i)) RunHook(*c, "OnFrame", [c] { c->OnFrame(); });
 
   // 5.
   MainThreadDispatcher::Instance().Drain();
-  for (auto& hook : _frameWork) hook();
+  // By index: a hook may add another (a module made on first use), which runs next frame.
+  for (size_t i = 0, n = _frameWork.size(); i < n; ++i) _frameWork[i]();
   ResumeFramePhase();
 
   // 6.
@@ -142,7 +146,7 @@ void Engine::Frame(float dt) {
 
   // 7.
   for (size_t i = 0, n = _lateList.Size(); i < n; ++i)
-    if (Component* c = _lateList.At(i)) c->OnLateFrame();
+    if (Component* c = _lateList.At(i)) RunHook(*c, "OnLateFrame", [c] { c->OnLateFrame(); });
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
 
   // 8.
@@ -155,6 +159,18 @@ void Engine::Frame(float dt) {
   _physicsList.Compact();
   _lateList.Compact();
   _inFrame = false;
+}
+
+void Engine::HookFailed(Component& c, const char* hook, const char* what) {
+  const ComponentRegistry::Entry* registered = ComponentRegistry::FindByType(typeid(c));
+  const std::string type = registered ? registered->name : di::TypeName(std::type_index(typeid(c)));
+  Log::Error(std::string(HOOK_FAILURE) + " in " + hook + ": " + c.Owner().Path() + " (" + type + "): " + what +
+             "; the component is disabled");
+  try {
+    c.SetEnabled(false);
+  } catch (...) {
+    // Its OnDisabled failed as well: it is off all the same, out of every list before that ran.
+  }
 }
 
 void Engine::RunFor(float seconds, float dt) {
@@ -176,6 +192,11 @@ void Engine::AdvanceWallClock(double seconds) {
 int64_t Engine::WallClockTicks() const {
   if (_realClock) return WallClock::RealUtcNowTicks();
   return _wallTicksAtZero + static_cast<int64_t>(std::llround(_time.unscaledTime * WallClock::TICKS_PER_SECOND));
+}
+
+int32_t Engine::LocalTimeOffsetSeconds() const {
+  if (_localOffsetSet) return _localOffsetSeconds;
+  return _realClock ? WallClock::DeviceLocalOffsetSeconds() : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +452,7 @@ void Engine::RunPendingStarts() {
 
 void Engine::StartComponent(Component& c) {
   c._started = true;
-  c.OnStart();
+  if (!RunHook(c, "OnStart", [&c] { c.OnStart(); })) return;
   if (!c._enabledCalled) return;
   if (c._hooks & Component::HOOK_FRAME) _frameList.Add(&c);
   if (c._hooks & Component::HOOK_PHYSICS) _physicsList.Add(&c);

@@ -13,6 +13,8 @@
 //  6. tweens
 //  7. OnLateFrame, then rendering
 //  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,12 +81,39 @@ class Engine {
   const TimeState& GetTimeState() const { return _time; }
   bool InFrame() const { return _inFrame; }
 
+  // Runs one hook of a component for the frame loop and the modules that report to
+  // components. What the hook throws is logged as an error (HOOK_FAILURE, the hook, the
+  // object's path, the component's type, the message) and the component is disabled, as
+  // a throwing routine is stopped: one faulty component does not end the game. False
+  // when the hook threw.
+  static constexpr std::string_view HOOK_FAILURE = "Engine: a component threw";
+  template <class Fn>
+  bool RunHook(Component& component, const char* hook, Fn&& call) {
+    try {
+      call();
+      return true;
+    } catch (const std::exception& e) {
+      HookFailed(component, hook, e.what());
+    } catch (...) {
+      HookFailed(component, hook, "an exception of unknown type");
+    }
+    return false;
+  }
+
   // ---- wall clock ----
   void SetRealClock(bool real) { _realClock = real; }
   bool UsesRealClock() const { return _realClock; }
   void SetWallClockTicks(int64_t ticks);  // simulated clock: now = ticks
   void AdvanceWallClock(double seconds);  // may be negative
   int64_t WallClockTicks() const;
+  // Local time minus UTC, in seconds. Unless set: the device's zone with the real clock,
+  // UTC (0) with the simulated one, so headless runs do not depend on the machine.
+  void SetLocalTimeOffset(int32_t seconds) {
+    _localOffsetSeconds = seconds;
+    _localOffsetSet = true;
+  }
+  void ClearLocalTimeOffset() { _localOffsetSet = false; }
+  int32_t LocalTimeOffsetSeconds() const;
 
   // ---- objects ----
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -191,6 +220,8 @@ class Engine {
   friend struct WaitWhile;
   friend struct WaitOperation;
 
+  void HookFailed(Component& component, const char* hook, const char* what);
+
   // hierarchy plumbing
   SceneObject& CreateObjectIn(Scene& scene, std::string name);
   void Reparent(SceneObject& object, SceneObject* newParent);
@@ -234,6 +265,8 @@ class Engine {
   bool _tearingDown = false;
   bool _realClock = false;
   int64_t _wallTicksAtZero = 0;  // simulated wall clock = this + unscaled time
+  int32_t _localOffsetSeconds = 0;
+  bool _localOffsetSet = false;
   double _physicsAccumulator = 0;
   uint64_t _physicsSteps = 0;
 
@@ -258,7 +291,7 @@ class Engine {
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;
-  std::vector<std::function<void()>> _frameWork;
+  std::deque<std::function<void()>> _frameWork;  // a deque: adding keeps the running hook in place
 
   std::vector<std::unique_ptr<RoutineRecord>> _routines;  // index 0 unused
   std::vector<uint32_t> _freeRoutines;

@@ -1,7 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "platform/engine/Instance.h"
 #include "platform/testing/AllocationCounter.h"
@@ -130,6 +133,67 @@ TEST_F(Lifecycle, ApplicationEventsReachActiveComponents) {
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
   EXPECT_THAT(journal, ElementsAre("x.Unfocus", "x.Pause", "x.Quit"));
+}
+
+// Throws from one hook, the first time it is called.
+class Faulty : public Component {
+ public:
+  enum class Hook { Start, Physics, Frame, Late };
+  explicit Faulty(Hook hook) : _hook(hook) {}
+  int calls = 0;
+
+ protected:
+  void OnStart() override { Maybe(Hook::Start); }
+  void OnPhysicsStep() override { Maybe(Hook::Physics); }
+  void OnFrame() override { Maybe(Hook::Frame); }
+  void OnLateFrame() override { Maybe(Hook::Late); }
+
+ private:
+  void Maybe(Hook hook) {
+    if (hook != _hook) return;
+    ++calls;
+    throw std::runtime_error("broken on purpose");
+  }
+  Hook _hook;
+};
+
+TEST_F(Lifecycle, AComponentThatThrowsInAHookIsLoggedAndDisabledAndTheFrameGoesOn) {
+  const struct {
+    Faulty::Hook hook;
+    const char* name;
+  } cases[] = {{Faulty::Hook::Start, "OnStart"},
+               {Faulty::Hook::Physics, "OnPhysicsStep"},
+               {Faulty::Hook::Frame, "OnFrame"},
+               {Faulty::Hook::Late, "OnLateFrame"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& level = Make("Level");
+    SceneObject& broken = Make("Broken", &level);
+    Faulty& faulty = broken.AddComponent<Faulty>(c.hook);
+    Recorder& neighbour = Rec(broken, "n");
+    neighbour.recordFrames = true;
+    testing::LogCapture log;
+    journal.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(faulty.calls, 1);
+    EXPECT_FALSE(faulty.Enabled());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << log.Dump();
+    const std::string& line = log.Lines().back().text;
+    EXPECT_EQ(line.rfind(Engine::HOOK_FAILURE, 0), 0u) << line;
+    for (const char* part : {c.name, "Level/Broken", "Faulty", "broken on purpose", "disabled"})
+      EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_THAT(journal, ElementsAre("n.Start", "n.Physics", "n.Frame", "n.Late")) << "the others ran in the same frame";
+    journal.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(faulty.calls, 1) << "a disabled component is not called again";
+    EXPECT_THAT(journal, ElementsAre("n.Physics", "n.Frame", "n.Late"));
+    engine.DestroyNow(level);
+  }
+}
+
+TEST_F(Lifecycle, AThrowingHookFailsATestThatDoesNotCaptureTheLog) {
+  Make("o").AddComponent<Faulty>(Faulty::Hook::Frame);
+  EXPECT_NONFATAL_FAILURE(engine.Frame(DT), "Engine: a component threw in OnFrame");
 }
 
 TEST(Ref, StaleHandleStaysNullAfterSlotReuse) {
@@ -353,6 +417,19 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
 
 // ---- time ----
 
+TEST_F(Lifecycle, FrameWorkAddedByFrameWorkRunsFromTheNextFrame) {
+  std::vector<std::string> ran;
+  engine.AddFrameWork([&] {
+    ran.push_back("first");
+    if (ran.size() == 1)
+      for (int i = 0; i < 64; ++i) engine.AddFrameWork([&ran, i] { if (i == 0) ran.push_back("added"); });
+  });
+  Step();
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "added"}));
+}
+
 TEST_F(Lifecycle, TimeScaleAndWallClock) {
   engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(1'000'000));
   Time::SetTimeScale(0.5f);
@@ -369,6 +446,12 @@ TEST_F(Lifecycle, TimeScaleAndWallClock) {
   EXPECT_FALSE(WallClock::TryParseIso8601("yesterday", t));
   EXPECT_EQ(WallClock::UnixSecondsToTicks(0), WallClock::UNIX_EPOCH_TICKS);
   EXPECT_EQ(WallClock::TicksToUnixSeconds(WallClock::UNIX_EPOCH_TICKS - 1), -1);
+  // Headless runs are on UTC until a test sets a zone.
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
+  engine.SetLocalTimeOffset(-(3 * 3600 + 1800));
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), -12600);
+  engine.ClearLocalTimeOffset();
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
 }
 
 class Spinner : public Component {

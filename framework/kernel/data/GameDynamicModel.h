@@ -189,10 +189,9 @@ class GameDynamicModelOf : public IGameDynamicModel {
     const GameVariableModel* variable = GetGameVariable(name);
     return variable ? variable->GetAsDouble(defaultValue) : defaultValue;
   }
-  GameVariableSpritePtr GetVariableSprite(const std::string& name,
-                                          const GameVariableSpritePtr& defaultValue) const override {
+  std::string GetVariableSprite(const std::string& name, const std::string& defaultSprite) const override {
     const GameVariableModel* variable = GetGameVariable(name);
-    return variable ? variable->GetAsSprite(defaultValue) : defaultValue;
+    return variable ? variable->GetAsSprite(defaultSprite) : defaultSprite;
   }
   GameVariables& GetGameVariables() override { return gameVariables; }
   const GameVariableModel* GetGameVariable(const std::string& name) const override {
@@ -349,10 +348,10 @@ class GameDynamicModelOf : public IGameDynamicModel {
     std::vector<std::pair<GameVariableModel*, std::string>> before;
     before.reserve(gameVariables.size());
     for (auto& [name, variable] : gameVariables)
-      if (variable._finalImage) before.emplace_back(&variable, variable.Value);
+      if (!variable._finalImage.empty()) before.emplace_back(&variable, variable.Value);
     MergeValues(value, gameVariables, c);
     for (auto& [variable, oldValue] : before)
-      if (variable->Value != oldValue) variable->_finalImage = nullptr;
+      if (variable->Value != oldValue) variable->_finalImage.clear();
   }
 
   platform::OrderedMap<Record<TPlayer>> _players;

@@ -22,7 +22,7 @@ class DynamicModelTest : public testing::DataTest {
   }
   std::vector<std::string> Names(const GameVariableSelection& selection) {
     std::vector<std::string> out;
-    for (const GameVariableModel& v : selection) out.push_back(v.Name);
+    for (const GameVariableModel* v : selection) out.push_back(v->Name);
     return out;
   }
 

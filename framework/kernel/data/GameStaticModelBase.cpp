@@ -1,7 +1,9 @@
 #include "framework/kernel/data/GameStaticModelBase.h"
 
-#include "framework/kernel/util/CryptUtils.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
+#include "framework/kernel/util/CryptUtils.h"
+#include "framework/server/CoreServerSettings.h"
+#include "framework/server/JsonSystem.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Resources.h"
@@ -22,12 +24,13 @@ void GameStaticModelBase::SetLocalUserId(const std::string& id) {
 
 void GameStaticModelBase::Inject(platform::di::Container& container) {
   _analyticsProvider = container.TryResolve<IAnalyticsProvider>();
-  _settings = container.TryResolve<GameDataServerSettings>();
+  _jsonSystem = container.TryResolve<IJsonSystem>();
+  _settings = container.TryResolve<CoreServerSettings>();
   _gameDataSettings = container.TryResolve<GameDataSettings>();
 }
 
-const GameDataServerSettings& GameStaticModelBase::Settings() {
-  if (!_settings) _settings = GameDataServerSettings::Load();
+const CoreServerSettings& GameStaticModelBase::Settings() {
+  if (!_settings) _settings = LoadServerSettings();
   return *_settings;
 }
 
@@ -55,10 +58,12 @@ bool GameStaticModelBase::Set(IGameDataTarget& target, const std::string& text) 
     platform::Log::Error(FAILED + parse.error());
     return false;
   }
-  platform::serial::ReadContext context;
-  target.PopulateGameData(parsed, context);
-  if (context.ErrorCount() != 0) {
-    platform::Log::Error(FAILED + platform::serial::Result(context.Errors()).error());
+  // The facade's reading rules (keys ignoring case after an exact miss) when it is bound.
+  std::unique_ptr<platform::serial::ReadContext> context =
+      _jsonSystem ? _jsonSystem->NewReadContext() : std::make_unique<platform::serial::ReadContext>();
+  target.PopulateGameData(parsed, *context);
+  if (context->ErrorCount() != 0) {
+    platform::Log::Error(FAILED + platform::serial::Result(context->Errors()).error());
     return false;
   }
   platform::Log::Info("Game data holds " + DescribeCounts());
@@ -67,13 +72,13 @@ bool GameStaticModelBase::Set(IGameDataTarget& target, const std::string& text) 
 
 bool GameStaticModelBase::UseBundleInCache(IGameDataTarget& target, const std::string& bundleName,
                                            const std::string& crc) {
-  const GameDataServerSettings& settings = Settings();
+  const CoreServerSettings& settings = Settings();
   std::string name = bundleName;
-  if (settings.encryptedBundle) name += GameDataServerSettings::ENCRYPTED_BUNDLE_URL_SUFFIX;
+  if (settings.encryptedBundle()) name += CoreServerSettings::ENCRYPTED_BUNDLE_URL_SUFFIX;
 
   if (auto shipped = platform::Resources::LoadText(SHIPPED_FOLDER + name + "-" + crc)) {
     bool readable = true;
-    if (settings.encryptedBundle) {
+    if (settings.encryptedBundle()) {
       try {
         *shipped = CryptUtils::Decrypt(*shipped, CryptUtils::Base64Decode(settings.cryptoKey),
                                        CryptUtils::Base64Decode(settings.cryptoIV));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/kernel/data/GameDataServerSettings.h"
+#include "framework/kernel/data/GameDataSettings.h"
 #include "framework/kernel/data/IGameStaticModel.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Lifecycle.h"
@@ -14,6 +14,7 @@
 namespace framework {
 
 class IAnalyticsProvider;
+class IJsonSystem;
 
 class GameStaticModelBase : public IGameStaticModel, public platform::di::IInjectable, public platform::di::IInitializable {
  public:
@@ -30,13 +31,13 @@ class GameStaticModelBase : public IGameStaticModel, public platform::di::IInjec
   bool SetAndSave(IGameDataTarget& target, const std::string& bundleName, const std::string& crc,
                   const std::string& content) override;
 
-  // Takes the analytics facade and the settings from the container; settings that are
-  // not bound come from their assets.
+  // Takes the analytics and JSON facades and the settings from the container; settings
+  // that are not bound come from their assets.
   void Inject(platform::di::Container& container) override;
   // Starts from the bundle the build ships, when its settings name one.
   void Initialize() override;
 
-  void SetServerSettings(std::shared_ptr<const GameDataServerSettings> settings) { _settings = std::move(settings); }
+  void SetServerSettings(std::shared_ptr<const CoreServerSettings> settings) { _settings = std::move(settings); }
   void SetAnalyticsProvider(std::shared_ptr<IAnalyticsProvider> provider) { _analyticsProvider = std::move(provider); }
 
  protected:
@@ -49,10 +50,11 @@ class GameStaticModelBase : public IGameStaticModel, public platform::di::IInjec
  private:
   // Parses and populates; false, with one error line, when either fails.
   bool Set(IGameDataTarget& target, const std::string& text);
-  const GameDataServerSettings& Settings();
+  const CoreServerSettings& Settings();
 
   std::shared_ptr<IAnalyticsProvider> _analyticsProvider;
-  std::shared_ptr<const GameDataServerSettings> _settings;
+  std::shared_ptr<const IJsonSystem> _jsonSystem;
+  std::shared_ptr<const CoreServerSettings> _settings;
   std::shared_ptr<const GameDataSettings> _gameDataSettings;
 };
 

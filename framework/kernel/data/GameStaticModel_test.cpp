@@ -9,6 +9,7 @@
 #include "framework/kernel/data/GameDataReply.h"
 #include "framework/kernel/data/GameDynamicModel.h"
 #include "framework/kernel/util/CryptUtils.h"
+#include "framework/server/CoreServerSettings.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
@@ -203,7 +204,7 @@ class BundleChoiceTest : public StaticModelTest {
   }
 
   platform::testing::TempFolder assets;
-  std::shared_ptr<GameDataServerSettings> settings = std::make_shared<GameDataServerSettings>();
+  std::shared_ptr<CoreServerSettings> settings = std::make_shared<CoreServerSettings>();
   const std::string crc = CryptUtils::Md5(CONTENT);
 };
 
@@ -271,7 +272,7 @@ TEST_F(BundleChoiceTest, UnreadableCopiesAreMissesWithOneErrorLine) {
 }
 
 TEST_F(BundleChoiceTest, EncryptedBundlesAreShippedUnderTheSuffixedNameAndDeciphered) {
-  settings->encryptedBundle = true;
+  settings->_encryptedBundle = true;
   Ship("gd-v2-" + crc, CryptUtils::Encrypt(CONTENT, KEY, IV));
   EXPECT_TRUE(Use("gd", crc));
   EXPECT_TRUE(log.Contains("Using GameData from file cache! gd-v2"));
@@ -279,7 +280,7 @@ TEST_F(BundleChoiceTest, EncryptedBundlesAreShippedUnderTheSuffixedNameAndDeciph
 }
 
 TEST_F(BundleChoiceTest, AShippedCopyThatDoesNotDecipherIsAMissAndTheSavedCopyServes) {
-  settings->encryptedBundle = true;
+  settings->_encryptedBundle = true;
   std::string otherKey(KEY);
   otherKey[3] = 'x';
   Ship("gd-v2-" + crc, CryptUtils::Encrypt(CONTENT, otherKey, IV));  // broken padding under KEY

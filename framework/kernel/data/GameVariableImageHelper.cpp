@@ -1,5 +1,8 @@
 #include "framework/kernel/data/GameVariableImageHelper.h"
 
+#include <algorithm>
+
+#include "framework/kernel/data/GameDataSettings.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/system/PersistentFiles.h"
@@ -30,8 +33,8 @@ uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
 }  // namespace
 
 void GameVariableImageHelper::Inject(platform::di::Container& container) {
-  _serverSettings = container.TryResolve<GameDataServerSettings>();
-  if (!_serverSettings) _serverSettings = GameDataServerSettings::Load();
+  _serverSettings = container.TryResolve<CoreServerSettings>();
+  if (!_serverSettings) _serverSettings = LoadServerSettings();
 }
 
 std::optional<std::string> GameVariableImageHelper::PictureFileName(std::string_view value) {
@@ -56,20 +59,12 @@ std::optional<std::string> GameVariableImageHelper::PictureAddress(std::string_v
   return address;
 }
 
-GameVariableSpritePtr GameVariableImageHelper::MakeSprite(std::span<const uint8_t> png, std::string file) {
+bool GameVariableImageHelper::IsPng(std::span<const uint8_t> bytes) {
   static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   // The signature, then the IHDR chunk: length, "IHDR", width, height.
-  if (png.size() < 24 || !std::equal(SIGNATURE, SIGNATURE + 8, png.begin())) return nullptr;
-  if (png[12] != 'I' || png[13] != 'H' || png[14] != 'D' || png[15] != 'R') return nullptr;
-  const uint32_t width = BigEndian32(png, 16);
-  const uint32_t height = BigEndian32(png, 20);
-  if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return nullptr;
-  auto sprite = std::make_shared<GameVariableSprite>();
-  sprite->file = std::move(file);
-  if (sprite->file.empty()) sprite->png.assign(png.begin(), png.end());
-  sprite->width = static_cast<int32_t>(width);
-  sprite->height = static_cast<int32_t>(height);
-  return sprite;
+  if (bytes.size() < 24 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return false;
+  if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+  return BigEndian32(bytes, 16) != 0 && BigEndian32(bytes, 20) != 0;
 }
 
 platform::Routine GameVariableImageHelper::Download(GameVariableModel& model) {
@@ -77,8 +72,8 @@ platform::Routine GameVariableImageHelper::Download(GameVariableModel& model) {
   if (const auto name = PictureFileName(model.Value)) {
     if (auto bytes = files.ReadAllBytes(*name)) {
       const auto full = files.FullPath(*name);
-      if (auto sprite = MakeSprite(*bytes, full ? full->string() : std::string())) {
-        model.SetFinalImage(std::move(sprite));
+      if (full && IsPng(*bytes)) {
+        model.SetFinalImage(full->string());
         co_return;
       }
       platform::Log::Error("The saved picture " + *name + " of " + model.Name + " is not a PNG; fetching it again");
@@ -88,7 +83,7 @@ platform::Routine GameVariableImageHelper::Download(GameVariableModel& model) {
 }
 
 platform::Routine GameVariableImageHelper::DownloadImage(GameVariableModel& model) {
-  const std::string base = _serverSettings ? _serverSettings->S3BucketURL : std::string();
+  const std::string base = _serverSettings ? _serverSettings->S3URL() : std::string();
   if (!PictureAddress(base, model.Value)) {
     platform::Log::Error("Unable to download image " + model.Name + ": its address is not on the content server");
     co_return;

@@ -4,7 +4,8 @@
 //
 // The variable's value is outside input, so the copy's name is only the text after its
 // last "/" or "\" and must be a plain file name (letters, digits, ".", "_" and "-", at
-// most 100 characters, not "." or ".."); any other value keeps its picture in memory only.
+// most 100 characters, not "." or ".."); any other value is never written to disk. A
+// fetched picture is given to the variable as a sprite name: the path of its PNG copy.
 // The picture's address is the content server's address plus the value, and must stay
 // on that server's host. This build has no web requests, so a picture that is not on
 // disk does not arrive and its getter answers the caller's default.
@@ -15,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/kernel/data/GameDataServerSettings.h"
+#include "framework/server/CoreServerSettings.h"
 #include "framework/kernel/data/GameVariableModel.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Component.h"
@@ -38,13 +39,13 @@ class GameVariableImageHelper : public platform::Component, public platform::di:
   static std::optional<std::string> PictureFileName(std::string_view value);
   // base + value when that stays on the base's scheme and host; none otherwise.
   static std::optional<std::string> PictureAddress(std::string_view base, std::string_view value);
-  // A sprite of a whole PNG picture, its pivot at the centre; none for bytes that are not a PNG.
-  static GameVariableSpritePtr MakeSprite(std::span<const uint8_t> png, std::string file);
+  // Whether the bytes start as a PNG picture with a size.
+  static bool IsPng(std::span<const uint8_t> bytes);
 
-  void SetServerSettings(std::shared_ptr<const GameDataServerSettings> settings) { _serverSettings = std::move(settings); }
+  void SetServerSettings(std::shared_ptr<const CoreServerSettings> settings) { _serverSettings = std::move(settings); }
 
  private:
-  std::shared_ptr<const GameDataServerSettings> _serverSettings;
+  std::shared_ptr<const CoreServerSettings> _serverSettings;
 };
 
 }  // namespace framework

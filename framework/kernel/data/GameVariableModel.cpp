@@ -121,14 +121,14 @@ double GameVariableModel::GetAsDouble(double defaultValue) const {
   return defaultValue;
 }
 
-GameVariableSpritePtr GameVariableModel::GetAsSprite(const GameVariableSpritePtr& defaultValue) const {
+std::string GameVariableModel::GetAsSprite(const std::string& defaultSprite) const {
   if (Type != GameVariableType::TYPE_IMAGE) {
     WrongType(*this, " as an sprite variable, it's of type ");
-    return defaultValue;
+    return defaultSprite;
   }
-  if (_finalImage) return _finalImage;
+  if (!_finalImage.empty()) return _finalImage;
   platform::Log::Error("Unable to download image for " + Name + ", returning provided default value.");
-  return defaultValue;
+  return defaultSprite;
 }
 
 }  // namespace framework

@@ -4,7 +4,6 @@
 // parse and a picture that did not arrive each answer the default with one error line,
 // so a missing or broken variable never stops a feature.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "framework/kernel/util/DateTime.h"
@@ -20,23 +19,13 @@ struct GameVariableType {
   static constexpr const char* TYPE_IMAGE = "image";
 };
 
-// The picture of an "image" variable: a PNG, on disk when it could be kept there.
-struct GameVariableSprite {
-  std::string file;       // the copy in the persistent data folder; empty when kept in memory only
-  std::string png;        // the bytes when kept in memory only
-  int32_t width = 0;      // pixels
-  int32_t height = 0;
-  float pivotX = 0.5f;    // the sprite's pivot: the picture's centre
-  float pivotY = 0.5f;
-};
-
-using GameVariableSpritePtr = std::shared_ptr<const GameVariableSprite>;
-
 struct GameVariableModel {
   std::string Name;
   std::string Type;
   std::string Value;  // for "image", the picture's path on the content server
-  GameVariableSpritePtr _finalImage;  // not serialized; none until fetched
+  // The fetched picture of an "image" variable as a sprite name (the path of its PNG
+  // copy), not serialized; empty until fetched.
+  std::string _finalImage;
 
   static void Describe(platform::serial::Fields<GameVariableModel>& f);
 
@@ -48,9 +37,9 @@ struct GameVariableModel {
   // "float": invariant digits with white space around, a sign, one decimal point,
   // thousands separators in the whole part and an exponent.
   double GetAsDouble(double defaultValue) const;
-  // "image": the fetched picture, or the default while there is none.
-  GameVariableSpritePtr GetAsSprite(const GameVariableSpritePtr& defaultValue) const;
-  void SetFinalImage(GameVariableSpritePtr sprite) { _finalImage = std::move(sprite); }
+  // "image": the fetched picture's sprite name, or the default while there is none.
+  std::string GetAsSprite(const std::string& defaultSprite) const;
+  void SetFinalImage(std::string sprite) { _finalImage = std::move(sprite); }
 };
 
 }  // namespace framework

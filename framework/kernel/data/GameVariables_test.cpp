@@ -123,8 +123,8 @@ TEST_F(GameVariablesTest, APictureOnDiskIsUsedByFileNameAndSharedByVariables) {
   platform::Engine engine;
   platform::SceneObject& object = engine.CreateObject("Login");
   auto& helper = object.AddComponent<GameVariableImageHelper>();
-  auto settings = std::make_shared<GameDataServerSettings>();
-  settings->S3BucketURL = "https://cdn.example.invalid/";
+  auto settings = std::make_shared<CoreServerSettings>();
+  settings->_S3BucketURL = "https://cdn.example.invalid/";
   helper.SetServerSettings(settings);
   const platform::PersistentFiles files;
   const std::vector<uint8_t> png = TinyPng();
@@ -134,22 +134,19 @@ TEST_F(GameVariablesTest, APictureOnDiskIsUsedByFileNameAndSharedByVariables) {
   GameVariableModel second{"shop_banner", "image", "other/banner.png"};
   helper.StartRoutine(helper.Download(first));
   helper.StartRoutine(helper.Download(second));
-  ASSERT_NE(first.GetAsSprite(nullptr), nullptr);
-  EXPECT_EQ(first._finalImage->width, 3);
-  EXPECT_EQ(first._finalImage->height, 2);
-  EXPECT_EQ(first._finalImage->file, second._finalImage->file);
+  EXPECT_EQ(first.GetAsSprite("none"), (dataFolder / "banner.png").string());
+  EXPECT_EQ(second.GetAsSprite("none"), first._finalImage);
   EXPECT_FALSE(log.Contains("Unable to download image"));
 
   // Not on disk and no web requests in this build: no picture, the getter's default.
   GameVariableModel missing{"ad_banner", "image", "images/ad.png"};
   helper.StartRoutine(helper.Download(missing));
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Unable to download image ad_banner"));
-  const auto fallback = std::make_shared<const GameVariableSprite>();
-  EXPECT_EQ(missing.GetAsSprite(fallback), fallback);
+  EXPECT_EQ(missing.GetAsSprite("fallback"), "fallback");
   EXPECT_TRUE(log.Contains("Unable to download image for ad_banner, returning provided default value."));
   // A value that leaves the content server is never requested.
   GameVariableModel away{"away", "image", "@evil.invalid/x.png"};
-  settings->S3BucketURL = "https://cdn.example.invalid";
+  settings->_S3BucketURL = "https://cdn.example.invalid";
   helper.StartRoutine(helper.Download(away));
   EXPECT_TRUE(log.Contains("Unable to download image away: its address is not on the content server"));
 }
@@ -159,7 +156,7 @@ TEST_F(GameVariablesTest, AMergeKeepsAPictureUnlessTheVariablesValueChanges) {
   ASSERT_TRUE(serial::PopulateText(model, R"({"gameVariables": {
       "a": {"name": "a", "type": "image", "value": "a.png"}, "b": {"name": "b", "type": "image", "value": "b.png"}}})")
                   .ok());
-  auto picture = std::make_shared<const GameVariableSprite>();
+  const std::string picture = "a-picture";
   GameVariableModel& a = model.gameVariables.at("a");
   a.SetFinalImage(picture);
   model.gameVariables.at("b").SetFinalImage(picture);
@@ -170,7 +167,7 @@ TEST_F(GameVariablesTest, AMergeKeepsAPictureUnlessTheVariablesValueChanges) {
   EXPECT_EQ(a.Value, "a.png");
   EXPECT_EQ(a._finalImage, picture);
   EXPECT_EQ(model.gameVariables.at("b").Value, "b2.png");
-  EXPECT_EQ(model.gameVariables.at("b")._finalImage, nullptr);
+  EXPECT_EQ(model.gameVariables.at("b")._finalImage, "");
   EXPECT_EQ(model.gameVariables.at("b").Name, "b");
 }
 

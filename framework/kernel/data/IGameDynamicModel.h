@@ -4,7 +4,9 @@
 // place (services that hold it keep the same object) and leaves the others alone. Lookups
 // answer shared records as their framework types, or null for an id that is not held;
 // the generic model answers its own record types under the same names.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,14 +30,47 @@ using BuildingDynamicModel = morvane::buildings::BuildingDynamicModel;
 using GameVariables = platform::OrderedMap<GameVariableModel>;
 
 // The server variables whose names begin with a prefix, in the map's order, walked
-// afresh by each loop. Must not be walked while a reply changes the variables.
-class GameVariableSelection : public platform::OrderedMapSelection<GameVariableModel> {
+// afresh by each loop; each step yields a pointer to the variable in the map. Must not be
+// walked while a reply changes the variables.
+class GameVariableSelection {
  public:
+  using Values = platform::OrderedMapSelection<GameVariableModel>;
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = const GameVariableModel*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = value_type;
+
+    iterator() = default;
+    explicit iterator(Values::iterator at) : _at(std::move(at)) {}
+    value_type operator*() const { return &*_at; }
+    iterator& operator++() {
+      ++_at;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return _at == other._at; }
+
+   private:
+    Values::iterator _at;
+  };
+
   GameVariableSelection(const GameVariables& variables, std::string prefix)
-      : platform::OrderedMapSelection<GameVariableModel>(
-            variables, [prefix = std::move(prefix)](const std::string& name, const GameVariableModel&) {
-              return name.starts_with(prefix);
-            }) {}
+      : _values(variables, [prefix = std::move(prefix)](const std::string& name, const GameVariableModel&) {
+          return name.starts_with(prefix);
+        }) {}
+  iterator begin() const { return iterator(_values.begin()); }
+  iterator end() const { return iterator(_values.end()); }
+
+ private:
+  Values _values;
 };
 
 class IGameDynamicModel {
@@ -157,8 +192,7 @@ class IGameDynamicModel {
   virtual std::string GetVariableString(const std::string& name, const std::string& defaultValue) const = 0;
   virtual DateTime GetVariableDateTime(const std::string& name, const DateTime& defaultValue) const = 0;
   virtual double GetVariableDouble(const std::string& name, double defaultValue) const = 0;
-  virtual GameVariableSpritePtr GetVariableSprite(const std::string& name,
-                                                  const GameVariableSpritePtr& defaultValue) const = 0;
+  virtual std::string GetVariableSprite(const std::string& name, const std::string& defaultSprite) const = 0;
   virtual GameVariables& GetGameVariables() = 0;
   // The variable of that name, or null.
   virtual const GameVariableModel* GetGameVariable(const std::string& name) const = 0;

@@ -32,8 +32,8 @@ std::string LanguageUtil::GetDeviceLanguage() {
   return "English";
 }
 
-std::string LanguageUtil::GetLanguageCode(std::string_view language) {
-  if (language == "Basque" || language == "Catalan" || language == "Spanish") return "ES";
+std::string LanguageUtil::GetLanguageCode(std::string_view deviceLanguage) {
+  if (deviceLanguage == "Basque" || deviceLanguage == "Catalan" || deviceLanguage == "Spanish") return "ES";
   return "EN";
 }
 

@@ -8,11 +8,12 @@ namespace framework {
 
 class LanguageUtil {
  public:
+  LanguageUtil() = delete;
   // The platform's language name when it is one the engine knows; otherwise, with a
   // notice in the log, "English".
   static std::string GetDeviceLanguage();
   // "ES" for Basque, Catalan and Spanish; "EN" for every other language.
-  static std::string GetLanguageCode(std::string_view language);
+  static std::string GetLanguageCode(std::string_view deviceLanguage);
   // Whether the name is one of the engine's languages.
   static bool IsSystemLanguage(std::string_view name);
 };
