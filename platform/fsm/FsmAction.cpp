@@ -12,6 +12,16 @@ void FsmAction::Finish() {
   _fsm->ActionFinished();
 }
 
+std::function<void()> FsmAction::Finisher() {
+  if (!_visits) _visits = std::make_shared<uint64_t>(0);
+  std::weak_ptr<uint64_t> visits = _visits;
+  const uint64_t visit = *_visits;
+  return [this, visits, visit] {
+    const std::shared_ptr<uint64_t> alive = visits.lock();
+    if (alive && *alive == visit) Finish();
+  };
+}
+
 StateMachine& FsmAction::Fsm() const {
   if (!_fsm) throw MisuseError("FsmAction: the action is in no state machine");
   return *_fsm;

@@ -7,6 +7,9 @@
 //
 // Content names an action type under the name given to RegisterFsmAction, with its
 // settings beside it: {"$type": "SetTutorialProgress", "progressLevel": 3}.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +38,9 @@ class FsmAction : public di::IInjectable {
 
   // Done for this visit of the state; nothing when the state is not active.
   void Finish();
+  // For work that ends later: finishes this visit of the state when called, and does
+  // nothing once the state was left (or entered again) or the action is gone.
+  std::function<void()> Finisher();
   bool IsFinished() const { return _finished; }
   // Its state is the machine's active state.
   bool IsActive() const { return _active; }
@@ -60,6 +66,7 @@ class FsmAction : public di::IInjectable {
   StateMachine* _fsm = nullptr;
   bool _active = false;
   bool _finished = false;
+  std::shared_ptr<uint64_t> _visits;  // counts the enterings; made for the first Finisher
 };
 
 template <class T>

@@ -124,8 +124,11 @@ void StateMachine::Queue(bool isSwitch, std::string_view name) { _requests.push_
 void StateMachine::Enter(FsmState& state) {
   _active = &state;
   const uint64_t visit = ++_visit;
-  for (auto& a : state.actions)
-    if (a) a->_finished = false;
+  for (auto& a : state.actions) {
+    if (!a) continue;
+    a->_finished = false;
+    if (a->_visits) ++*a->_visits;
+  }
   for (auto& a : state.actions) {
     if (!a) continue;
     a->_fsm = this;
@@ -147,6 +150,7 @@ void StateMachine::Leave() {
   for (auto& a : state->actions) {
     if (!a || !a->_active) continue;
     a->_active = false;
+    if (a->_visits) ++*a->_visits;  // late finishers of this visit do nothing
     a->OnExit();
   }
   _busy = wasBusy;

@@ -109,6 +109,37 @@ TEST_F(StateMachineTest, StatesRunTheirActionsAndMoveOnEventsAndWhenAllFinished)
   EXPECT_THAT(journal, ElementsAre("c.enter"));
 }
 
+// Finishes later, through the finisher it took on entering.
+class Later : public FsmAction {
+ public:
+  std::function<void()>* out = nullptr;
+  void OnEnter() override { *out = Finisher(); }
+};
+
+TEST_F(StateMachineTest, LateFinishersEndOnlyTheVisitTheyWereTakenIn) {
+  std::function<void()> first, second;
+  std::unique_ptr<std::function<void()>> orphan = std::make_unique<std::function<void()>>();
+  {
+    StateMachine& m = Machine();
+    FsmState& wait = m.AddState("Wait");
+    wait.AddAction<Later>().out = &first;
+    wait.AddTransition(FsmEvents::FINISHED, "Done").AddTransition("Again", "Wait");
+    m.AddState("Done").AddTransition("Again", "Wait");
+    ASSERT_TRUE(m.Start());
+    m.SendEvent("Again");  // re-entered: a second visit
+    static_cast<Later&>(*wait.actions[0]).out = &second;
+    m.SendEvent("Again");
+    first();  // of a visit that is over
+    EXPECT_EQ(m.ActiveStateName(), "Wait");
+    second();
+    EXPECT_EQ(m.ActiveStateName(), "Done");
+    m.SendEvent("Again");
+    *orphan = second;  // of the visit now running
+  }
+  engine.DestroyNow(*engine.Find("Tutorial"));
+  (*orphan)();  // the action is gone: nothing happens
+}
+
 TEST_F(StateMachineTest, ChangesFromInsideAnActionWaitForTheStateToBeEntered) {
   StateMachine& m = Machine();
   FsmState& s = m.AddState("S");
