@@ -49,11 +49,12 @@ endfunction()
 # CMakeLists.txt of its own, in name order. Targets may be linked before they are defined,
 # so the order only decides the build log; a new folder needs no edit of its parent.
 macro(snake_subdirectories)
-  file(GLOB _snake_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  # CONFIGURE_DEPENDS re-globs at build time, so a folder added later joins without a
+  # manual re-configure.
+  file(GLOB _snake_subdirs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _snake_subdirs)
-  foreach(_snake_dir ${_snake_subdirs})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_snake_dir}/CMakeLists.txt)
-      add_subdirectory(${_snake_dir})
-    endif()
+  foreach(_snake_file ${_snake_subdirs})
+    get_filename_component(_snake_dir ${_snake_file} DIRECTORY)
+    add_subdirectory(${_snake_dir})
   endforeach()
 endmacro()
