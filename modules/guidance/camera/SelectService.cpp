@@ -28,7 +28,20 @@ void SelectService::Lock(const std::string& objectName) { SetFilter(objectName);
 
 void SelectService::Unlock() { SetFilter({}); }
 
-void SelectService::SetFilter(const std::string& objectName) { _objectNameFilter = objectName; }
+void SelectService::SetFilter(const std::string& objectName) {
+  _objectNameFilter = objectName;
+  if (framework::FilteredInputModule* module = InputModule()) {
+    if (objectName.empty()) module->clickableObject.reset();
+    else module->clickableObject = objectName;
+  }
+}
+
+framework::FilteredInputModule* SelectService::InputModule() {
+  if (!_filteredInputModule.Get())
+    if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current())
+      _filteredInputModule = dynamic_cast<framework::FilteredInputModule*>(events->CurrentInputModule());
+  return _filteredInputModule.Get();
+}
 
 void SelectService::SubscribeToEvents() {
   UnsubscribeToEvents();

@@ -1,6 +1,8 @@
 #pragma once
 // The select service. It listens to the engine's simple taps while subscribed (from
-// Initialize to Dispose); the filter survives Dispose.
+// Initialize to Dispose); the filter survives Dispose. The filter is mirrored into the UI
+// input module's clickableObject, so it restricts UI presses too: the module given, else
+// the current event system's when it is a FilteredInputModule.
 #include <memory>
 #include <string>
 #include <tuple>
@@ -8,7 +10,9 @@
 
 #include "modules/guidance/camera/ICameraService.h"
 #include "modules/guidance/camera/ISelectService.h"
+#include "framework/kernel/ui/FilteredInputModule.h"
 #include "platform/di/Container.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Raycast.h"
 
 namespace platform {
@@ -43,6 +47,9 @@ class SelectService : public ISelectService {
   // What one tap at a screen point selects: the object, or nullptr.
   platform::SceneObject* Pick(const platform::Vec2& screenPoint);
 
+  void SetInputModule(framework::FilteredInputModule* module) { _filteredInputModule = module; }
+  framework::FilteredInputModule* InputModule();
+
  private:
   void SubscribeToEvents();
   void UnsubscribeToEvents();
@@ -50,6 +57,7 @@ class SelectService : public ISelectService {
   void SetFilter(const std::string& objectName);
 
   std::string _objectNameFilter;
+  platform::Ref<framework::FilteredInputModule> _filteredInputModule;
   platform::Engine* _engine = nullptr;
   int _tapId = 0;
   std::vector<platform::ui::RaycastResult> _uiHits;

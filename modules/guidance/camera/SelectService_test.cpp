@@ -8,6 +8,7 @@
 
 #include "modules/guidance/camera/CameraService.h"
 #include "modules/guidance/camera/CameraTestKit.h"
+#include "framework/kernel/ui/FilteredInputModule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -115,6 +116,28 @@ TEST_F(SelectServiceTest, OneSubscriptionHoweverOftenInitializedAndTheFilterOutl
   select.Initialize();  // clears it
   EXPECT_EQ(select.ObjectNameFilter(), "");
   EXPECT_THAT(TapOn(ScreenOf("Crate")), ElementsAre("Crate"));
+}
+
+TEST_F(SelectServiceTest, TheFilterIsMirroredIntoTheUiInputModule) {
+  // The HUD's event system filters its input.
+  engine.DestroyNow(*engine.Find("EventSystem"));
+  SceneObject& o = Make("FilteredEventSystem");
+  o.AddComponent<platform::ui::EventSystem>();
+  framework::FilteredInputModule& module = o.AddComponent<framework::FilteredInputModule>();
+  module.clickableObject = "Leftover";
+  select.Initialize();
+  EXPECT_FALSE(module.clickableObject.has_value());
+  select.Lock("Crate");
+  EXPECT_EQ(module.clickableObject, "Crate");
+  platform::ui::testing::PointerLog& log = panel->AddComponent<platform::ui::testing::PointerLog>(journal, "Panel");
+  (void)log;
+  Tap(Vec2(540, 1700));
+  EXPECT_THAT(journal, ::testing::Not(::testing::Contains("Panel.Down")));  // not the clickable object
+  select.Unlock();
+  EXPECT_FALSE(module.clickableObject.has_value());
+  Tap(Vec2(540, 1700));
+  EXPECT_THAT(journal, ::testing::Contains("Panel.Down"));
+  EXPECT_THAT(journal, ::testing::Contains(::testing::StartsWith("Panel.Click")));
 }
 
 TEST_F(SelectServiceTest, ADragOrAMovedObjectIsNoMistake) {
