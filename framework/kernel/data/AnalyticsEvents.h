@@ -45,6 +45,13 @@ class ErrorEvent : public IEvent {
 
 PLATFORM_SERIAL_ENUM_NAMES(ErrorEvent::ESeverity, Info, Warning, Error, Critical, Debug)
 
+// A tutorial completed successfully.
+class TutorialCompletionEvent : public IEvent {
+ public:
+  explicit TutorialCompletionEvent(std::string tutorialId) : TutorialId(std::move(tutorialId)) {}
+  std::string TutorialId;
+};
+
 // One line for logs and tools: the record's type, name and fields; "IEvent" for a record
 // type this cut does not know.
 std::string DescribeEvent(const IEvent& event);
