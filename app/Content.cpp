@@ -4,8 +4,8 @@
 
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameComponents.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/gameplay/shell/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/snake/ISnakeView.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "platform/core/Log.h"

@@ -29,6 +29,14 @@ class Instance {
     }
     return true;
   }
+  // For an interface a component serves (T need not be a component): takes the slot when
+  // it is free or already ours; nothing is moved or destroyed. False when another holds it.
+  static bool Serve(T& self) {
+    T* current = Get();
+    if (current && current != &self) return false;
+    Slot().Reset(&self);
+    return true;
+  }
   // For OnDestroyed: frees the slot only if it is still ours.
   static void Release(T& self) {
     if (Get() == &self) Slot().Reset();

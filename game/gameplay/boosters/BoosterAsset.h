@@ -3,7 +3,7 @@
 // controller per kind for the whole process, shared by every asset of that kind.
 #include <string>
 
-#include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/core/VondleGameConstants.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 

@@ -2,37 +2,39 @@
 
 #include <algorithm>
 
-#include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
-#include "game/gameplay/shell/TimeCounter.h"
+#include "game/core/ILevelRun.h"
+#include "game/core/IPlayerController.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "platform/engine/Time.h"
 
 namespace game {
 
 namespace {
 IPlayerController* Player() {
-  GameplaySystem* run = GameplaySystem::Instance();
+  ILevelRun* run = ILevelRun::Current();
   return run ? run->Player() : nullptr;
 }
+// What the boosters do to the player goes through its booster part.
+IPlayerBoosterTarget* Target() { return Player(); }
 }  // namespace
 
 void MagnetBooster::Use() {
-  if (IPlayerController* p = Player()) p->ActivateMagnet(MAGNET_TIME);
+  if (IPlayerBoosterTarget* p = Target()) p->ActivateMagnet(MAGNET_TIME);
 }
 bool MagnetBooster::InUse() const {
-  IPlayerController* p = Player();
+  IPlayerBoosterTarget* p = Target();
   return p && p->IsMagnetActive();
 }
 float MagnetBooster::Progress() const {
-  IPlayerController* p = Player();
+  IPlayerBoosterTarget* p = Target();
   return p ? std::clamp(p->MagnetProgress(15), 0.0f, 1.0f) : 0.0f;
 }
 
 void CompassBooster::Use() {
-  GameplaySystem* run = GameplaySystem::Instance();
+  ILevelRun* run = ILevelRun::Current();
   if (!run) return;
-  run->StopRoutine(_routine);
-  _routine = run->StartRoutine(Run());
+  run->RoutineHost().StopRoutine(_routine);
+  _routine = run->RoutineHost().StartRoutine(Run());
 }
 
 platform::Routine CompassBooster::Run() {
@@ -52,7 +54,7 @@ platform::Routine CompassBooster::Run() {
 
 void CompassBooster::Cancel() {
   // Stopping by a handle whose host is gone is safe.
-  if (GameplaySystem* run = GameplaySystem::Instance()) run->StopRoutine(_routine);
+  if (ILevelRun* run = ILevelRun::Current()) run->RoutineHost().StopRoutine(_routine);
   _routine = {};
   _active = false;
 }
@@ -70,29 +72,29 @@ float FreezeTimeBooster::Progress() const {
 }
 
 void SpeedBoostBooster::Use() {
-  if (IPlayerController* p = Player()) p->ActivateSpeedBoost(SPEED_MULTIPLIER, BOOST_SECONDS);
+  if (IPlayerBoosterTarget* p = Target()) p->ActivateSpeedBoost(SPEED_MULTIPLIER, BOOST_SECONDS);
 }
 
 void RewindBooster::Use() {
-  if (IPlayerController* p = Player()) p->ActivateRewind();
+  if (IPlayerBoosterTarget* p = Target()) p->ActivateRewind();
 }
 
 void RemoveWagonsBooster::Use() {
-  if (IPlayerController* p = Player()) p->RemoveLastSegments(WAGONS_TO_REMOVE);
+  if (IPlayerBoosterTarget* p = Target()) p->RemoveLastSegments(WAGONS_TO_REMOVE);
 }
 
 void InvincibilityBooster::Use() {
-  if (IPlayerController* p = Player()) {
+  if (IPlayerBoosterTarget* p = Target()) {
     p->ActivateSpeedBoost(SPEED_MULTIPLIER, BOOST_SECONDS);
     p->ActivateInvulnerability(BOOST_SECONDS);
   }
 }
 bool InvincibilityBooster::InUse() const {
-  IPlayerController* p = Player();
+  IPlayerBoosterTarget* p = Target();
   return p && p->InvincibilityTimeLeft() > 0;
 }
 float InvincibilityBooster::Progress() const {
-  IPlayerController* p = Player();
+  IPlayerBoosterTarget* p = Target();
   return p ? p->InvincibilityTimeLeft() / BOOST_SECONDS : 0.0f;
 }
 
@@ -110,14 +112,14 @@ void BridgeBooster::Use() {
 
 void BridgeBooster::Cancel() {
   if (!_routine) return;
-  if (GameplaySystem* run = GameplaySystem::Instance()) run->StopRoutine(_routine);
+  if (ILevelRun* run = ILevelRun::Current()) run->RoutineHost().StopRoutine(_routine);
   _routine = {};
   if (IPlayerController* p = Player()) p->SetStopped(false);
   if (TimeCounter* c = TimeCounter::Instance()) c->Resume();
 }
 
 void LevelUpBooster::Use() {
-  if (IPlayerController* p = Player()) p->OnLevelUp(1);
+  if (IPlayerBoosterTarget* p = Target()) p->OnLevelUp(1);
 }
 
 }  // namespace game

@@ -5,12 +5,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/gameplay/shell/AudioSystem.h"
-#include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
+#include "game/core/ILevelRun.h"
+#include "game/core/IPlayerController.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Animator.h"
@@ -37,7 +38,7 @@ ISoundService* Sounds() {
 
 // The level's player, when there is one.
 platform::Transform* PlayerTransform() {
-  GameplaySystem* run = GameplaySystem::Instance();
+  ILevelRun* run = ILevelRun::Current();
   IPlayerController* player = run ? run->Player() : nullptr;
   return player ? player->Transform() : nullptr;
 }

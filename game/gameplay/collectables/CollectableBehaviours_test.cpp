@@ -3,10 +3,10 @@
 // and visibility culling.
 #include <gtest/gtest.h>
 
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/snake/LevelTestFixture.h"
-#include "game/gameplay/shell/IPlayerController.h"
+#include "game/testing/LevelTestFixture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"

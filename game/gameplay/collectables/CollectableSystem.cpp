@@ -6,15 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/AudioClipConstants.h"
-#include "game/gameplay/shell/AudioSystem.h"
-#include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
-#include "game/gameplay/shell/ThemeSystem.h"
-#include "game/gameplay/shell/TimeCounter.h"
-#include "game/gameplay/shell/VondleGameConstants.h"
-#include "game/meta/expressrailway/ExpressRailwaySystem.h"
+#include "game/core/AudioClipConstants.h"
+#include "game/core/IExpressRailway.h"
+#include "game/core/ILevelRun.h"
+#include "game/core/IPlayerController.h"
+#include "game/core/VondleGameConstants.h"
+#include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/ThemeSystem.h"
+#include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "platform/core/Random.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -201,7 +201,7 @@ bool CollectableController::Collect(platform::Transform& target, const Vec3&, Po
                                                                           : AudioClipConstants::PICK_UP);
     }
   // Only the level's player feeds the objectives; a rival eating the same kind does not.
-  GameplaySystem* run = GameplaySystem::Instance();
+  ILevelRun* run = ILevelRun::Current();
   const IPlayerController* eater = target.Owner().GetComponentInParent<IPlayerController>();
   _creditsLevel = run && (!eater || !run->Player() || eater == run->Player());
   if (_creditsLevel) run->StartElementCollecting(_collectableId);
@@ -242,19 +242,19 @@ void CollectableController::CompleteCollection() {
   UndoParenting();
   if (platform::ParticleSystem* p = _collectParticles.Get()) p->Stop(true, platform::ParticleSystemStopBehavior::StopEmitting);
   const int id = _collectableId;
-  GameplaySystem* run = _creditsLevel ? GameplaySystem::Instance() : nullptr;
+  ILevelRun* run = _creditsLevel ? ILevelRun::Current() : nullptr;
   _creditsLevel = false;
   if (run)
     if (platform::Transform* target = run->IsTargetElement(id)) {
       std::string sprite;
       if (id == VondleGameConstants::ELEMENT_EXPRESSRAILWAY) {
-        if (ExpressRailwaySystem* railway = ExpressRailwaySystem::Instance()) sprite = railway->GetCurrentElement().Icon;
+        if (const IExpressRailway* railway = IExpressRailway::Current()) sprite = railway->GetCurrentElement().Icon;
       } else if (CollectableSystem* registry = CollectableSystem::Instance()) {
         if (const CollectableModel* model = registry->GetById(id)) sprite = model->_sprite;
       }
       UIElementMover* mover = UIElementMover::Instance();
       if (mover) mover->SpawnImage(sprite, target, [id] {
-        if (GameplaySystem* level = GameplaySystem::Instance()) level->ElementArrived(id);
+        if (ILevelRun* level = ILevelRun::Current()) level->ElementArrived(id);
       });
       else run->ElementArrived(id);
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/collectables/ICollectable.h"
+#include "game/core/ICollectable.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"

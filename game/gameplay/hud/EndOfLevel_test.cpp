@@ -7,21 +7,21 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/services/telemetry/BiGameEventModel.h"
+#include "game/GameComponents.h"
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/LoseMenu.h"
-#include "game/gameplay/hud/WinMenu.h"
-#include "game/gameplay/shell/GameTestFixture.h"
 #include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/GameComponents.h"
+#include "game/gameplay/hud/WinMenu.h"
+#include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/shell/LevelStatistics.h"
-#include "game/gameplay/shell/TimeCounter.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/testing/GameTestFixture.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputSystem.h"
@@ -69,7 +69,7 @@ class EndOfLevelTest : public testing::GameTest {
 
 TEST_F(EndOfLevelTest, ObjectivesCountDownAsIconsLand) {
   PlayToRunning();
-  ObjectivesWidget* widget = Run()->_objectivesWidget.Get();
+  ObjectivesWidget* widget = dynamic_cast<ObjectivesWidget*>(Run()->_objectivesWidget.Get());
   ASSERT_NE(widget, nullptr);
   const ObjectiveModel first = Run()->Objectives().at(0);
   const ObjectivesWidget::Row* row = widget->RowOf(first.ElementNumber);

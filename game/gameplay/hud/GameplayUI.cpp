@@ -2,15 +2,13 @@
 
 #include <cstdio>
 
+#include "game/core/ILives.h"
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/WinMenu.h"
-#include "game/gameplay/shell/AdsSystem.h"
+#include "game/gameplay/services/AdsSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
-#include "game/meta/lives/LivesSystem.h"
-#include "game/meta/purchases/PurchaseCoinsMenu.h"
-#include "game/meta/purchases/PurchasesRewardsService.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
@@ -38,7 +36,7 @@ void GameplayUI::Describe(platform::serial::Fields<GameplayUI>& f) {
 
 void GameplayUI::OnStart() {
   IgnoreButtonCallbaks = false;
-  if (PurchasesSystem* purchases = PurchasesSystem::Instance()) {
+  if (IPurchasesEvents* purchases = IPurchasesEvents::Current()) {
     purchases->AddInAppEventsListener(*this);
     _registered = true;
   }
@@ -47,7 +45,7 @@ void GameplayUI::OnStart() {
 void GameplayUI::OnDestroyed() {
   IgnoreButtonCallbaks = false;
   if (_registered)
-    if (PurchasesSystem* purchases = PurchasesSystem::Instance()) purchases->RemoveInAppEventsListener(*this);
+    if (IPurchasesEvents* purchases = IPurchasesEvents::Current()) purchases->RemoveInAppEventsListener(*this);
 }
 
 bool GameplayUI::OnEvent(const std::string& name, const std::string&) {
@@ -132,7 +130,7 @@ void GameplayUI::OnWinMenuContinue() {
     if (level > 1) {
       s->GoToMenu();
     } else {
-      s->PlayerModel.Save();
+      s->RecordService().Save();
       s->PlayNextLevel();
     }
   };
@@ -180,12 +178,12 @@ bool GameplayUI::RetryLevel() {
   GameSystem* shell = GameSystem::Instance();
   if (!shell) return false;
   if (shell->PlayerModel.CurrentLevel >= GameSystem::FIRST_LEVEL_WITH_LIFE_COST) {
-    LivesSystem* lives = LivesSystem::Instance();
+    ILives* lives = ILives::Current();
     if (!lives || !lives->SpendLife()) return false;
   }
   FadeHud(1);
   if (GameplaySystem* run = GameplaySystem::Instance()) run->LoseItems();
-  shell->PlayerModel.CurrentWinStreak = 0;
+  shell->RecordService().Change<ProgressSection>("level retried", [](ProgressSection& p) { p.CurrentWinStreak = 0; });
   shell->PlayNextLevel();
   return true;
 }
@@ -202,8 +200,8 @@ std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() co
 }
 
 void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) {
-  if (PurchaseCoinsMenu* shop = _purchaseCoinsMenu.Get(); shop && shop->IsVisible()) shop->Hide(nullptr);
-  PurchasesRewardsService* rewards = PurchasesRewardsService::Instance();
+  if (ICoinShop* shop = _purchaseCoinsMenu.Get(); shop && shop->IsVisible()) shop->Hide(nullptr);
+  IPurchasesRewards* rewards = IPurchasesRewards::Current();
   if (!rewards) {
     UpdateCoins();
     IgnoreButtonCallbaks = false;

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/ILevelHud.h"
+#include "game/core/IPurchases.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
-#include "game/meta/purchases/PurchasesSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -27,11 +28,10 @@ namespace game {
 
 class WinMenu;
 class LoseMenu;
-class PurchaseCoinsMenu;
 
-class GameplayUI : public platform::Component, public IPurchasesInAppEventsListener {
+class GameplayUI : public platform::Component, public ILevelHud, public IPurchasesInAppEventsListener {
  public:
-  enum class eLOSE_CAUSE : int { TIME_UP = 0, EXPLOSION = 1, COLLISION_WAGON = 2 };
+  using eLOSE_CAUSE = game::eLOSE_CAUSE;
 
   // True while a store purchase is in progress; purchase buttons ignore clicks then.
   static inline bool IgnoreButtonCallbaks = false;
@@ -43,22 +43,22 @@ class GameplayUI : public platform::Component, public IPurchasesInAppEventsListe
   platform::Ref<platform::Transform> _inGameObjectivesContainer;
   platform::Ref<platform::ui::CanvasGroup> _gameeplayUICanvasGroup;
   platform::AssetRef<BoosterAsset> _addTimeBooster;
-  platform::Ref<PurchaseCoinsMenu> _purchaseCoinsMenu;
+  platform::Ref<ICoinShop> _purchaseCoinsMenu;
   platform::Ref<platform::SceneObject> _growUpTitle;
   platform::Ref<platform::SceneObject> _snakeRushTitle;
 
-  void InitializeUI();
-  void UpdatePendingCoins();
+  void InitializeUI() override;
+  void UpdatePendingCoins() override;
   void UpdateCoins();
-  void UpdateExpressRailwayCounter() {}
-  void ShowGrowUp();
+  void UpdateExpressRailwayCounter() override {}
+  void ShowGrowUp() override;
   void ShowSnakeRush();
-  platform::Routine ShowBoosterBanner();
-  platform::Transform* TargetForCoins() const { return _coinTarget.Get(); }
-  void ShowWin();
-  void ShowLose(eLOSE_CAUSE cause);
+  platform::Routine ShowBoosterBanner() override;
+  platform::Transform* TargetForCoins() const override { return _coinTarget.Get(); }
+  void ShowWin() override;
+  void ShowLose(eLOSE_CAUSE cause) override;
   // Restarts the level at the cost of a life; refused (false, nothing changed) when a
-  // life is due and LivesSystem.SpendLife answers false.
+  // life is due and the scene's lives (LivesSystem.SpendLife) answer false.
   bool RetryLevel();
   std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
 

@@ -5,15 +5,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/kernel/data/InAppStaticModel.h"
+#include "game/core/VondleGameConstants.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/LoseMenu.h"
-#include "game/gameplay/hud/UIElementMover.h"
 #include "game/gameplay/hud/WinMenu.h"
-#include "game/gameplay/shell/GameTestFixture.h"
+#include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
-#include "game/gameplay/shell/TimeCounter.h"
-#include "game/gameplay/shell/VondleGameConstants.h"
-#include "framework/kernel/data/InAppStaticModel.h"
+#include "game/testing/GameTestFixture.h"
 #include "platform/engine/Screen.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/LogCapture.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/ILevelHud.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -68,6 +69,7 @@ class JoystickHandle : public platform::Component {
 };
 
 class JoystickPositionBehaviour : public platform::Component,
+                                  public IJoystickSwitch,
                                   public platform::ui::IPointerDownHandler,
                                   public platform::ui::IPointerUpHandler,
                                   public platform::ui::IPointerEnterHandler,
@@ -98,7 +100,7 @@ class JoystickPositionBehaviour : public platform::Component,
   std::function<void()> onPointerUp;
 
   void Initialize();
-  void SetEnableJoystick(bool isEnabled);
+  void SetEnableJoystick(bool isEnabled) override;
   bool IsJoystickEnabled() const { return _isEnabled; }
   void SetJoystickFollow(bool enabled) { _shouldFollowPointer = enabled; }
   virtual bool ShouldFollowPointer() const { return _shouldFollowPointer; }
@@ -162,12 +164,12 @@ class JoystickPositionBehaviour : public platform::Component,
 };
 
 // On the joystick's canvas: switches the touch area on and off.
-class JoystickDisabler : public platform::Component {
+class JoystickDisabler : public platform::Component, public IJoystickInteraction {
  public:
   platform::Ref<platform::SceneObject> _joystickRaycastObject;
 
-  void Enable();
-  void Disable();
+  void Enable() override;
+  void Disable() override;
   bool IsInteractive() const { return _interactive; }
 
   static void Describe(platform::serial::Fields<JoystickDisabler>& f);

@@ -120,9 +120,10 @@ void LoseMenu::OnGoToMenu() {
 
 void LoseMenu::OnAnimationStateExit(const std::string& state) {
   if (!_shown || state != HIDE) return;
-  const bool retry = _isRetry;
+  bool retry = _isRetry;
+  // Paid as the panel closes; coins that no longer cover it close the panel instead.
   if (retry)
-    if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Coins -= ContinuePrice();
+    if (GameSystem* shell = GameSystem::Instance()) retry = shell->RecordService().Spend(ContinuePrice(), "level continued");
   std::function<void()> action = std::move(retry ? _onRetry : _onContinue);
   _onContinue = nullptr;
   _onRetry = nullptr;

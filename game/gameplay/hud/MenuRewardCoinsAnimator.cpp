@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/core/IPlayerController.h"
+#include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Template.h"
-#include "platform/serial/Serial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/serial/Serial.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -110,7 +110,7 @@ void MenuRewardCoinsAnimator::Credit(int coins) {
   coins = std::min(coins, _ledger->target - _ledger->credited);
   if (coins <= 0) return;
   _ledger->credited += coins;
-  if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Coins += coins;
+  if (GameSystem* shell = GameSystem::Instance()) shell->RecordService().Credit(coins, "end-of-level count-out");
 }
 
 void MenuRewardCoinsAnimator::Landed() {
@@ -230,11 +230,10 @@ void RewardCoinsPanel::PrepareCountOut() {
   int moved = 0;
   int total = 0;
   if (GameSystem* shell = GameSystem::Instance()) {
-    PlayerModel& record = shell->PlayerModel;
-    moved = record.PendingCoins;
-    record.Coins += moved;
-    record.PendingCoins = 0;
-    total = record.Coins;
+    PlayerRecordService& records = shell->RecordService();
+    moved = records.TakePendingCoins("end-of-level panel");
+    records.Credit(moved, "level coins");
+    total = records.Record().Coins;
   }
   GameplaySystem* run = GameplaySystem::Instance();
   IPlayerController* player = run ? run->Player() : nullptr;

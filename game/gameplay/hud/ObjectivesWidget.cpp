@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "framework/kernel/logging/Debug.h"
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/LayoutFollower.h"
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"

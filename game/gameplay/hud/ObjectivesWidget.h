@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/shell/LevelModel.h"
+#include "game/core/ILevelHud.h"
+#include "game/core/LevelModel.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -83,7 +84,7 @@ class SingleObjectiveWidget : public platform::Component {
   bool _snakeLevelSystemLooked = false;
 };
 
-class ObjectivesWidget : public platform::Component {
+class ObjectivesWidget : public platform::Component, public IObjectivesView {
  public:
   using Row = SingleObjectiveWidget::Shown;
 
@@ -93,11 +94,11 @@ class ObjectivesWidget : public platform::Component {
   platform::Ref<platform::ui::LayoutGroup> _finalLayout;
 
   // The entrance; the start sequence waits for it. The objectives are read at the start.
-  platform::Routine ShowObjectives(std::vector<ObjectiveModel> objectives);
+  platform::Routine ShowObjectives(std::vector<ObjectiveModel> objectives) override;
   // The first active widget of the element, or none: an element without one gets no flight.
-  platform::Transform* GetTargetForElement(int element) const;
+  platform::Transform* GetTargetForElement(int element) const override;
   // Refreshes the element's widget from the level run's objective after an icon landed.
-  void UpdateElement(int element);
+  void UpdateElement(int element) override;
   void UpdateElement(int element, int elementCount);
 
   // The bar of an objective that started at `startAmount`. A start of 0 or less has

@@ -4,13 +4,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/LayoutFollower.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
-#include "game/gameplay/shell/GameTestFixture.h"
-#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
-#include "platform/media/AudioLog.h"
+#include "game/testing/GameTestFixture.h"
 #include "platform/engine/Time.h"
+#include "platform/media/AudioLog.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/ui/LayoutGroup.h"
@@ -254,7 +254,7 @@ class LevelObjectivesTest : public testing::GameTest {
     GameTest::SetUp();
     BootMenu();
     PlayToRunning();
-    panel = Run()->_objectivesWidget.Get();
+    panel = dynamic_cast<ObjectivesWidget*>(Run()->_objectivesWidget.Get());
     ASSERT_NE(panel, nullptr);
   }
   void TearDown() override { platform::Screen::ResetToDefaults(); }

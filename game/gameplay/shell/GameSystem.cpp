@@ -1,12 +1,12 @@
 #include "game/gameplay/shell/GameSystem.h"
 
+#include "game/core/IGameTutorial.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/LevelsUtil.h"
+#include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/LevelStatistics.h"
-#include "game/gameplay/shell/LevelsUtil.h"
-#include "game/gameplay/shell/LoadingScreen.h"
-#include "game/meta/tutorial/TutorialSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
@@ -35,8 +35,11 @@ GameSystem* GameSystem::Instance() { return platform::Instance<GameSystem>::Get(
 void GameSystem::OnCreated() {
   if (!platform::Instance<GameSystem>::Claim(*this, true)) return;
   _claimed = true;
-  PlayerModel = game::PlayerModel();
-  PlayerModel.Load();
+  _recordService.Load();
+  platform::Instance<IPlayerRecordOwner>::Serve(*this);
+  // What changed and was not saved at a save point is saved when a scene is left.
+  _sceneUnloadedListener =
+      Owner().GetEngine().AddSceneUnloadedListener([this](platform::Scene&) { _recordService.SaveIfDirty(); });
   // The end-of-level event names objectives after the current theme's collectables.
   LevelStatistics::CollectableNameOf = [](int element) -> std::optional<std::string> {
     if (const CollectableModel* model = CollectableSystem::Instance()->GetById(element)) return model->Name;
@@ -55,15 +58,26 @@ void GameSystem::OnStart() {
   } else {
     PlayMenuMusic();
   }
-  if (TutorialSystem* tutorial = TutorialSystem::Instance()) tutorial->Initialize();
+  if (IGameTutorial* tutorial = IGameTutorial::Current()) tutorial->Initialize();
 }
 
 void GameSystem::OnFrame() {
   if (!_claimed) return;
-  if (TutorialSystem* tutorial = TutorialSystem::Instance()) tutorial->Tick(platform::Time::DeltaTime());
+  if (IGameTutorial* tutorial = IGameTutorial::Current()) tutorial->Tick(platform::Time::DeltaTime());
 }
 
-void GameSystem::OnDestroyed() { platform::Instance<GameSystem>::Release(*this); }
+void GameSystem::OnApplicationQuit() {
+  if (_claimed) _recordService.SaveIfDirty();
+}
+
+void GameSystem::OnDestroyed() {
+  if (_claimed) {
+    Owner().GetEngine().RemoveSceneUnloadedListener(_sceneUnloadedListener);
+    _recordService.SaveIfDirty();
+    platform::Instance<IPlayerRecordOwner>::Release(*this);
+  }
+  platform::Instance<GameSystem>::Release(*this);
+}
 
 const PricesDatabase& GameSystem::Prices() const {
   static const PricesDatabase defaults;
@@ -126,12 +140,18 @@ void GameSystem::PlayNextLevel() { StartRoutine(LaunchNextLevel()); }
 void GameSystem::GoToMenu() { StartRoutine(EnterMenu()); }
 
 void GameSystem::AddWinStreak() {
-  if (PlayerModel.CurrentWinStreak <= 2) ++PlayerModel.CurrentWinStreak;
+  if (PlayerModel.CurrentWinStreak > 2) return;
+  _recordService.Change<ProgressSection>("win streak", [](ProgressSection& p) { ++p.CurrentWinStreak; });
 }
 
-void GameSystem::ResetWinStreak() { PlayerModel.CurrentWinStreak = 0; }
+void GameSystem::ResetWinStreak() {
+  _recordService.Change<ProgressSection>("win streak reset", [](ProgressSection& p) { p.CurrentWinStreak = 0; });
+}
 
-void GameSystem::AddPendingStars(int levelStarsAchieved) { PlayerModel.PendingStars += levelStarsAchieved; }
+void GameSystem::AddPendingStars(int levelStarsAchieved) {
+  _recordService.Change<PendingRewardsSection>("level stars",
+                                               [levelStarsAchieved](PendingRewardsSection& p) { p.PendingStars += levelStarsAchieved; });
+}
 
 RoutineRunner& RoutineRunner::Instance() {
   if (RoutineRunner* known = platform::Instance<RoutineRunner>::Get()) return *known;

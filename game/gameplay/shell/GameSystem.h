@@ -1,10 +1,10 @@
 #pragma once
-// The game-wide owner of the player record and of the flow between the menu scene and the
-// level scene. It survives every scene change; LaunchNextLevel and EnterMenu are the only
-// ways into a level and back.
+// The game-wide holder of the player record's service and owner of the flow between the
+// menu scene and the level scene. It survives every scene change; LaunchNextLevel and
+// EnterMenu are the only ways into a level and back.
 #include <string_view>
 
-#include "game/gameplay/shell/PlayerModel.h"
+#include "game/core/PlayerRecordService.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 
@@ -22,7 +22,10 @@ struct LivesDatabase {
   static void Describe(platform::serial::Fields<LivesDatabase>& f);
 };
 
-class GameSystem : public platform::Component {
+class GameSystem : public platform::Component, public IPlayerRecordOwner {
+  // Declared first: the record below lives in it.
+  PlayerRecordService _recordService;
+
  public:
   static constexpr int FIRST_LEVEL_WITH_LIFE_COST = 2;
   static constexpr std::string_view MENU_SCENE = "Snake - Menu";
@@ -36,8 +39,10 @@ class GameSystem : public platform::Component {
   int AutoPlayLevel = 1;
   platform::AssetRef<PricesDatabase> pricesDatabase;
 
-  // Created and loaded with the shell, kept for the life of the process.
-  game::PlayerModel PlayerModel;
+  // Created and loaded with the shell, kept for the life of the process. Read it here;
+  // change it through RecordService().
+  const game::PlayerModel& PlayerModel = _recordService.Record();
+  PlayerRecordService& RecordService() override { return _recordService; }
 
   // Routines; run them on the shell (it outlives the scenes they leave) or use the
   // Play/GoTo shorthands.
@@ -65,10 +70,12 @@ class GameSystem : public platform::Component {
   void OnCreated() override;
   void OnStart() override;
   void OnFrame() override;
+  void OnApplicationQuit() override;
   void OnDestroyed() override;
 
  private:
   bool _claimed = false;
+  int _sceneUnloadedListener = 0;
 };
 
 // A lazily created host for routines of objects that cannot run their own; not kept

@@ -1,27 +1,26 @@
 #include "game/gameplay/shell/GameplaySystem.h"
 
+#include "framework/services/telemetry/BiGameEventUseCases.h"
+#include "game/core/ILevelStartRewards.h"
+#include "game/core/IPlayerController.h"
+#include "game/core/PlayerRecordService.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
 #include "game/gameplay/boosters/ParabolaMover.h"
-#include "game/gameplay/hud/JoystickPositionBehaviour.h"
-#include "game/gameplay/hud/ObjectivesWidget.h"
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/AudioSystem.h"
-#include "framework/services/telemetry/BiGameEventUseCases.h"
+#include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/LoadingScreen.h"
+#include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/CoreService.h"
 #include "game/gameplay/shell/GameSystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/shell/LevelRunner.h"
 #include "game/gameplay/shell/LevelStatistics.h"
-#include "game/gameplay/shell/LoadingScreen.h"
-#include "game/gameplay/shell/TimeCounter.h"
 #include "game/gameplay/snake/SnakeController.h"
-#include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 
@@ -50,6 +49,7 @@ void GameplaySystem::Describe(platform::serial::Fields<GameplaySystem>& f) {
 
 void GameplaySystem::OnCreated() {
   if (!platform::Instance<GameplaySystem>::Claim(*this)) return;
+  platform::Instance<ILevelRun>::Serve(*this);
   SetFloatingJoystick(true);
 }
 
@@ -57,6 +57,7 @@ void GameplaySystem::OnDestroyed() {
   if (Instance() != this) return;
   BoosterAsset::CancelAll();
   if (game::LevelRunner* runner = _runner.Get()) runner->Dispose();
+  platform::Instance<ILevelRun>::Release(*this);
   platform::Instance<GameplaySystem>::Release(*this);
 }
 
@@ -132,7 +133,7 @@ platform::Routine GameplaySystem::StartSequence() {
     if (!Player()) co_return;
   }
   _state = LevelState::StartSequence;
-  if (GameplayUI* ui = UI()) ui->InitializeUI();
+  if (ILevelHud* ui = Hud()) ui->InitializeUI();
   const bool orthographic = player->IsCameraOrthographic();
   const float size = player->CameraOrthographicSize();
   const Vec3 offset = player->CameraFollowOffset();
@@ -148,13 +149,13 @@ platform::Routine GameplaySystem::StartSequence() {
   co_await platform::WaitNextFrame();
 
   if (LoadingScreen* curtain = LoadingScreen::Instance()) curtain->Hide();
-  if (ObjectivesWidget* widget = _objectivesWidget.Get()) co_await widget->ShowObjectives(_objectives);
-  if (GameplayUI* ui = UI()) co_await ui->ShowBoosterBanner();
+  if (IObjectivesView* widget = _objectivesWidget.Get()) co_await widget->ShowObjectives(_objectives);
+  if (ILevelHud* ui = Hud()) co_await ui->ShowBoosterBanner();
 
   // The rewards may call back inside the call, later, or (if their scene goes first)
   // never; the flag outlives this routine either way.
   auto spawned = std::make_shared<bool>(false);
-  if (WinStreakRewardSystem* rewards = WinStreakRewardSystem::Instance())
+  if (ILevelStartRewards* rewards = ILevelStartRewards::Current())
     rewards->SpawnRewards([spawned] { *spawned = true; });
   else *spawned = true;
   while (!*spawned) co_await platform::WaitNextFrame();
@@ -212,7 +213,7 @@ void GameplaySystem::ElementArrived(int element) {
     if (o.ElementNumber != element) continue;
     --o.ElementCount;
     --o.FlyingElementCount;
-    if (ObjectivesWidget* widget = _objectivesWidget.Get()) widget->UpdateElement(element);
+    if (IObjectivesView* widget = _objectivesWidget.Get()) widget->UpdateElement(element);
     break;
   }
   if (!_levelCompleted) CheckWin();
@@ -232,10 +233,10 @@ void GameplaySystem::CheckWin() {
     shell->AddWinStreak();
   }
   LevelStatistics::Instance().endReason = 0;
-  StartRoutine(EndOfLevelWait(true, GameplayUI::eLOSE_CAUSE::TIME_UP, platform::Time::TimeSinceStart() + 1.0));
+  StartRoutine(EndOfLevelWait(true, eLOSE_CAUSE::TIME_UP, platform::Time::TimeSinceStart() + 1.0));
 }
 
-void GameplaySystem::EndWithCause(GameplayUI::eLOSE_CAUSE loseCause) {
+void GameplaySystem::EndWithCause(eLOSE_CAUSE loseCause) {
   if (_state != LevelState::StartSequence && _state != LevelState::Running) {
     platform::Log::Info("GameplaySystem: a loss while the level is not being played is ignored");
     return;
@@ -248,7 +249,7 @@ void GameplaySystem::EndWithCause(GameplayUI::eLOSE_CAUSE loseCause) {
   StartRoutine(EndOfLevelWait(false, loseCause, 0));
 }
 
-platform::Routine GameplaySystem::EndOfLevelWait(bool won, GameplayUI::eLOSE_CAUSE cause, double minimumEndTime) {
+platform::Routine GameplaySystem::EndOfLevelWait(bool won, eLOSE_CAUSE cause, double minimumEndTime) {
   if (IPlayerController* player = Player()) player->SetStopped(true);
   TimeCounter* countdown = TimeCounter::Instance();
   if (countdown) countdown->Pause();
@@ -276,39 +277,41 @@ platform::Routine GameplaySystem::EndOfLevelWait(bool won, GameplayUI::eLOSE_CAU
 
   if (won) {
     WinContinuation();
-  } else if (GameplayUI* ui = UI()) {
+  } else if (ILevelHud* ui = Hud()) {
     ui->ShowLose(cause);
   }
 }
 
 void GameplaySystem::WinContinuation() {
-  if (GameSystem* shell = GameSystem::Instance()) {
-    PlayerModel& record = shell->PlayerModel;
-    if (record.CurrentLevel <= 9) {
+  if (PlayerRecordService* records = PlayerRecordService::Instance()) {
+    if (records->Record().CurrentLevel <= 9) {
       const std::string goal = GetCurrentGoal();
-      ++record.CurrentLevel;
+      records->Change<ProgressSection>("level won", [](ProgressSection& progress) { ++progress.CurrentLevel; });
       if (GetCurrentGoal() != goal) SendGoalEvent();
     }
   }
-  if (GameplayUI* ui = UI()) ui->ShowWin();
+  if (ILevelHud* ui = Hud()) ui->ShowWin();
 }
 
 void GameplaySystem::AddPendingCoins(int amount) {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return;
-  shell->PlayerModel.PendingCoins += shell->PlayerModel.CoinsX2Active ? amount * 2 : amount;
-  if (GameplayUI* ui = UI()) ui->UpdatePendingCoins();
+  PlayerRecordService* records = PlayerRecordService::Instance();
+  if (!records) return;
+  const int coins = records->Record().CoinsX2Active ? amount * 2 : amount;
+  records->Change<PendingRewardsSection>("coin collected", [coins](PendingRewardsSection& p) { p.PendingCoins += coins; });
+  if (ILevelHud* ui = Hud()) ui->UpdatePendingCoins();
 }
 
 void GameplaySystem::AddPendingRailwayExpress(int amount) {
-  if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.PendingExpressRailwayItems += amount;
-  if (GameplayUI* ui = UI()) ui->UpdateExpressRailwayCounter();
+  if (PlayerRecordService* records = PlayerRecordService::Instance())
+    records->Change<PendingRewardsSection>("express railway item collected",
+                                           [amount](PendingRewardsSection& p) { p.PendingExpressRailwayItems += amount; });
+  if (ILevelHud* ui = Hud()) ui->UpdateExpressRailwayCounter();
 }
 
 Transform* GameplaySystem::IsTargetElement(int element) {
   if (!_levelStarted) return nullptr;
-  if (element == VondleGameConstants::ELEMENT_COIN) return UI() ? UI()->TargetForCoins() : nullptr;
-  ObjectivesWidget* widget = _objectivesWidget.Get();
+  if (element == VondleGameConstants::ELEMENT_COIN) return Hud() ? Hud()->TargetForCoins() : nullptr;
+  IObjectivesView* widget = _objectivesWidget.Get();
   return widget ? widget->GetTargetForElement(element) : nullptr;
 }
 
@@ -322,11 +325,8 @@ void GameplaySystem::ContinuePlayingLevel() {
 }
 
 void GameplaySystem::LoseItems() {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return;
-  shell->PlayerModel.PendingCoins = 0;
-  shell->PlayerModel.PendingExpressRailwayItems = 0;
-  shell->PlayerModel.PendingStars = 0;
+  if (PlayerRecordService* records = PlayerRecordService::Instance())
+    records->Change<PendingRewardsSection>("level items lost", [](PendingRewardsSection& p) { p = {}; });
 }
 
 void GameplaySystem::Pause() {
@@ -347,7 +347,7 @@ void GameplaySystem::ResumeGameplay() {
 }
 
 void GameplaySystem::SetFloatingJoystick(bool enabled) {
-  if (JoystickPositionBehaviour* joystick = _joystickPositionBehaviour.Get()) joystick->SetEnableJoystick(enabled);
+  if (IJoystickSwitch* joystick = _joystickPositionBehaviour.Get()) joystick->SetEnableJoystick(enabled);
 }
 
 void GameplaySystem::EnableJoystick() {
@@ -362,16 +362,16 @@ void GameplaySystem::DisableJoystick() {
 
 void GameplaySystem::SetJoystickInteractive(bool interactive) {
   platform::SceneObject* canvas = _joystickCanvas.Get();
-  JoystickDisabler* disabler = canvas ? canvas->GetComponent<JoystickDisabler>() : nullptr;
+  IJoystickInteraction* disabler = canvas ? canvas->GetComponent<IJoystickInteraction>() : nullptr;
   if (!disabler) return;
   if (interactive) disabler->Enable();
   else disabler->Disable();
 }
 
 std::string GameplaySystem::GetCurrentGoal() {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return "_START";
-  const int level = shell->PlayerModel.CurrentLevel;
+  const PlayerRecordService* records = PlayerRecordService::Instance();
+  if (!records) return "_START";
+  const int level = records->Record().CurrentLevel;
   if (level < 3) return "_START";
   if (level <= 6) return "PROGRESS_1";
   if (level <= 9) return "PROGRESS_2";

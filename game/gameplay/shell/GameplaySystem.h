@@ -1,13 +1,16 @@
 #pragma once
 // Runs one level from start to end: has the runner build it, plays the start sequence,
 // counts collected elements against the objectives, decides the win, ends the level on a
-// loss and hands over to the HUD's win and lose menus. Lives in the level scene.
+// loss and hands over to the HUD's win and lose menus. Lives in the level scene. The
+// level's parts below it reach it through its face, ILevelRun; it drives the HUD above it
+// through the HUD's faces (game/core/ILevelHud.h).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/gameplay/hud/GameplayUI.h"
-#include "game/gameplay/shell/LevelModel.h"
+#include "game/core/ILevelHud.h"
+#include "game/core/ILevelRun.h"
+#include "game/core/LevelModel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
@@ -19,12 +22,11 @@ class Transform;
 
 namespace game {
 
+class GameplayUI;
 class IPlayerController;
 class LevelRunner;
-class ObjectivesWidget;
-class JoystickPositionBehaviour;
 
-class GameplaySystem : public platform::Component {
+class GameplaySystem : public platform::Component, public ILevelRun {
  public:
   static constexpr int LevelStarsAchieved = 3;
 
@@ -32,18 +34,24 @@ class GameplaySystem : public platform::Component {
 
   static GameplaySystem* Instance();
 
-  platform::Ref<ObjectivesWidget> _objectivesWidget;
-  platform::Ref<GameplayUI> _gameplayUI;
+  platform::Ref<IObjectivesView> _objectivesWidget;
+  platform::Ref<ILevelHud> _gameplayUI;
   platform::Ref<platform::SceneObject> _joystickCanvas;
   float _trainIntroDistance = 10;
   platform::Ref<platform::Transform> _startLevelTitle;
-  platform::Ref<JoystickPositionBehaviour> _joystickPositionBehaviour;
+  platform::Ref<IJoystickSwitch> _joystickPositionBehaviour;
 
-  GameplayUI* UI() const { return _gameplayUI.Get(); }
+  ILevelHud* Hud() const override { return _gameplayUI.Get(); }
+  // The HUD as its own type, for the layers above the level run (the HUD's own code, tests).
+  template <class Ui = GameplayUI>
+  Ui* UI() const {
+    return dynamic_cast<Ui*>(_gameplayUI.Get());
+  }
   game::LevelRunner* LevelRunner();
-  const LevelModel* GetLevelModel();
+  const LevelModel* GetLevelModel() override;
   const std::vector<ObjectiveModel>& Objectives() const { return _objectives; }
-  IPlayerController* Player() const { return _player.Get(); }
+  IPlayerController* Player() const override { return _player.Get(); }
+  platform::Component& RoutineHost() override { return *this; }
   LevelState State() const { return _state; }
   bool LevelCompleted() const { return _levelCompleted; }
 
@@ -52,13 +60,13 @@ class GameplaySystem : public platform::Component {
   bool RunLevelInRunner(int level);
   void StartLevel();
   void AddObjective(const ObjectiveModel& objectiveModel);
-  void StartElementCollecting(int element);
-  void ElementArrived(int element);
+  void StartElementCollecting(int element) override;
+  void ElementArrived(int element) override;
   void AddPendingCoins(int amount);
   void AddPendingRailwayExpress(int amount);
   // Where a collected element's icon flies; none before a level has been started.
-  platform::Transform* IsTargetElement(int element);
-  void EndWithCause(GameplayUI::eLOSE_CAUSE loseCause);
+  platform::Transform* IsTargetElement(int element) override;
+  void EndWithCause(eLOSE_CAUSE loseCause) override;
   void ContinuePlayingLevel();
   void LoseItems();
   void Pause();
@@ -79,7 +87,7 @@ class GameplaySystem : public platform::Component {
 
  private:
   platform::Routine StartSequence();
-  platform::Routine EndOfLevelWait(bool won, GameplayUI::eLOSE_CAUSE cause, double minimumEndTime);
+  platform::Routine EndOfLevelWait(bool won, eLOSE_CAUSE cause, double minimumEndTime);
   void CheckWin();
   void WinContinuation();
   void SetFloatingJoystick(bool enabled);

@@ -1,10 +1,10 @@
 #include "game/gameplay/shell/LevelRunner.h"
 
+#include "game/core/IPlayerController.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
 #include "game/gameplay/shell/LevelStatistics.h"
-#include "game/gameplay/shell/TimeCounter.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"

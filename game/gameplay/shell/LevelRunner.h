@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/gameplay/shell/LevelModel.h"
+#include "game/core/LevelModel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"

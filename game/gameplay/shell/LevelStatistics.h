@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/gameplay/shell/LevelModel.h"
+#include "game/core/LevelModel.h"
 
 namespace framework {
 class BiGameEventModel;

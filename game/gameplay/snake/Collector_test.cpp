@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "game/gameplay/boosters/BoosterControllers.h"
-#include "game/gameplay/snake/LevelTestFixture.h"
-#include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/snake/MagnetVisual.h"
 #include "game/gameplay/snake/PlayerDistanceRangeActivator.h"
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeController.h"
+#include "game/testing/LevelTestFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
-#include "platform/serial/Json.h"
 #include "platform/input/InputSystem.h"
+#include "platform/serial/Json.h"
 #include "platform/testing/LogCapture.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/gameplay/snake/PlayerDistanceRangeActivator.h"
 
-#include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/IPlayerController.h"
-#include "game/gameplay/shell/LevelModel.h"
+#include "game/core/ILevelRun.h"
+#include "game/core/IPlayerController.h"
+#include "game/core/LevelModel.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
@@ -24,7 +24,7 @@ void PlayerDistanceRangeActivator::Describe(platform::serial::Fields<PlayerDista
 
 void PlayerDistanceRangeActivator::FindPlayer() {
   if (_player) return;
-  if (GameplaySystem* run = GameplaySystem::Instance())
+  if (ILevelRun* run = ILevelRun::Current())
     _player.Reset(dynamic_cast<PlayerControllerBase*>(run->Player()));
 }
 
@@ -64,7 +64,7 @@ void PlayerDistanceRangeActivator::OnFrame() {
   // The player is placed after the level's objects are made.
   FindPlayer();
   const PlayerControllerBase* player = _player.Get();
-  GameplaySystem* run = GameplaySystem::Instance();
+  ILevelRun* run = ILevelRun::Current();
   if (!player || !run) return;
   const LevelModel* level = run->GetLevelModel();
   if (!level) return;

@@ -5,19 +5,19 @@
 
 #include <functional>
 
+#include "game/GameComponents.h"
 #include "game/gameplay/collectables/CollectableBehaviours.h"
-#include "game/gameplay/snake/LevelTestFixture.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/GameplayUI.h"
-#include "game/gameplay/shell/GameComponents.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/TimeCounter.h"
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeContacts.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
+#include "game/testing/LevelTestFixture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "game/core/VondleGameConstants.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/shell/TimeCounter.h"
-#include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
-#include "game/meta/train/TrainLevelSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -25,7 +24,7 @@ void CollectorController::Describe(platform::serial::Fields<CollectorController>
 
 void CollectorController::OnCreated() {
   _rigidbody.Reset(GetComponent<platform::Rigidbody>());
-  _levelSystem.Reset(Owner().GetComponentInParent<TrainLevelSystem>());
+  _levelSystem.Reset(Owner().GetComponentInParent<ITrainGrowth>());
   _snakeLevelSystem.Reset(Owner().GetComponentInParent<SnakeLevelSystem>());
   if (const platform::Transform* parent = GetTransform().Parent()) _offset = GetTransform().Position() - parent->Position();
 }
@@ -74,7 +73,7 @@ void CollectorController::Offer(platform::Collider& other, bool onlyEdible) {
   if (SnakeLevelSystem* levels = _snakeLevelSystem.Get()) {
     if (onlyEdible && levels->CurrentMilestoneIndex() < std::max(collectable->MinimumMilestone(), 0)) return;
     levels->Collect(collectable);
-  } else if (TrainLevelSystem* train = _levelSystem.Get()) {
+  } else if (ITrainGrowth* train = _levelSystem.Get()) {
     train->Collect(collectable);
   }
 }

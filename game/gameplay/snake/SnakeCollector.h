@@ -15,7 +15,7 @@ class Rigidbody;
 namespace game {
 
 class SnakeLevelSystem;
-class TrainLevelSystem;
+class ITrainGrowth;
 
 class CollectorController : public platform::Component {
  public:
@@ -42,7 +42,7 @@ class CollectorController : public platform::Component {
   bool _collectorEnabled = false;
   platform::Ref<platform::Rigidbody> _rigidbody;
   platform::Vec3 _offset{0};
-  platform::Ref<TrainLevelSystem> _levelSystem;
+  platform::Ref<ITrainGrowth> _levelSystem;
   platform::Ref<SnakeLevelSystem> _snakeLevelSystem;
 };
 

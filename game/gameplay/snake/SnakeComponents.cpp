@@ -41,13 +41,6 @@ void RegisterSnakeComponents() {
   ComponentRegistry::Register<SnakeSensor>("SnakeSensor");
   ComponentRegistry::Register<CollectorController>("CollectorController");
   ComponentRegistry::Register<MagnetAttractor>("MagnetAttractor");
-  ComponentRegistry::Register<CollectableController>("CollectableController");
-  ComponentRegistry::Register<CollectableSystem>("CollectableSystem");
-  ComponentRegistry::Register<CollectableGenericBehaviour>("CollectableGenericBehaviour");
-  ComponentRegistry::Register<TerrainBoundary>("TerrainBoundary");
-  ComponentRegistry::Register<CollectibleFleeFromPlayerBehaviour>("CollectibleFleeFromPlayerBehaviour");
-  ComponentRegistry::Register<CollectableAnimatorProxy>("CollectableAnimatorProxy");
-  ComponentRegistry::Register<CollectableVisibilityProxy>("CollectableVisibilityProxy");
   ComponentRegistry::Register<MagnetVisual>("MagnetVisual");
   ComponentRegistry::Register<PlayerDistanceRangeActivator>("PlayerDistanceRangeActivator");
   // Animals' templates carry animators and particles.

@@ -1,6 +1,6 @@
 #include "game/gameplay/snake/SnakeContacts.h"
 
-#include "game/gameplay/shell/TimeCounter.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"

@@ -4,26 +4,26 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/ILevelRun.h"
+#include "game/core/PlayerRecordService.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/shell/AudioSystem.h"
-#include "game/gameplay/shell/GameSystem.h"
-#include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/snake/SnakeCollector.h"
-#include "game/gameplay/snake/SnakeContacts.h"
-#include "platform/core/Random.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
+#include "game/gameplay/snake/SnakeCollector.h"
+#include "game/gameplay/snake/SnakeContacts.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/gameplay/snake/SnakeView.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/FollowCamera.h"
-#include "platform/engine/Template.h"
 #include "platform/serial/Serial.h"
 
 namespace game {
@@ -60,8 +60,8 @@ void SnakeController::OnCreated() {
 
   _isPlayer = GetComponent<SnakePlayerComponent>() != nullptr;
   if (_isPlayer)
-    if (GameSystem* shell = GameSystem::Instance()) {
-      const PlayerModel& record = shell->PlayerModel;
+    if (const PlayerRecordService* records = PlayerRecordService::Instance()) {
+      const PlayerModel& record = records->Record();
       if (SnakeLevelSystem* levels = _levelSystem.Get()) levels->SetInitialLevel(record.InitialLevel < 2 ? 1 : record.InitialLevel);
       speed = std::max(0.0f, speed * (1.0f + static_cast<float>(record.InitialSpeed) * 0.01f));
     }
@@ -474,8 +474,8 @@ bool SnakeController::TryAdoptSegment(SnakeSegmentController* segment, bool adop
 
 void SnakeController::EliminateSnake() {
   if (_isEliminated || _isResolvingCollision) return;
-  if (GameplaySystem* run = GameplaySystem::Instance(); run && run->Player() == static_cast<IPlayerController*>(this)) {
-    run->EndWithCause(GameplayUI::eLOSE_CAUSE::COLLISION_WAGON);
+  if (ILevelRun* run = ILevelRun::Current(); run && run->Player() == static_cast<IPlayerController*>(this)) {
+    run->EndWithCause(eLOSE_CAUSE::COLLISION_WAGON);
     return;
   }
   _isEliminated = true;

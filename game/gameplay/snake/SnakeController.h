@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "game/gameplay/collectables/ICollectable.h"
-#include "game/gameplay/shell/IPlayerController.h"
+#include "game/core/ICollectable.h"
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/snake/ISnakeView.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeCameraRig.h"
@@ -18,8 +18,8 @@
 #include "game/gameplay/snake/SnakeStatusEffects.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
-#include "platform/tween/Ease.h"
 #include "platform/serial/Fwd.h"
+#include "platform/tween/Ease.h"
 
 namespace platform {
 class Rigidbody;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/gameplay/collectables/ICollectable.h"
-#include "game/gameplay/hud/GameplayUI.h"
-#include "game/gameplay/shell/AudioSystem.h"
-#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/core/ICollectable.h"
+#include "game/core/ILevelHud.h"
+#include "game/core/ILevelRun.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 
@@ -229,8 +229,8 @@ void SnakeLevelSystem::UpdateCameraZoom(bool instant) {
                                [owner](const Vec3& v) { owner->CameraFollowOffset(v); }, target, _cameraTweenDuration)
                          .SetEase(_cameraTweenEase).SetUpdate(true).SetTarget(*c);
   }
-  if (!instant && GameplaySystem::Instance())
-    if (GameplayUI* ui = GameplaySystem::Instance()->UI()) ui->ShowGrowUp();
+  if (ILevelRun* run = instant ? nullptr : ILevelRun::Current())
+    if (ILevelHud* hud = run->Hud()) hud->ShowGrowUp();
 }
 
 void SnakeLevelSystem::SetCameraControlEnabled(bool enabled, bool updateInstantly) {

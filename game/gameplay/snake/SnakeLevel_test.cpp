@@ -5,10 +5,9 @@
 
 #include <functional>
 
+#include "game/GameComponents.h"
 #include "game/gameplay/boosters/ParabolaMover.h"
-#include "game/gameplay/snake/LevelTestFixture.h"
 #include "game/gameplay/hud/GameplayUI.h"
-#include "game/gameplay/shell/GameComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/snake/ISnakeView.h"
@@ -16,6 +15,7 @@
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
+#include "game/testing/LevelTestFixture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"

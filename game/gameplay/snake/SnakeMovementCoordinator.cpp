@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "platform/physics/Rigidbody.h"
 

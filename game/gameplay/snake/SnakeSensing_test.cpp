@@ -8,7 +8,6 @@
 
 #include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
-#include "game/gameplay/snake/LevelTestFixture.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeContacts.h"
@@ -16,6 +15,7 @@
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/gameplay/snake/SnakeSensor.h"
+#include "game/testing/LevelTestFixture.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 
-#include "game/gameplay/shell/GameSystem.h"
+#include "game/core/PlayerRecordService.h"
 #include "game/gameplay/snake/SnakeAutoLevelUp.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
@@ -8,11 +8,11 @@
 namespace game {
 
 namespace {
-// The shell's record; a new player's before the shell exists.
+// The game's record; a new player's before the shell has loaded it.
 const PlayerModel& Record() {
   static const PlayerModel newPlayer;
-  GameSystem* shell = GameSystem::Instance();
-  return shell ? shell->PlayerModel : newPlayer;
+  const PlayerRecordService* records = PlayerRecordService::Instance();
+  return records ? records->Record() : newPlayer;
 }
 int Step(int level, int current) { return level == SnakeUpgradeSystem::NEXT_LEVEL ? current + 1 : level; }
 }  // namespace

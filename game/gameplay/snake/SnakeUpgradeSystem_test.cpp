@@ -23,7 +23,7 @@ class UpgradeTest : public platform::testing::EngineTest {
     Make("Shell").AddComponent<GameSystem>();
     upgrades = &Make("Upgrades").AddComponent<SnakeUpgradeSystem>();
   }
-  PlayerModel& Record() { return GameSystem::Instance()->PlayerModel; }
+  PlayerModel& Record() { return GameSystem::Instance()->RecordService().RecordForTests(); }
   // A snake as a level template builds it: the growth system first, then the controller.
   SnakeController& MakeSnake(bool player, float speed) {
     engine.BeginBatch();

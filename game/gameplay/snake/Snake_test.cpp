@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "game/gameplay/shell/GameComponents.h"
-#include "game/gameplay/snake/SnakeBrains.h"
+#include "game/GameComponents.h"
 #include "game/gameplay/snake/ISnakeView.h"
+#include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakePathTracker.h"

@@ -3,24 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "game/core/IExpressRailway.h"
 #include "platform/engine/Component.h"
 #include "platform/serial/Fwd.h"
 
 namespace game {
 
-struct ExpressRailwayElement {
-  std::string Icon;
-  std::string Visual;
-  static void Describe(platform::serial::Fields<ExpressRailwayElement>& f);
-};
-
-class ExpressRailwaySystem : public platform::Component {
+class ExpressRailwaySystem : public platform::Component, public IExpressRailway {
  public:
   std::vector<ExpressRailwayElement> _elements{ExpressRailwayElement{}};
 
   static ExpressRailwaySystem* Instance();
   // The element at the player's railway counter, wrapping around the list.
-  const ExpressRailwayElement& GetCurrentElement() const;
+  const ExpressRailwayElement& GetCurrentElement() const override;
 
   static void Describe(platform::serial::Fields<ExpressRailwaySystem>& f);
 

@@ -6,8 +6,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Text.h"
 
@@ -22,9 +22,10 @@ int64_t SecondsToTicks(double seconds) {
   return static_cast<int64_t>(std::llround(seconds * static_cast<double>(WallClock::TICKS_PER_SECOND)));
 }
 double TicksToSeconds(int64_t ticks) { return static_cast<double>(ticks) / WallClock::TICKS_PER_SECOND; }
-PlayerModel* Record() {
-  GameSystem* shell = GameSystem::Instance();
-  return shell ? &shell->PlayerModel : nullptr;
+PlayerRecordService* Records() { return PlayerRecordService::Instance(); }
+const PlayerModel* Record() {
+  const PlayerRecordService* records = Records();
+  return records ? &records->Record() : nullptr;
 }
 void SetLabel(const platform::Ref<platform::ui::Text>& label, const std::string& text) {
   if (platform::ui::Text* t = label.Get(); t && t->GetText() != text) t->SetText(text);
@@ -40,7 +41,7 @@ void LivesSystem::Describe(platform::serial::Fields<LivesSystem>& f) {
 
 void LivesSystem::OnCreated() {
   if (_lifeInterval <= 0) _lifeInterval = SECONDS_PER_LIFE;  // a zero interval would never end the catch-up
-  platform::Instance<LivesSystem>::Claim(*this);
+  if (platform::Instance<LivesSystem>::Claim(*this)) platform::Instance<ILives>::Serve(*this);
 }
 
 void LivesSystem::OnStart() {
@@ -56,7 +57,7 @@ void LivesSystem::OnFrame() {
 }
 
 void LivesSystem::AdoptRecordCount() {
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   if (!record || !_initialized || record->Lives == _syncedLives) return;
   UpdateFromModel();
 }
@@ -65,12 +66,14 @@ void LivesSystem::OnDestroyed() {
   // A duplicate never read the record: its values must not replace the real instance's.
   if (Instance() != this) return;
   if (_initialized) SaveState();
+  platform::Instance<ILives>::Release(*this);
   platform::Instance<LivesSystem>::Release(*this);
 }
 
 void LivesSystem::InitializeFromModel() {
-  PlayerModel* record = Record();
-  if (!record) return;
+  PlayerRecordService* records = Records();
+  if (!records) return;
+  const PlayerModel* record = &records->Record();
   const int64_t now = WallClock::UtcNowTicks();
   const int64_t interval = SecondsToTicks(_lifeInterval);
   _maxLives = MaxLives();
@@ -79,7 +82,6 @@ void LivesSystem::InitializeFromModel() {
   _infiniteTimeLeft = 0;
   if (record->InfiniteLivesEndTicks > 0) {
     _infiniteTimeLeft = static_cast<float>(std::max(0.0, TicksToSeconds(record->InfiniteLivesEndTicks - now)));
-    if (_infiniteTimeLeft <= 0) record->InfiniteLivesEndTicks = 0;
   }
 
   int64_t next = record->NextLifeTimeTicks > 0 ? record->NextLifeTimeTicks : now + interval;
@@ -94,11 +96,15 @@ void LivesSystem::InitializeFromModel() {
     _timeToNextLife = _lifeInterval;
   }
 
-  record->Lives = _syncedLives = _currentLives;
-  record->NextLifeTimeTicks = next;
-  record->InfiniteLivesEndTicks = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
+  _syncedLives = _currentLives;
+  const int64_t infiniteEnd = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
+  records->Change<LivesSection>("lives caught up", [&](LivesSection& lives) {
+    lives.Lives = _currentLives;
+    lives.NextLifeTimeTicks = next;
+    lives.InfiniteLivesEndTicks = infiniteEnd;
+  });
   _initialized = true;
-  record->Save();
+  records->Save();
   NotifyAll();
 }
 
@@ -185,26 +191,31 @@ void LivesSystem::UpdateFromModel() {
     InitializeFromModel();
     return;
   }
-  PlayerModel* record = Record();
-  if (!record) return;
-  _currentLives = std::clamp(record->Lives, 0, _maxLives);
-  record->Lives = _syncedLives = _currentLives;
-  if (_currentLives >= _maxLives) {
-    _timeToNextLife = _lifeInterval;
-    record->NextLifeTimeTicks = WallClock::UtcNowTicks() + SecondsToTicks(_lifeInterval);
-  }
-  record->Save();
+  PlayerRecordService* records = Records();
+  if (!records) return;
+  _currentLives = std::clamp(records->Record().Lives, 0, _maxLives);
+  _syncedLives = _currentLives;
+  const bool full = _currentLives >= _maxLives;
+  if (full) _timeToNextLife = _lifeInterval;
+  records->Change<LivesSection>("lives read again", [&](LivesSection& lives) {
+    lives.Lives = _currentLives;
+    if (full) lives.NextLifeTimeTicks = WallClock::UtcNowTicks() + SecondsToTicks(_lifeInterval);
+  });
+  records->Save();
   NotifyAll();
 }
 
 void LivesSystem::SaveState() {
-  PlayerModel* record = Record();
-  if (!record || !_initialized) return;
+  PlayerRecordService* records = Records();
+  if (!records || !_initialized) return;
   const int64_t now = WallClock::UtcNowTicks();
-  record->Lives = _syncedLives = _currentLives;
-  record->NextLifeTimeTicks = now + SecondsToTicks(_timeToNextLife);
-  record->InfiniteLivesEndTicks = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
-  record->Save();
+  _syncedLives = _currentLives;
+  records->Change<LivesSection>("lives saved", [&](LivesSection& lives) {
+    lives.Lives = _currentLives;
+    lives.NextLifeTimeTicks = now + SecondsToTicks(_timeToNextLife);
+    lives.InfiniteLivesEndTicks = _infiniteTimeLeft > 0 ? now + SecondsToTicks(_infiniteTimeLeft) : 0;
+  });
+  records->Save();
 }
 
 // Views

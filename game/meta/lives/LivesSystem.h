@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/ILives.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/serial/Fwd.h"
 #include "platform/engine/Resources.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform::ui {
 class Text;
@@ -27,7 +28,7 @@ class ILivesSystemListener {
   virtual void OnInfiniteTimeChanged(float timeLeft) = 0;
 };
 
-class LivesSystem : public platform::Component {
+class LivesSystem : public platform::Component, public ILives {
  public:
   static constexpr float SECONDS_PER_LIFE = 900;
 
@@ -45,7 +46,7 @@ class LivesSystem : public platform::Component {
   bool HasInfiniteLives() const;
   bool HasLives() const;
   // True when the player may play: a life was spent, or infinite lives run (nothing spent).
-  bool SpendLife();
+  bool SpendLife() override;
   void AddLives(int amount);
   void ActivateInfiniteLives(float duration);
   // Re-reads the record's count after another part changed it.

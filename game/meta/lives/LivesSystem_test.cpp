@@ -44,7 +44,7 @@ class LivesTest : public platform::testing::EngineTest {
     engine.SetWallClockTicks(T0);
     Make("Shell").AddComponent<GameSystem>();
   }
-  PlayerModel& Record() { return GameSystem::Instance()->PlayerModel; }
+  PlayerModel& Record() { return GameSystem::Instance()->RecordService().RecordForTests(); }
   // A lives object with a listener, started by one zero-length frame (the clock stays).
   LivesSystem& StartLives() {
     platform::SceneObject& o = Make("Lives");

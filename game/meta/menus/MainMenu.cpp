@@ -1,9 +1,10 @@
 #include "game/meta/menus/MainMenu.h"
 
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/core/PlayerRecordService.h"
+#include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/LoadingScreen.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
-#include "game/gameplay/shell/LoadingScreen.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/gameplay/snake/SnakeView.h"
 #include "game/meta/lives/LivesSystem.h"
@@ -24,9 +25,10 @@
 namespace game {
 
 namespace {
-PlayerModel* Record() {
-  GameSystem* shell = GameSystem::Instance();
-  return shell ? &shell->PlayerModel : nullptr;
+PlayerRecordService* Records() { return PlayerRecordService::Instance(); }
+const PlayerModel* Record() {
+  const PlayerRecordService* records = Records();
+  return records ? &records->Record() : nullptr;
 }
 void PlaySound(std::string_view name) {
   if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService()) audio->SoundService()->PlaySound(name);
@@ -76,7 +78,7 @@ void MainMenu::OnCreated() {
 }
 
 void MainMenu::OnStart() {
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   if (!record) return;
   if (record->CurrentLevel == 1) {
     StartRoutine(FirstStart());
@@ -102,7 +104,7 @@ void MainMenu::OnDestroyed() {
     }
   _credits.clear();
   if (credited)
-    if (PlayerModel* record = Record()) record->Save();
+    if (PlayerRecordService* records = Records()) records->Save();
   platform::Instance<MainMenu>::Release(*this);
 }
 
@@ -116,16 +118,17 @@ platform::Routine MainMenu::FirstStart() {
 
 platform::Routine MainMenu::Arrival() {
   co_await platform::WaitSeconds(1);
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   if (!record) co_return;
-  co_await FlyPendingCoins(record->PendingCoins);
-  if (record->PendingCoins > 0) co_await platform::WaitSeconds(1);
+  const int pendingCoins = record->PendingCoins;
+  co_await FlyPendingCoins(pendingCoins);
+  if (pendingCoins > 0) co_await platform::WaitSeconds(1);
   if (record->PendingExpressRailwayItems > 0) co_await platform::WaitSeconds(1);
   if (record->PendingStars > 0) co_await platform::WaitSeconds(1);
-  record->PendingCoins = 0;
-  record->PendingExpressRailwayItems = 0;
-  record->PendingStars = 0;
-  record->Save();
+  if (PlayerRecordService* records = Records()) {
+    records->Change<PendingRewardsSection>("rewards handed over", [](PendingRewardsSection& p) { p = {}; });
+    records->Save();
+  }
   if (platform::SceneObject* container = _playButtonContainer.Get()) container->SetActive(true);
   _arrivalDone = true;
 }
@@ -137,6 +140,9 @@ platform::Routine MainMenu::FlyPendingCoins(int coins) {
   for (int icon = 1; left > 0; ++icon) {
     const int batch = CoinBatch(left);
     left -= batch;
+    // Out of the pending coins as it leaves, credited as it lands or when the menu goes
+    // first: a menu left mid-flight leaves the next visit only what never took off.
+    if (PlayerRecordService* records = Records()) records->TakePendingCoins("coins flown home", batch);
     SendCoins(batch);
     const double next = start + 0.1 * icon;
     co_await platform::WaitUntil([next] { return platform::Time::TimeSinceStart() >= next - 1e-6; });
@@ -147,13 +153,13 @@ platform::Routine MainMenu::FlyPendingCoins(int coins) {
 void MainMenu::SendCoins(int coins) {
   platform::Ref<MainMenu> self(this);
   FlyThenApply(_coinSprite, _targetCoins.Get(), [self, coins] {
-    PlayerModel* record = Record();
-    if (!record) return;
-    record->Coins += coins;
+    PlayerRecordService* records = Records();
+    if (!records) return;
+    records->Credit(coins, "coins flown home");
     PlaySound("Coin_Collect");
     if (MainMenu* menu = self.Get()) menu->Refresh();
     // The last landings may come after the arrival's save.
-    if (MainMenu* menu = self.Get(); menu && menu->_arrivalDone) record->Save();
+    if (MainMenu* menu = self.Get(); menu && menu->_arrivalDone) records->Save();
   });
 }
 
@@ -179,13 +185,13 @@ void MainMenu::Refresh() {
 }
 
 void MainMenu::UpdateCoins() {
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   if (platform::ui::Text* label = _coinsCounter.Get(); label && record)
     label->SetText(platform::Culture::Current().FormatInteger(record->Coins));
 }
 
 void MainMenu::UpdateLevel() {
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   if (platform::ui::Text* label = _levelCounter.Get(); label && record)
     label->SetText(std::to_string(record->CurrentLevel));
 }
@@ -209,7 +215,7 @@ void MainMenu::StartLevel() {
 namespace {
 // The cost of the next step, or -1 when it cannot be bought now.
 int AffordableCost(int cost) {
-  PlayerModel* record = Record();
+  const PlayerModel* record = Record();
   return record && record->Coins >= cost ? cost : -1;
 }
 }  // namespace
@@ -220,8 +226,8 @@ void MainMenu::BuyInitialLevel() {
   if (cost < 0) return;
   if (SnakeView* view = _snakeView.Get()) view->ShowLevelUpFX();
   PlaySound("LevelUp2");
-  Record()->Coins -= cost;
-  Record()->InitialLevel += 1;
+  if (Records()->Spend(cost, "initial level upgrade"))
+    Records()->Change<UpgradesSection>("initial level upgrade", [](UpgradesSection& u) { u.InitialLevel += 1; });
   Refresh();
 }
 
@@ -231,8 +237,8 @@ void MainMenu::BuyInitialSpeed() {
   if (cost < 0) return;
   if (SnakeView* view = _snakeView.Get()) view->ShowLevelUpFX();
   PlaySound("LevelUp2");
-  Record()->Coins -= cost;
-  Record()->InitialSpeed += 1;
+  if (Records()->Spend(cost, "initial speed upgrade"))
+    Records()->Change<UpgradesSection>("initial speed upgrade", [](UpgradesSection& u) { u.InitialSpeed += 1; });
   Refresh();
 }
 
@@ -241,8 +247,8 @@ void MainMenu::BuyInitialPower() {
   const int cost = upgrades ? AffordableCost(upgrades->GetInitialPowerUpgradeCost()) : -1;
   if (cost < 0) return;
   PlaySound("LevelUp2");
-  Record()->Coins -= cost;
-  Record()->InitialPower += 1;
+  if (!Records()->Spend(cost, "initial power upgrade")) return;
+  Records()->Change<UpgradesSection>("initial power upgrade", [](UpgradesSection& u) { u.InitialPower += 1; });
   GrantRandomBoosterReward();
   Refresh();
 }
@@ -275,16 +281,15 @@ void MainMenu::GrantRandomBoosterReward() {
 }
 
 void MainMenu::ApplyBooster(IGB_Boosters kind) {
-  PlayerModel* record = Record();
-  if (!record) return;
-  ++record->BoostersInventory[kind];
-  record->Save();
+  PlayerRecordService* records = Records();
+  if (!records) return;
+  records->AddBoosters(kind, 1, "power upgrade reward");
+  records->Save();
 }
 
 void RegisterMenuComponents() {
   // The menu canvas is content: every scene that holds it needs the UI components.
   platform::ui::RegisterUiComponents();
-  RegisterLivesComponents();
   using platform::ComponentRegistry;
   ComponentRegistry::Register<MainMenu>("MainMenu");
   ComponentRegistry::Register<SnakeUpgradeWidget>("SnakeUpgradeWidget");

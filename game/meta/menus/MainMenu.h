@@ -13,9 +13,9 @@
 #include "game/meta/menus/SnakeUpgradeWidget.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/serial/Fwd.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 class SceneObject;
@@ -97,7 +97,7 @@ class MainMenu : public platform::Component {
   bool _arrivalDone = false;
 };
 
-// Registers the lives components and the menu components for content.
+// Registers the menu components for content.
 void RegisterMenuComponents();
 
 }  // namespace game

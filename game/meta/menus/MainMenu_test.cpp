@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "game/gameplay/shell/AudioSystem.h"
-#include "game/gameplay/shell/GameComponents.h"
+#include "game/GameComponents.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/SnakeUpgradeWidget.h"
@@ -60,7 +60,7 @@ class MainMenuTest : public platform::testing::EngineTest {
     }
     return done();
   }
-  PlayerModel& Record() { return GameSystem::Instance()->PlayerModel; }
+  PlayerModel& Record() { return GameSystem::Instance()->RecordService().RecordForTests(); }
   MainMenu& Menu() { return *MainMenu::Instance(); }
   bool PlayShown() { return Menu()._playButtonContainer->ActiveInHierarchy(); }
   PlayerModel Saved() {

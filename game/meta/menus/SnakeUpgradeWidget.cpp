@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/gameplay/shell/AudioSystem.h"
+#include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"

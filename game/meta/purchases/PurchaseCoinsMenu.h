@@ -5,6 +5,7 @@
 // are ignored. The coin packs' widgets come with the purchase widgets.
 #include <functional>
 
+#include "game/core/IPurchases.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -19,19 +20,19 @@ class Button;
 
 namespace game {
 
-class PurchaseCoinsMenu : public platform::Component {
+class PurchaseCoinsMenu : public platform::Component, public ICoinShop {
  public:
   static constexpr const char* CLOSE_STATE = "Close";
 
   platform::Ref<platform::ui::Button> _closeButton;
   platform::Ref<platform::Animator> _animator;
 
-  bool IsVisible() const { return _isVisible; }
+  bool IsVisible() const override { return _isVisible; }
   bool IsHiding() const { return _isHiding; }
 
   void Show();
   // onFinish (may be empty) runs once the popup has been deactivated.
-  void Hide(std::function<void()> onFinish);
+  void Hide(std::function<void()> onFinish) override;
   void Initialize() { _initialized = true; }
 
   static void Describe(platform::serial::Fields<PurchaseCoinsMenu>& f);

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "framework/kernel/data/InAppStaticModel.h"
+#include "game/core/PlayerRecordService.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
-#include "game/gameplay/hud/UIElementMover.h"
-#include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Ref.h"
@@ -36,7 +36,7 @@ constexpr BoosterReward BOOSTER_REWARDS[] = {
 };
 
 void SaveRecord() {
-  if (GameSystem* shell = GameSystem::Instance()) shell->PlayerModel.Save();
+  if (PlayerRecordService* records = PlayerRecordService::Instance()) records->Save();
 }
 
 // What one reward sequence shares with the landing callbacks of its icons: which flier
@@ -80,9 +80,14 @@ PurchasesRewardsService* PurchasesRewardsService::Instance() {
   return platform::Instance<PurchasesRewardsService>::Get();
 }
 
-void PurchasesRewardsService::OnCreated() { platform::Instance<PurchasesRewardsService>::Claim(*this, true); }
+void PurchasesRewardsService::OnCreated() {
+  if (platform::Instance<PurchasesRewardsService>::Claim(*this, true)) platform::Instance<IPurchasesRewards>::Serve(*this);
+}
 
-void PurchasesRewardsService::OnDestroyed() { platform::Instance<PurchasesRewardsService>::Release(*this); }
+void PurchasesRewardsService::OnDestroyed() {
+  platform::Instance<IPurchasesRewards>::Release(*this);
+  platform::Instance<PurchasesRewardsService>::Release(*this);
+}
 
 void PurchasesRewardsService::GiveInAppRewards(const framework::InAppStaticModel& inAppModel,
                                                Callback onIndividualRewardArrived, Callback onAllRewardsArrived) {
@@ -173,16 +178,15 @@ platform::Transform* PurchasesRewardsService::GetTargetTransform(std::string_vie
 }
 
 void PurchasesRewardsService::DoAddReward(std::string_view rewardId, int amount) {
-  GameSystem* shell = GameSystem::Instance();
-  if (!shell) return;
-  PlayerModel& record = shell->PlayerModel;
+  PlayerRecordService* records = PlayerRecordService::Instance();
+  if (!records) return;
   if (rewardId == COINS_REWARD) {
-    record.Coins += amount;
+    if (amount > 0) records->Credit(amount, "purchase");
     return;
   }
   for (const BoosterReward& booster : BOOSTER_REWARDS)
     if (rewardId == booster.id) {
-      record.BoostersInventory[booster.kind] += amount;
+      records->AddBoosters(booster.kind, amount, "purchase");
       return;
     }
   if (rewardId == INFINITE_LIVES_REWARD_ID) {
@@ -192,12 +196,14 @@ void PurchasesRewardsService::DoAddReward(std::string_view rewardId, int amount)
     } else {
       // No lives view in this scene: the record carries the time to the next one.
       const int64_t now = platform::WallClock::UtcNowTicks();
-      record.InfiniteLivesEndTicks = std::max(record.InfiniteLivesEndTicks, now) +
-                                     amount * SECONDS_PER_HOUR * platform::WallClock::TICKS_PER_SECOND;
+      records->Change<LivesSection>("purchase", [&](LivesSection& section) {
+        section.InfiniteLivesEndTicks = std::max(section.InfiniteLivesEndTicks, now) +
+                                        amount * SECONDS_PER_HOUR * platform::WallClock::TICKS_PER_SECOND;
+      });
     }
     return;
   }
-  if (rewardId == NO_ADS) record.HasNoAds = true;
+  if (rewardId == NO_ADS) records->Change<BuffsSection>("purchase", [](BuffsSection& buffs) { buffs.HasNoAds = true; });
 }
 
 }  // namespace game

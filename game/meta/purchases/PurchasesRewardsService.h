@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/gameplay/shell/VondleGameConstants.h"
+#include "game/core/IPurchases.h"
+#include "game/core/VondleGameConstants.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
@@ -43,7 +44,7 @@ struct PurchasesRewardsDatabase {
   static void Describe(platform::serial::Fields<PurchasesRewardsDatabase>& f);
 };
 
-class PurchasesRewardsService : public platform::Component {
+class PurchasesRewardsService : public platform::Component, public IPurchasesRewards {
  public:
   static constexpr std::string_view COINS_REWARD = "coins";
   static constexpr std::string_view BOOSTER_MAGNET = "magnet";
@@ -73,7 +74,7 @@ class PurchasesRewardsService : public platform::Component {
   // callback may be empty: onIndividualRewardArrived runs after every icon's credit,
   // onAllRewardsArrived once per reward, after its last launch.
   void GiveInAppRewards(const framework::InAppStaticModel& inAppModel, Callback onIndividualRewardArrived,
-                        Callback onAllRewardsArrived);
+                        Callback onAllRewardsArrived) override;
   // Starts one reward sequence on this component.
   void StartReward(std::string rewardId, int amount, Callback onIndividualRewardArrived, Callback onAllRewardsArrived);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/gameplay/bridge/PelloryGameData.h"
-#include "game/gameplay/hud/UIElementMover.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -41,7 +41,7 @@ class PurchasesRewardsTest : public platform::testing::EngineTest {
   void At(double seconds) {
     while (Now() - start < seconds - 1e-6) Step(1, STEP);
   }
-  PlayerModel& Record() { return GameSystem::Instance()->PlayerModel; }
+  PlayerModel& Record() { return GameSystem::Instance()->RecordService().RecordForTests(); }
   int SavedCoins() const {
     PlayerModel saved;
     saved.Load();

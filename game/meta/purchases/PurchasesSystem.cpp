@@ -8,9 +8,14 @@ namespace game {
 
 PurchasesSystem* PurchasesSystem::Instance() { return platform::Instance<PurchasesSystem>::Get(); }
 
-void PurchasesSystem::OnCreated() { platform::Instance<PurchasesSystem>::Claim(*this, true); }
+void PurchasesSystem::OnCreated() {
+  if (platform::Instance<PurchasesSystem>::Claim(*this, true)) platform::Instance<IPurchasesEvents>::Serve(*this);
+}
 
-void PurchasesSystem::OnDestroyed() { platform::Instance<PurchasesSystem>::Release(*this); }
+void PurchasesSystem::OnDestroyed() {
+  platform::Instance<IPurchasesEvents>::Release(*this);
+  platform::Instance<PurchasesSystem>::Release(*this);
+}
 
 void PurchasesSystem::AddInAppEventsListener(IPurchasesInAppEventsListener& listener) {
   if (std::find(_listeners.begin(), _listeners.end(), &listener) == _listeners.end()) _listeners.push_back(&listener);

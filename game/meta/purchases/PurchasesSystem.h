@@ -3,32 +3,17 @@
 // they are shown. The store flow itself comes with the framework's in-app system.
 #include <vector>
 
+#include "game/core/IPurchases.h"
 #include "platform/engine/Component.h"
-
-namespace framework {
-class InAppStaticModel;
-}
 
 namespace game {
 
-using InAppStaticModel = framework::InAppStaticModel;
-
-class IPurchasesInAppEventsListener {
- public:
-  virtual ~IPurchasesInAppEventsListener() = default;
-  virtual void OnPurchaseInAppStart(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppCancel(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppError(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppUnknownError(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) = 0;
-};
-
-class PurchasesSystem : public platform::Component {
+class PurchasesSystem : public platform::Component, public IPurchasesEvents {
  public:
   static PurchasesSystem* Instance();
 
-  void AddInAppEventsListener(IPurchasesInAppEventsListener& listener);
-  void RemoveInAppEventsListener(IPurchasesInAppEventsListener& listener);
+  void AddInAppEventsListener(IPurchasesInAppEventsListener& listener) override;
+  void RemoveInAppEventsListener(IPurchasesInAppEventsListener& listener) override;
   const std::vector<IPurchasesInAppEventsListener*>& Listeners() const { return _listeners; }
 
  protected:

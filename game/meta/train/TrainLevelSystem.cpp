@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/gameplay/collectables/ICollectable.h"
-#include "game/gameplay/shell/IPlayerController.h"
+#include "game/core/ICollectable.h"
+#include "game/core/IPlayerController.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/serial/Serial.h"

@@ -6,16 +6,16 @@
 #include <functional>
 #include <vector>
 
+#include "game/core/ICollectable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
 
 namespace game {
 
-class ICollectable;
 class PlayerControllerBase;
 
-class TrainLevelSystem : public platform::Component {
+class TrainLevelSystem : public platform::Component, public ITrainGrowth {
  public:
   bool _levelUpEnabled = true;
   std::vector<int> _objectsPerLevel;
@@ -28,7 +28,7 @@ class TrainLevelSystem : public platform::Component {
   std::function<void(int)> _onLevelChanged;
 
   // True only when this collection raised the level.
-  bool Collect(ICollectable* collectable);
+  bool Collect(ICollectable* collectable) override;
   // 0..1 toward the next level; 0 without one.
   float GetCurrentLevelProgress() const;
   void ForceLevelUp();

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/gameplay/collectables/ICollectable.h"
+#include "game/core/ICollectable.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/testing/EngineFixture.h"
 

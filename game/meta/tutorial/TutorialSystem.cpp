@@ -58,9 +58,14 @@ TutorialSystem* TutorialSystem::Instance() {
   return platform::Engine::Get().FindObjectOfType<TutorialSystem>();
 }
 
-void TutorialSystem::OnCreated() { platform::Instance<TutorialSystem>::Claim(*this, true); }
+void TutorialSystem::OnCreated() {
+  if (platform::Instance<TutorialSystem>::Claim(*this, true)) platform::Instance<IGameTutorial>::Serve(*this);
+}
 
-void TutorialSystem::OnDestroyed() { platform::Instance<TutorialSystem>::Release(*this); }
+void TutorialSystem::OnDestroyed() {
+  platform::Instance<IGameTutorial>::Release(*this);
+  platform::Instance<TutorialSystem>::Release(*this);
+}
 
 void TutorialSystem::Initialize() {
   std::vector<TutorialController*> found;

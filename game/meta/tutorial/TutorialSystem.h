@@ -7,6 +7,7 @@
 // in memory only.
 #include <vector>
 
+#include "game/core/IGameTutorial.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
@@ -52,15 +53,15 @@ class TutorialController : public platform::Component {
   int _currentStepIndex = 0;
 };
 
-class TutorialSystem : public platform::Component {
+class TutorialSystem : public platform::Component, public IGameTutorial {
  public:
   // The instance; else the first one among the loaded objects; else none.
   static TutorialSystem* Instance();
 
   // Collects the active tutorials on this object and its descendants, in hierarchy order.
-  void Initialize();
+  void Initialize() override;
   // Ticks every collected tutorial in collection order; nothing before Initialize.
-  void Tick(float deltaTime);
+  void Tick(float deltaTime) override;
   bool IsTutorialRunning() const;
   void Dispose() { _tutorials.clear(); }
   bool IsInitialized() const { return _initialized; }

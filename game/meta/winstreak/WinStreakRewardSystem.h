@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/core/ILevelStartRewards.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
@@ -14,7 +15,7 @@
 
 namespace game {
 
-class WinStreakRewardSystem : public platform::Component {
+class WinStreakRewardSystem : public platform::Component, public ILevelStartRewards {
  public:
   // The first level whose start throws the streak rewards.
   static constexpr int WIN_STRIKE_UNLOCK = 23;
@@ -28,7 +29,7 @@ class WinStreakRewardSystem : public platform::Component {
   bool AreRewardsUnlocked() const;
   // onComplete runs once, after the last object is placed; within the call when there is
   // nothing to place.
-  void SpawnRewards(std::function<void()> onComplete);
+  void SpawnRewards(std::function<void()> onComplete) override;
   // A new list: the streak-1 objects at streak 0, the streak-2 objects at streak 1, the
   // streak-3 objects at any other streak, whether or not the rewards are unlocked yet.
   std::vector<std::shared_ptr<const platform::Template>> GetWinStreakRewardsLostByLevelFailed() const;
@@ -39,5 +40,8 @@ class WinStreakRewardSystem : public platform::Component {
   void OnCreated() override;
   void OnDestroyed() override;
 };
+
+// Registers the win-streak rewards for content.
+void RegisterWinStreakComponents();
 
 }  // namespace game

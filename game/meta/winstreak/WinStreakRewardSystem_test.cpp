@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/services/ThemeSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
-#include "game/gameplay/shell/ThemeSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
@@ -47,7 +47,7 @@ class WinStreakRewardsTest : public platform::testing::EngineTest {
 };
 
 TEST_F(WinStreakRewardsTest, ALossForfeitsTheListOfTheStreakItWouldHaveReached) {
-  PlayerModel& record = GameSystem::Instance()->PlayerModel;
+  PlayerModel& record = GameSystem::Instance()->RecordService().RecordForTests();
   struct Case {
     int level, streak;
     std::vector<std::string> lost;

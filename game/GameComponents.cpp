@@ -1,0 +1,41 @@
+#include "game/GameComponents.h"
+
+#include "game/gameplay/boosters/BoosterComponents.h"
+#include "game/gameplay/bridge/CoreService.h"
+#include "game/gameplay/bridge/PelloryBiGameEvents.h"
+#include "game/gameplay/collectables/CollectableComponents.h"
+#include "game/gameplay/hud/HudComponents.h"
+#include "game/gameplay/services/ServicesComponents.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/ShellComponents.h"
+#include "game/gameplay/snake/SnakeComponents.h"
+#include "game/gameplay/snake/SnakeUpgradeSystem.h"
+#include "game/meta/lives/LivesSystem.h"
+#include "game/meta/menus/MainMenu.h"
+#include "game/meta/purchases/PurchaseCoinsMenu.h"
+#include "game/meta/tutorial/TutorialSystem.h"
+#include "game/meta/winstreak/WinStreakRewardSystem.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  // The bridge sits below the level run, so the top hands it the current goal.
+  PelloryBiGameEventProvider::SetCurrentGoalSource(&GameplaySystem::GetCurrentGoal);
+  // The game's door to the framework, also for the scenes that come without the bridge's set.
+  platform::ComponentRegistry::Register<CoreService>("CoreService");
+  RegisterServicesComponents();
+  RegisterCollectableComponents();
+  RegisterBoosterComponents();
+  RegisterSnakeComponents();
+  RegisterSnakeUpgradeComponents();
+  RegisterShellComponents();
+  RegisterHudComponents();
+  RegisterLivesComponents();
+  RegisterMenuComponents();
+  RegisterPurchasesComponents();
+  RegisterTutorialComponents();
+  RegisterWinStreakComponents();
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The express railway season as a level sees it: the element the player collects now,
+// whose icon flies to the HUD. ExpressRailwaySystem serves it.
+#include <string>
+
+#include "platform/serial/Serial.h"
+
+namespace game {
+
+struct ExpressRailwayElement {
+  std::string Icon;
+  std::string Visual;
+  static void Describe(platform::serial::Fields<ExpressRailwayElement>& f) {
+    f("Icon", &ExpressRailwayElement::Icon);
+    f("Visual", &ExpressRailwayElement::Visual);
+  }
+};
+
+class IExpressRailway {
+ public:
+  static IExpressRailway* Current();
+
+  virtual ~IExpressRailway() = default;
+  // The element at the player's railway counter.
+  virtual const ExpressRailwayElement& GetCurrentElement() const = 0;
+};
+
+}  // namespace game

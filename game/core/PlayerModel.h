@@ -1,0 +1,50 @@
+#pragma once
+// The one saved record of the player, owned by PlayerRecordService and saved whole as JSON
+// under "user_data" at the game's save points. Everything else reads it as a const
+// PlayerModel& and changes it through the service.
+#include <string>
+#include <string_view>
+
+#include "game/core/PlayerRecordSections.h"
+#include "platform/serial/Serial.h"
+
+namespace game {
+
+class PlayerModel : public ProgressSection,
+                    public WalletSection,
+                    public UpgradesSection,
+                    public LivesSection,
+                    public BuffsSection,
+                    public BoostersSection,
+                    public ExpressRailwaySection,
+                    public StarRewardsSection,
+                    public PendingRewardsSection {
+ public:
+  static constexpr std::string_view PREFS_KEY = "user_data";
+  // Where a stored text that could not be read is kept, so no save destroys it.
+  static constexpr std::string_view UNREADABLE_KEY = "user_data_unreadable";
+
+  PlayerModel();
+
+  // Reads the stored text over this record. A text that cannot be read is kept aside
+  // under UNREADABLE_KEY (never overwritten by a later one), logged, and the record keeps
+  // its defaults where the text failed. False in that case.
+  bool Load();
+  // Writes the record to the store, which replaces its file atomically.
+  void Save();
+
+  bool IsBoosterInfinite(IGB_Boosters kind) const;
+  void SetBoosterInfinite(IGB_Boosters kind, bool active);
+  // Spares a kind that is infinite; never drops a count below 0.
+  void ConsumeItem(IGB_Boosters kind, int amount);
+
+  std::string ToText() const;
+
+  // The fields in the order of the saved text.
+  static void Describe(platform::serial::Fields<PlayerModel>& f);
+
+ private:
+  void KeepUnreadable(const std::string& text, const std::string& why) const;
+};
+
+}  // namespace game

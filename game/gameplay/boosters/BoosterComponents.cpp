@@ -1,0 +1,10 @@
+#include "game/gameplay/boosters/BoosterComponents.h"
+
+#include "game/gameplay/boosters/ParabolaMover.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterBoosterComponents() { platform::ComponentRegistry::Register<ParabolaMover>("ParabolaMover"); }
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/gameplay/hud/HudComponents.h"
+
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/JoystickAnimations.h"
+#include "game/gameplay/hud/JoystickPositionBehaviour.h"
+#include "game/gameplay/hud/LayoutFollower.h"
+#include "game/gameplay/hud/LoseMenu.h"
+#include "game/gameplay/hud/ObjectivesWidget.h"
+#include "game/gameplay/hud/WinMenu.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterHudComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::Register<DisableObjectOnEvent>("DisableObjectOnEvent");
+  ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
+  ComponentRegistry::Register<SingleObjectiveWidget>("SingleObjectiveWidget");
+  ComponentRegistry::Register<LayoutFollower>("LayoutFollower");
+  ComponentRegistry::Register<WinMenu>("WinMenu");
+  ComponentRegistry::Register<LoseMenu>("LoseMenu");
+  ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
+  ComponentRegistry::Register<JoystickHandle>("JoystickHandle");
+  ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");
+  ComponentRegistry::Register<JoystickVisibilityAnimationOnPressed>("JoystickVisibilityAnimationOnPressed");
+  ComponentRegistry::Register<JoystickVisibilityAnimationOnReleased>("JoystickVisibilityAnimationOnReleased");
+}
+
+}  // namespace game
