@@ -5,6 +5,7 @@
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "modules/guidance/tutorial/TutorialController.h"
 #include "platform/core/Log.h"
+#include "platform/di/Container.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/fsm/StateMachine.h"
 
@@ -67,6 +68,21 @@ void FinishTutorial::DoFinishTutorial() {
     controller->TrackTutorialCompletion();
   }
   if (OnTutorialFinished callback = _finishCallback) callback();
+}
+
+void PlaySound::Describe(platform::serial::Fields<PlaySound>& f) {
+  f.Base<TutorialAction>();
+  f("soundName", &PlaySound::soundName);
+}
+
+void PlaySound::Inject(platform::di::Container& container) {
+  soundService = container.TryResolve<framework::Audio::ISoundService>();
+}
+
+void PlaySound::OnEnter() {
+  if (soundService) soundService->PlaySound(Get(soundName));
+  else platform::Log::Error("State machine '" + Owner().Path() + "': no sound service to play '" + Get(soundName) + "'");
+  Finish();
 }
 
 void SetTutorialProgress::Describe(platform::serial::Fields<SetTutorialProgress>& f) {

@@ -2,9 +2,11 @@
 // The state-machine tutorials' actions. Their controller is the TutorialController on the
 // machine's object; without one they log and finish.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/kernel/audio/ISoundService.h"
 #include "platform/fsm/FsmAction.h"
 
 namespace modules::Core::Tutorial {
@@ -59,6 +61,18 @@ class FinishTutorial : public TutorialAction {
  protected:
   TutorialController* _tutorialController = nullptr;  // while the state is active
   OnTutorialFinished _finishCallback;
+};
+
+// Plays a sound effect by name.
+class PlaySound : public TutorialAction {
+ public:
+  platform::fsm::FsmVar<std::string> soundName;
+  std::shared_ptr<framework::Audio::ISoundService> soundService;  // injected
+
+  static void Describe(platform::serial::Fields<PlaySound>& f);
+  void Inject(platform::di::Container& container) override;
+  void OnEnter() override;
+  void Reset() override { soundName = {}; }
 };
 
 class SetTutorialProgress : public TutorialAction {

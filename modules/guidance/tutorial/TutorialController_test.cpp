@@ -360,6 +360,30 @@ TEST_F(TutorialTest, DisabledTutorialsConditionsAndStartUpTasks) {
   EXPECT_FALSE(tutorial.isRunning);
 }
 
+class Sounds : public framework::Audio::ISoundService {
+ public:
+  std::vector<std::string> played;
+  bool IsMuted() const override { return false; }
+  void IsMuted(bool) override {}
+  float Volume() const override { return 1; }
+  void Volume(float) override {}
+  void PlaySound(std::string_view name) override { played.emplace_back(name); }
+};
+
+TEST_F(TutorialTest, ASoundActionPlaysItsEffectAndGoesOn) {
+  auto sounds = std::make_shared<Sounds>();
+  container.Bind<framework::Audio::ISoundService>().FromInstance(std::static_pointer_cast<framework::Audio::ISoundService>(sounds));
+  TutorialController& tutorial = Tutorial();
+  machine->AddState("Intro").AddTransition(FsmEvents::FINISHED, "Sound");
+  machine->AddState("Sound").AddTransition(FsmEvents::FINISHED, "After").AddAction<PlaySound>().soundName =
+      std::string("Coin_Collect");
+  machine->AddState("After").AddAction<Hold>();
+  Ready(tutorial);
+  tutorial.Enable();
+  EXPECT_THAT(sounds->played, ElementsAre("Coin_Collect"));
+  EXPECT_EQ(machine->ActiveStateName(), "After");
+}
+
 TEST_F(TutorialTest, SkippingSkipsTheStepsFromTheResumePointAndFinishes) {
   TutorialController& tutorial = Tutorial();
   machine->AddState("Intro");

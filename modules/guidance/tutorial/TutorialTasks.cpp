@@ -58,6 +58,7 @@ void RegisterTutorialComponents() {
   ComponentRegistry::Register<TaskInitTutorial>("TaskInitTutorial");
   ComponentRegistry::Register<TaskStopAllTutorials>("TaskStopAllTutorials");
   ComponentRegistry::Register<DITutorialControllersInstaller>("DITutorialControllersInstaller");
+  RegisterFsmAction<PlaySound>("Core.Tutorial.PlaySound");
   RegisterFsmAction<FilterInput>("FilterInput");
   RegisterFsmAction<UnfilterInput>("UnfilterInput");
   RegisterFsmAction<FinishTutorial>("FinishTutorial");

@@ -43,7 +43,7 @@ class DITutorialControllersInstaller : public platform::Component, public platfo
 };
 
 // Makes the controller ("Core.Tutorial.TutorialController"), its tasks and installer, and
-// the state-machine actions "FilterInput", "UnfilterInput", "FinishTutorial",
+// the state-machine actions "Core.Tutorial.PlaySound", "FilterInput", "UnfilterInput", "FinishTutorial",
 // "SetTutorialProgress", "TrackTutorialStep", "ResumableTutorialStep" known to content.
 // Call once at start; again is harmless.
 void RegisterTutorialComponents();
