@@ -7,6 +7,9 @@
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "modules/guidance/camera/CameraComponents.h"
+#include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/TutorialTasks.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
@@ -44,6 +47,9 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
   framework::RegisterKernelUiComponents();
+  modules::guidance::RegisterCameraComponents();
+  modules::guidance::RegisterPointerComponents();
+  modules::Core::Tutorial::RegisterTutorialComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {
