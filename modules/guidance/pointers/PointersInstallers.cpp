@@ -14,10 +14,12 @@ void PointersDomainInstaller::InstallBindings(platform::di::Container& container
   platform::Ref<::modules::guidance::WorldPointer> world = WorldPointer;
   container.Bind<IScreenPointerService>()
       .FromMethod([screen](platform::di::Container&) { return std::make_shared<ScreenPointerService>(screen); })
-      .AsSingle();
+      .AsSingle()
+      .NonLazy();  // built with the container, so the hands are hidden from the start
   container.Bind<IWorldPointerService>()
       .FromMethod([world](platform::di::Container&) { return std::make_shared<WorldPointerService>(world); })
-      .AsSingle();
+      .AsSingle()
+      .NonLazy();
 }
 
 void PointersServicesInstaller::InstallBindings(platform::di::Container& container) {
