@@ -10,6 +10,7 @@
 #include "modules/guidance/camera/CameraComponents.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
+#include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputScript.h"
@@ -47,6 +48,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
   framework::RegisterKernelUiComponents();
+  modules::ui::RegisterWidgetUIComponents();
   modules::guidance::RegisterCameraComponents();
   modules::guidance::RegisterPointerComponents();
   modules::Core::Tutorial::RegisterTutorialComponents();

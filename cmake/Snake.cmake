@@ -25,19 +25,23 @@ function(snake_library name)
   endif()
 endfunction()
 
-# snake_tests(NAME SOURCES a_test.cpp ... DEPS lib ...): one test program per library,
-# every test case registered with CTest under a timeout.
+# snake_tests(NAME SOURCES a_test.cpp ... DEPS lib ... [WORKING_DIRECTORY dir]): one test
+# program per library, every test case registered with CTest under a timeout. Tests run
+# in the project's root unless WORKING_DIRECTORY names another folder.
 function(snake_tests name)
   if(NOT SNAKE_TOP_LEVEL)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_testing GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SNAKE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
     PROPERTIES TIMEOUT 60 ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -1,7 +1,9 @@
 #pragma once
 // A placed building. Clock values are 64-bit Unix seconds so they do not wrap in 2038;
 // the JSON is the same.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/serial/Fwd.h"
@@ -19,6 +21,15 @@ struct BuildingDynamicModel {
   int32_t bIsBoosted = 0;
   int64_t boostStartTime = 0;
   int32_t position = 0;  // the caller's; the rules never read it
+
+  // What the start of the running construction took from the warehouse, so a cancel
+  // gives back exactly that. Not part of the JSON: a construction read from data has
+  // none, and its cancel gives back the level's full costs.
+  struct Payment {
+    std::string resource;
+    int32_t amount = 0;
+  };
+  std::optional<std::array<Payment, 2>> constructionPaid;
 
   static void Describe(platform::serial::Fields<BuildingDynamicModel>& f);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/rules/buildings/ControllerDetail.h"
 #include "framework/rules/resources/RecordArray.h"
 #include "framework/rules/resources/Tables.h"
 #include "framework/server/ErrorCodes.h"
@@ -12,7 +13,7 @@ namespace framework::morvane::buildings {
 
 namespace {
 
-const std::string NONE = "none";
+using detail::NONE;
 
 std::string Text(OptionalText text) { return text ? std::string(*text) : std::string("null"); }
 

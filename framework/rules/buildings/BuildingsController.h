@@ -86,6 +86,74 @@ class BuildingsController {
   virtual bool CanBeBuiltByResources(const std::string& templateId, int32_t level) const;
   virtual int32_t GetMainBuildingRequirement(const std::string& templateId, int32_t level) const;
 
+  // Create and build. `spendResources` false neither tests nor pays a cost or a price; a
+  // timed construction still takes its worker. The Internal forms run with recording off
+  // inside other operations, so only the outer operation leaves a success record.
+  virtual bool Create(const std::string& id, const std::string& templateId, bool spendResources = true);
+  virtual bool CreateInternal(const std::string& id, const std::string& templateId, bool spendResources = true,
+                              bool recordOperation = true);
+  virtual bool CreateInstantly(const std::string& id, const std::string& templateId, bool spendResources = true);
+  virtual bool CreateInstantlyInternal(const std::string& id, const std::string& templateId,
+                                       bool spendResources = true, bool recordOperation = true);
+  virtual bool Build(const std::string& id, int32_t level, bool spendResources = true);
+  virtual bool BuildInternal(const std::string& id, int32_t level, bool spendResources = true,
+                             bool recordOperation = true);
+  virtual bool BuildInstantly(const std::string& id, int32_t level, bool spendResources = true);
+  virtual bool BuildInstantlyInternal(const std::string& id, int32_t level, bool spendResources = true,
+                                      bool recordOperation = true);
+
+  // Completion, premium prices, cancel and destroy. A running construction builds
+  // `level` + 1; the price and time operations clamp the level they are given.
+  virtual bool HasEnoughResources(const std::string& resource, int32_t amount) const;
+  virtual bool CheckBuildCompletion(const std::string& id);
+  virtual bool CheckBuildCompletionInternal(const std::string& id, bool recordOperation = true);
+  virtual int32_t CalculateBuildRemainingTime(const std::string& id, int32_t level);
+  virtual int32_t CalculateBuildRemainingTimeInternal(const std::string& id, int32_t level,
+                                                      bool recordOperation = true);
+  virtual int32_t CalculateCreatePremiumCost(const std::string& templateId);
+  virtual int32_t CalculateCreatePremiumCostInternal(const std::string& templateId, bool recordOperation = true);
+  virtual int32_t CalculateBuildPremiumCost(const std::string& id, int32_t level);
+  virtual int32_t CalculateBuildPremiumCostInternal(const std::string& id, int32_t level,
+                                                    bool recordOperation = true);
+  virtual int32_t CalculateFinishPremiumCost(const std::string& id, int32_t level);
+  virtual int32_t CalculateFinishPremiumCostInternal(const std::string& id, int32_t level,
+                                                     bool recordOperation = true);
+  virtual bool FinishBuild(const std::string& id);
+  virtual bool FinishBuildInternal(const std::string& id, bool recordOperation = true);
+  virtual bool FinishBuildInstantly(const std::string& id, bool spendResources = true);
+  virtual bool FinishBuildInstantlyInternal(const std::string& id, bool spendResources = true,
+                                            bool recordOperation = true);
+  virtual bool CancelBuild(const std::string& id);
+  virtual bool CancelBuildInternal(const std::string& id, bool recordOperation = true);
+  virtual bool Destroy(const std::string& id);
+  virtual bool DestroyInternal(const std::string& id, bool recordOperation = true);
+
+  // Production per hour, in doubles; clock differences are taken wide first.
+  static double CalculateBoostedProduction(double production, int64_t lastCollectionTime, int64_t boostStartTime,
+                                           int32_t boostDuration, double boostFactor, int64_t currentTime);
+  static double CalculateRegularProduction(double production, int64_t lastCollectionTime, int64_t currentTime);
+  static double CalculateProduction(double production, int64_t lastCollectionTime, int64_t boostStartTime,
+                                    int32_t boostDuration, double boostFactor, int64_t currentTime);
+
+  // Production, storage, collection and boost.
+  virtual int32_t CalculateMaxCapacity(const std::string& resource) const;
+  virtual int32_t CalculateCurrentAmount(const std::string& resource) const;
+  virtual int32_t ProduceResources(const std::string& id);
+  virtual int32_t ProduceResourcesInternal(const std::string& id, bool recordOperation = true);
+  virtual int32_t ProduceCombinedResources(const std::string& id);
+  virtual int32_t ProduceCombinedResourcesInternal(const std::string& id, bool recordOperation = true);
+  virtual bool UpdateLastProductionTime(const std::string& id);
+  virtual bool UpdateLastProductionTimeInternal(const std::string& id, bool recordOperation = true);
+  virtual int32_t CollectResources(const std::string& id);
+  virtual int32_t CollectResourcesInternal(const std::string& id, bool recordOperation = true);
+  virtual int32_t RemoveResources(const std::string& id, int32_t amount);
+  virtual int32_t RemoveResourcesInternal(const std::string& id, int32_t amount, bool recordOperation = true);
+  virtual bool BoostProduction(const std::string& id);
+  virtual bool BoostProductionInternal(const std::string& id, bool recordOperation = true);
+  virtual int32_t CalculateRemainingBoostTime(const std::string& id);
+  virtual bool UpdateBoostState(const std::string& id);
+  virtual bool UpdateBoostStateInternal(const std::string& id, bool recordOperation = true);
+
   // Error records. Each answers a new record with `success` false; the caller stores it.
   virtual RecordPointer GenerateMissingTemplateError(OptionalText templateId, int64_t atTime);
   virtual RecordPointer GenerateMissingDataError(OptionalText dataId, int64_t atTime);
@@ -117,8 +185,47 @@ class BuildingsController {
   // Makes `record` the last operation.
   void Keep(RecordPointer record);
 
+  // An instance and its template, found for an operation on it.
+  struct Subject {
+    DataPointer data;
+    TemplatePointer building;
+    explicit operator bool() const { return building != nullptr; }
+  };
+
+  // Writes `record` as the last operation and answers `result`.
+  template <class R>
+  R Refuse(RecordPointer record, R result) {
+    Keep(std::move(record));
+    return result;
+  }
+
  private:
+  // The instance under `id` and its template; when either is missing its refusal (213,
+  // then 211) is recorded and the subject is empty.
+  Subject Find(const std::string& id);
+  // The first checks of a creation, in order: the id (214, 215), the template (211) and the
+  // gates of level 0 with the quantity test (204, 206, 205). Null when refused.
+  TemplatePointer CheckNewInstance(const std::string& id, const std::string& templateId);
+  // The first checks of an upgrade to `level`, in order: the instance (213), its state
+  // (216), its template (211) and the gates without the quantity test (204, 205).
+  Subject CheckUpgrade(const std::string& id, int32_t level);
+  // A new instance at level -1, registered and counted; and its undoing.
+  DataPointer Register(const std::string& id, const std::string& templateId);
+  void Unregister(const std::string& id, const std::string& templateId);
+
   RecordPointer Error(int32_t code, std::string message, OptionalText dataId, OptionalText templateId, int64_t atTime);
+
+  // Whether the warehouse covers both costs of `level`, summed where they name one resource.
+  bool CanPay(const BuildingStaticModel& building, int64_t level) const;
+  // Ends the running construction at its level; answers the level's experience.
+  int32_t Complete(BuildingDynamicModel& data, const BuildingStaticModel& building);
+  // The premium price of building `level` at once: its seconds and its two costs.
+  int32_t PremiumPrice(const BuildingStaticModel& building, int64_t level) const;
+  // Adds `produced` to the store and keeps the rest of `total` as time owed.
+  void Credit(BuildingDynamicModel& data, int32_t rate, double total, int32_t produced) const;
+  // A success record that names one resource and its amount.
+  RecordPointer ProductionRecord(const std::string& id, const BuildingDynamicModel& data, const std::string& resource,
+                                 int32_t amount);
 
   RecordPointer _spare;
 };

@@ -8,41 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "framework/rules/buildings/BuildingsTestWorld.h"
 #include "framework/server/ErrorCodes.h"
 
 namespace framework::morvane::buildings {
 namespace {
 
+using testworld::Instance;
 using TemplatePointer = BuildingsController::TemplatePointer;
 using DataPointer = BuildingsController::DataPointer;
 
 // A one-level template that costs nothing, needs no worker and allows ten instances.
 TemplatePointer Template(std::string id) {
-  auto t = std::make_shared<BuildingStaticModel>();
-  t->id = std::move(id);
-  t->worker_required = "none";
-  t->build_resource_1 = {"none"};
-  t->build_cost_1 = {0};
-  t->build_resource_2 = {"none"};
-  t->build_cost_2 = {0};
-  t->build_duration = {0};
-  t->experience_reward = {0};
+  auto t = std::make_shared<BuildingStaticModel>(testworld::World::MakeTemplate(std::move(id), 1));
   t->max_per_main_building_level = {10};
-  t->resource_produced = {"none"};
-  t->resource_production = {0};
-  t->resource_storage = {0};
-  t->boost_cost = {0};
-  t->boost_factor = 1.0;
   return t;
-}
-
-DataPointer Instance(std::string id, std::string templateId, int32_t level, int32_t building = 0) {
-  auto d = std::make_shared<BuildingDynamicModel>();
-  d->id = std::move(id);
-  d->templateId = std::move(templateId);
-  d->level = level;
-  d->bIsBuilding = building;
-  return d;
 }
 
 TEST(BuildingsController, ANewEngineIsEmpty) {
