@@ -34,14 +34,14 @@ void StateMachine::Describe(serial::Fields<StateMachine>& f) {
 
 FsmState& StateMachine::AddState(std::string name) {
   if (_running) throw MisuseError("StateMachine::AddState while the machine runs");
-  states.emplace_back();
-  states.back().name = std::move(name);
-  return states.back();
+  states.push_back(std::make_unique<FsmState>());
+  states.back()->name = std::move(name);
+  return *states.back();
 }
 
 FsmState* StateMachine::FindState(std::string_view name) {
-  for (FsmState& s : states)
-    if (s.name == name) return &s;
+  for (auto& s : states)
+    if (s && s->name == name) return s.get();
   return nullptr;
 }
 
@@ -51,19 +51,21 @@ const std::string& StateMachine::ActiveStateName() const {
 }
 
 void StateMachine::Bind() {
-  for (FsmState& s : states)
-    for (auto& a : s.actions)
-      if (a) a->_fsm = this;
+  for (auto& s : states)
+    if (s)
+      for (auto& a : s->actions)
+        if (a) a->_fsm = this;
 }
 
 void StateMachine::Inject(di::Container& container) {
-  for (FsmState& s : states)
-    for (auto& a : s.actions)
-      if (a) a->Inject(container);
+  for (auto& s : states)
+    if (s)
+      for (auto& a : s->actions)
+        if (a) a->Inject(container);
 }
 
 bool StateMachine::Start() {
-  FsmState* start = startState.empty() ? (states.empty() ? nullptr : &states.front()) : FindState(startState);
+  FsmState* start = startState.empty() ? (states.empty() ? nullptr : states.front().get()) : FindState(startState);
   if (!start) {
     Log::Error("State machine '" + Owner().Path() + "': no start state '" + startState + "'");
     return false;

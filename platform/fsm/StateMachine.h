@@ -66,7 +66,7 @@ class FsmState {
 
 class StateMachine : public Component, public di::IInjectable {
  public:
-  std::vector<FsmState> states;
+  std::vector<std::unique_ptr<FsmState>> states;  // each state stays where it is while others are added
   std::string startState;  // empty: the first state
   FsmVariables variables;
 

@@ -213,7 +213,7 @@ TEST_F(StateMachineTest, ContentBuildsMachinesWhoseSettingsReadVariablesAndObjec
   di::Container container;
   container.Bind<std::string>().FromInstance(std::make_shared<std::string>("injected"));
   m->Inject(container);
-  EXPECT_EQ(static_cast<Note&>(*m->states[0].actions[0]).said, "injected");
+  EXPECT_EQ(static_cast<Note&>(*m->states[0]->actions[0]).said, "injected");
 
   ASSERT_TRUE(m->Start());
   EXPECT_THAT(journal, ElementsAre("picked Crate at 4 of 2", "guide.enter", "picked Crate at 9 of 0"));

@@ -76,7 +76,8 @@ void TutorialController::Enable() {
   }
   FsmState* start = nullptr;
   const ResumableTutorialStep* earliest = nullptr;
-  for (FsmState& state : machine->states) {
+  for (auto& owned : machine->states) {
+    FsmState& state = *owned;
     if (state.actions.empty()) {
       start = &state;
       earliest = nullptr;
@@ -191,8 +192,8 @@ void TutorialController::SkipTutorial() {
   if (!machine) return;
   const ResumableTutorialStep* earliest = nullptr;
   FinishTutorial* finish = nullptr;
-  for (FsmState& state : machine->states)
-    for (auto& action : state.actions) {
+  for (auto& state : machine->states)
+    for (auto& action : state->actions) {
       if (const ResumableTutorialStep* step = PassingStep(action.get(), earliest)) {
         earliest = step;
         break;
@@ -200,8 +201,8 @@ void TutorialController::SkipTutorial() {
       if (!finish) finish = dynamic_cast<FinishTutorial*>(action.get());
     }
   // Without a resume point every step is skipped: the whole tutorial is.
-  for (FsmState& state : machine->states)
-    for (auto& action : state.actions)
+  for (auto& state : machine->states)
+    for (auto& action : state->actions)
       if (auto* step = dynamic_cast<ResumableTutorialStep*>(action.get()))
         if (!earliest || step->tutorialStep >= earliest->tutorialStep) step->SkipTutorialStep();
   if (finish) {
