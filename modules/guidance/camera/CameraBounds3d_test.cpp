@@ -86,12 +86,7 @@ TEST_F(CameraTest, AVerticalCameraNeverMovesSideways) {
 }
 
 TEST_F(CameraTest, DragsPastTheMarkersEndInsideAtTheBound) {
-  SceneObject& lower = Make("Lower");
-  lower.GetTransform().SetPosition(Vec3(-20, 0, -15));
-  SceneObject& upper = Make("Upper");
-  upper.GetTransform().SetPosition(Vec3(20, 0, 40));
-  drag.lowerBound = &lower.GetTransform();
-  drag.upperBound = &upper.GetTransform();
+  SceneObject& upper = testing::SetMarkers(engine, drag, Vec3(-20, 0, -15), Vec3(20, 0, 40));
   drag.Initialize();
   ASSERT_EQ(drag.RefreshBounds(), CameraBounds3d::None);
   for (int i = 0; i < 2; ++i) {
@@ -233,12 +228,7 @@ TEST_F(CameraTest, AnAutomaticMoveArrivesAndGlidesOut) {
 }
 
 TEST_F(CameraTest, TicksAllocateNothingWhileDraggingAcrossABoundOrGliding) {
-  SceneObject& lower = Make("Lower");
-  lower.GetTransform().SetPosition(Vec3(-20, 0, -15));
-  SceneObject& upper = Make("Upper");
-  upper.GetTransform().SetPosition(Vec3(4, 0, 40));
-  drag.lowerBound = &lower.GetTransform();
-  drag.upperBound = &upper.GetTransform();
+  testing::SetMarkers(engine, drag, Vec3(-20, 0, -15), Vec3(4, 0, 40));
   drag.Initialize();
   Drag(Vec2(900, 960), Vec2(500, 960), 0.2f, /*lift=*/false);
   drag._targetPosition += Vec3(50, 0, 0);  // far past the bound: every tick searches

@@ -36,6 +36,18 @@ T& MakeDragCamera(platform::Engine& engine, bool withZoom = true, const std::str
   return drag;
 }
 
+// Bound markers at the two corners; answers the upper one.
+inline platform::SceneObject& SetMarkers(platform::Engine& engine, CameraBounds3d& drag, const Vec3& lower,
+                                         const Vec3& upper) {
+  platform::SceneObject& lo = engine.CreateObject("Lower");
+  lo.GetTransform().SetPosition(lower);
+  platform::SceneObject& hi = engine.CreateObject("Upper");
+  hi.GetTransform().SetPosition(upper);
+  drag.lowerBound = &lo.GetTransform();
+  drag.upperBound = &hi.GetTransform();
+  return hi;
+}
+
 // Moves a finger from `from` to `to` in `seconds`, one pointer event per frame of dt,
 // calling frame(dt) after each; lifts it at the end when asked.
 template <class FrameFn>

@@ -35,20 +35,12 @@ void WorldPointer::StopFollowing() {
 }
 
 void WorldPointer::Show(const Vec3& point, std::function<void()> onFinished) {
-  StopFollowing();
-  _offset = Vec3(0);
-  _sequence.Kill();
-  platform::Ref<WorldPointer> self(this);
-  _sequence = platform::tween::NewSequence();
-  _sequence.SetId(SEQUENCE_ID);
-  _sequence.AppendCallback([self, point] {
-    WorldPointer* p = self.Get();
-    if (!p) return;
-    p->MoveTo(point);
-    if (platform::Animator* a = p->_animator.Get()) a->SetBool(VISIBLE_HASH, true);
-  });
-  _sequence.AppendInterval(SHOW_SECONDS);
-  if (onFinished) _sequence.AppendCallback(std::move(onFinished));
+  Replace(
+      [point](WorldPointer& p) {
+        p.MoveTo(point);
+        if (platform::Animator* a = p._animator.Get()) a->SetBool(VISIBLE_HASH, true);
+      },
+      SHOW_SECONDS, std::move(onFinished));
 }
 
 void WorldPointer::Follow(platform::SceneObject* object, const Vec3& offset, std::function<void()> onFinished) {
@@ -59,17 +51,24 @@ void WorldPointer::Follow(platform::SceneObject* object, const Vec3& offset, std
 }
 
 void WorldPointer::Hide(std::function<void()> onFinished) {
+  Replace(
+      [](WorldPointer& p) {
+        if (platform::Animator* a = p._animator.Get()) a->SetBool(VISIBLE_HASH, false);
+      },
+      HIDE_SECONDS, std::move(onFinished));
+}
+
+void WorldPointer::Replace(std::function<void(WorldPointer&)> first, float seconds, std::function<void()> onFinished) {
   StopFollowing();
   _offset = Vec3(0);
   _sequence.Kill();
   platform::Ref<WorldPointer> self(this);
   _sequence = platform::tween::NewSequence();
   _sequence.SetId(SEQUENCE_ID);
-  _sequence.AppendCallback([self] {
-    if (WorldPointer* p = self.Get())
-      if (platform::Animator* a = p->_animator.Get()) a->SetBool(VISIBLE_HASH, false);
+  _sequence.AppendCallback([self, first = std::move(first)] {
+    if (WorldPointer* p = self.Get()) first(*p);
   });
-  _sequence.AppendInterval(HIDE_SECONDS);
+  _sequence.AppendInterval(seconds);
   if (onFinished) _sequence.AppendCallback(std::move(onFinished));
 }
 

@@ -51,6 +51,9 @@ class WorldPointer : public platform::Component, public platform::di::IInjectabl
 
  private:
   void MoveTo(const platform::Vec3& point);
+  // Stops following and replaces the running sequence: first (on the next update), the
+  // wait, then onFinished.
+  void Replace(std::function<void(WorldPointer&)> first, float seconds, std::function<void()> onFinished);
   float ComputeScale() const;
 
   std::shared_ptr<IPointersCameraService> _cameraService;
