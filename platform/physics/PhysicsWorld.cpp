@@ -728,14 +728,15 @@ struct PhysicsWorld::Impl {
       if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
       Component* c = targets[k].Get();
       if (!c) continue;
+      Engine& engine = c->Owner().GetEngine();
       if (e.kind == PairKind::Trigger) {
-        if (r.type == ReportType::Enter) c->OnTriggerEnter(other);
-        else if (r.type == ReportType::Stay) c->OnTriggerStay(other);
-        else c->OnTriggerExit(other);
+        if (r.type == ReportType::Enter) engine.RunHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+        else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+        else engine.RunHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
       } else {
-        if (r.type == ReportType::Enter) c->OnCollisionEnter(collision);
-        else if (r.type == ReportType::Stay) c->OnCollisionStay(collision);
-        else c->OnCollisionExit(collision);
+        if (r.type == ReportType::Enter) engine.RunHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+        else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+        else engine.RunHook(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
       }
     }
   }
