@@ -137,7 +137,8 @@ void Engine::Frame(float dt) {
 
   // 5.
   MainThreadDispatcher::Instance().Drain();
-  for (auto& hook : _frameWork) hook();
+  // By index: a hook may add another (a module made on first use), which runs next frame.
+  for (size_t i = 0, n = _frameWork.size(); i < n; ++i) _frameWork[i]();
   ResumeFramePhase();
 
   // 6.
@@ -191,6 +192,11 @@ void Engine::AdvanceWallClock(double seconds) {
 int64_t Engine::WallClockTicks() const {
   if (_realClock) return WallClock::RealUtcNowTicks();
   return _wallTicksAtZero + static_cast<int64_t>(std::llround(_time.unscaledTime * WallClock::TICKS_PER_SECOND));
+}
+
+int32_t Engine::LocalTimeOffsetSeconds() const {
+  if (_localOffsetSet) return _localOffsetSeconds;
+  return _realClock ? WallClock::DeviceLocalOffsetSeconds() : 0;
 }
 
 // ---------------------------------------------------------------------------

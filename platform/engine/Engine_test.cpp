@@ -417,6 +417,19 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
 
 // ---- time ----
 
+TEST_F(Lifecycle, FrameWorkAddedByFrameWorkRunsFromTheNextFrame) {
+  std::vector<std::string> ran;
+  engine.AddFrameWork([&] {
+    ran.push_back("first");
+    if (ran.size() == 1)
+      for (int i = 0; i < 64; ++i) engine.AddFrameWork([&ran, i] { if (i == 0) ran.push_back("added"); });
+  });
+  Step();
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "added"}));
+}
+
 TEST_F(Lifecycle, TimeScaleAndWallClock) {
   engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(1'000'000));
   Time::SetTimeScale(0.5f);
@@ -433,6 +446,12 @@ TEST_F(Lifecycle, TimeScaleAndWallClock) {
   EXPECT_FALSE(WallClock::TryParseIso8601("yesterday", t));
   EXPECT_EQ(WallClock::UnixSecondsToTicks(0), WallClock::UNIX_EPOCH_TICKS);
   EXPECT_EQ(WallClock::TicksToUnixSeconds(WallClock::UNIX_EPOCH_TICKS - 1), -1);
+  // Headless runs are on UTC until a test sets a zone.
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
+  engine.SetLocalTimeOffset(-(3 * 3600 + 1800));
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), -12600);
+  engine.ClearLocalTimeOffset();
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
 }
 
 class Spinner : public Component {
