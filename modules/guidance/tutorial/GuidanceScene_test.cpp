@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "modules/guidance/camera/CameraBounds3d.h"
@@ -51,6 +53,7 @@ class GuidanceSceneTest : public platform::testing::EngineTest {
     framework::RegisterKernelComponents();
     framework::RegisterKernelUiComponents();
     framework::RegisterAnalyticsComponents();
+    framework::RegisterServerComponents();
     RegisterCameraComponents();
     RegisterPointerComponents();
     Core::Tutorial::RegisterTutorialComponents();
@@ -84,7 +87,7 @@ class GuidanceSceneTest : public platform::testing::EngineTest {
 };
 
 TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes) {
-  platform::testing::LogCapture log;  // the progress store is not bound in this scene yet
+  platform::testing::LogCapture log;  // the offline calls say they could not be sent
   Load();
   auto* tutorial = engine.FindObjectOfType<Core::Tutorial::TutorialController>();
   auto* task = engine.FindObjectOfType<Core::Tutorial::TaskInitTutorial>();
@@ -99,7 +102,10 @@ TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes
   EXPECT_TRUE(drag->ListeningEvents());
 
   auto analytics = platform::di::ProjectContext::Instance().Resolve<framework::RecordingAnalyticsService>();
-  EXPECT_THAT(analytics->Lines(),
+  std::vector<std::string> tutorialLines;  // the offline progress calls add their error events
+  for (const std::string& line : analytics->Lines())
+    if (line.rfind("DesignEvent", 0) == 0 || line.rfind("TutorialCompletionEvent", 0) == 0) tutorialLines.push_back(line);
+  EXPECT_THAT(tutorialLines,
               ElementsAre("DesignEvent 0 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
                           "DesignEvent 1 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
                           "DesignEvent 2 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",

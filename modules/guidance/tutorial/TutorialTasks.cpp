@@ -1,5 +1,6 @@
 #include "modules/guidance/tutorial/TutorialTasks.h"
 
+#include "modules/guidance/tutorial/ServerTutorialProgressStore.h"
 #include "modules/guidance/tutorial/TutorialActions.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
@@ -41,6 +42,13 @@ void TaskStopAllTutorials::DoStart() {
 }
 
 void DITutorialControllersInstaller::InstallBindings(platform::di::Container& container) {
+  // Where their progress goes, unless the host bound a store of its own.
+  if (!container.HasBinding<ITutorialProgressStore>()) {
+    if (container.HasBinding<framework::CallFactory>())
+      container.Bind<ITutorialProgressStore>().To<ServerTutorialProgressStore>().AsSingle();
+    else
+      platform::Log::Warning("'" + Owner().Path() + "': no server layer is installed before it; tutorial progress is not kept");
+  }
   for (const auto& tutorial : tutorials) {
     TutorialController* controller = tutorial.Get();
     if (!controller) {

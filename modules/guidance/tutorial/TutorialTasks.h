@@ -31,7 +31,8 @@ class TaskStopAllTutorials : public framework::Task {
   void DoStart() override;
 };
 
-// Binds each listed controller as a TutorialController under the id of its progress entry.
+// Binds each listed controller as a TutorialController under the id of its progress entry,
+// and the progress store on the game server unless one is bound.
 class DITutorialControllersInstaller : public platform::Component, public platform::di::IInstaller {
  public:
   std::vector<platform::Ref<TutorialController>> tutorials;
