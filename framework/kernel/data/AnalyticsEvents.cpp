@@ -45,8 +45,8 @@ std::string DescribeEvent(const IEvent& event) {
     return "ErrorEvent " + error->Name + " severity=" + std::string(severity ? *severity : "?") +
            " message=" + error->Message;
   }
-  if (const auto* tutorial = dynamic_cast<const TutorialCompletionEvent*>(&event))
-    return "TutorialCompletionEvent " + tutorial->TutorialId;
+  if (const auto* e = dynamic_cast<const TutorialCompletionEvent*>(&event))
+    return "TutorialCompletionEvent " + e->tutorialId + (e->success ? " success" : " failed");
   return "IEvent";
 }
 

@@ -45,11 +45,11 @@ class ErrorEvent : public IEvent {
 
 PLATFORM_SERIAL_ENUM_NAMES(ErrorEvent::ESeverity, Info, Warning, Error, Critical, Debug)
 
-// A tutorial completed successfully.
 class TutorialCompletionEvent : public IEvent {
  public:
-  explicit TutorialCompletionEvent(std::string tutorialId) : TutorialId(std::move(tutorialId)) {}
-  std::string TutorialId;
+  explicit TutorialCompletionEvent(std::string tutorialId_) : tutorialId(std::move(tutorialId_)) {}
+  std::string tutorialId;
+  bool success = true;
 };
 
 // One line for logs and tools: the record's type, name and fields; "IEvent" for a record

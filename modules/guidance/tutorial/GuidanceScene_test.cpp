@@ -109,7 +109,7 @@ TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes
               ElementsAre("DesignEvent 0 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
                           "DesignEvent 1 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
                           "DesignEvent 2 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
-                          "TutorialCompletionEvent GuidanceCamera"));
+                          "TutorialCompletionEvent GuidanceCamera success"));
   auto user = platform::di::ProjectContext::Instance().Resolve<framework::UserModel>();
   EXPECT_FALSE(user->isTutorialRunning);
 }

@@ -186,7 +186,7 @@ TEST_F(TutorialTest, EnableStartsFromTheLastStateWithoutActionsOrOfResumingSteps
     } else {
       EXPECT_FALSE(tutorial.isRunning) << c.name;
       EXPECT_THAT(store->sent, ElementsAre(std::string("tutorial_") + c.name + "=100000"));
-      EXPECT_THAT(analytics->events, ElementsAre(std::string("TutorialCompletionEvent ") + c.name));
+      EXPECT_THAT(analytics->events, ElementsAre(std::string("TutorialCompletionEvent ") + c.name + " success"));
       EXPECT_EQ(finished, 1);
     }
     tutorial.Disable();
@@ -212,7 +212,7 @@ TEST_F(TutorialTest, AFinishActionEndsTheTutorialOnlyWhenItLeadsItsState) {
   EXPECT_FALSE(machine->IsRunning() || machine->Enabled());
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(user->isTutorialRunning);
-  EXPECT_THAT(analytics->events, ElementsAre("TutorialCompletionEvent Camera"));
+  EXPECT_THAT(analytics->events, ElementsAre("TutorialCompletionEvent Camera success"));
   EXPECT_THAT(store->sent, IsEmpty());  // the machine raises the progress itself
 
   // Behind an action that does not pass, the finish action gets no finish handling.
@@ -397,7 +397,7 @@ TEST_F(TutorialTest, SkippingSkipsTheStepsFromTheResumePointAndFinishes) {
   EXPECT_FALSE(early.skipped);
   EXPECT_TRUE(point.skipped && later.skipped);
   EXPECT_FALSE(tutorial.isRunning);
-  EXPECT_THAT(analytics->events, ElementsAre("TutorialCompletionEvent Camera"));
+  EXPECT_THAT(analytics->events, ElementsAre("TutorialCompletionEvent Camera success"));
   EXPECT_EQ(finished, 1);
 }
 
