@@ -40,6 +40,9 @@ void Component::OnLateFrame() {
   _owner->GetEngine()._lateList.Remove(this);
 }
 
+void Component::OnTriggerStay(Collider&) { _hooks &= static_cast<uint8_t>(~HOOK_TRIGGER_STAY); }
+void Component::OnCollisionStay(const Collision&) { _hooks &= static_cast<uint8_t>(~HOOK_COLLISION_STAY); }
+
 RoutineHandle Component::StartRoutine(Routine routine) { return _owner->GetEngine().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle& handle) { _owner->GetEngine().StopRoutine(handle); }
 void Component::StopAllRoutines() { _owner->GetEngine().StopAllRoutines(*this); }

@@ -477,6 +477,7 @@ void Engine::DestroyNow(Component& component) {
   auto& list = owner._components;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
+  ++owner._componentsVersion;
 }
 
 void Engine::ProcessDestroys() {

@@ -17,6 +17,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/BlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,9 +35,16 @@ using detail::WorldShape;
 
 namespace {
 
-// Bullet allocates through operator new, so allocation checks in tests see its work too.
-void* BulletAlloc(size_t size) { return ::operator new(size); }
-void BulletFree(void* memory) { ::operator delete(memory); }
+// Bullet's tree nodes, pairs and arrays come and go every step: they live in a pool of
+// fixed-size blocks, so steady play reaches the heap no more. The pool takes its chunks
+// through operator new, so allocation checks in tests see its growth. It is never
+// destroyed: Bullet objects of static lifetime may free into it at exit.
+BlockPool& BulletPool() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+void* BulletAlloc(size_t size) { return BulletPool().Allocate(size); }
+void BulletFree(void* memory) { BulletPool().Free(memory); }
 const bool g_bulletAllocatorSet = [] {
   btAlignedAllocSetCustom(BulletAlloc, BulletFree);
   return true;
@@ -300,6 +308,9 @@ struct PhysicsWorld::Impl {
 
   explicit Impl(PhysicsWorld& owner) : self(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Moved boxes are paired once per step, tree against tree, in the pair search of the
+    // step, instead of each one against both trees as it is set.
+    broadphase.m_deferedcollide = true;
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setUserPointer(nullptr);
   }
@@ -332,7 +343,6 @@ struct PhysicsWorld::Impl {
   std::vector<Report> reports;
   std::vector<RawContact> contacts;
   std::vector<ContactPoint> sideContacts;
-  std::vector<Ref<Component>> targets;
   std::vector<Push> pushes;
   std::vector<ColliderProxy*> solids;
   btManifoldArray manifolds;
@@ -486,9 +496,16 @@ struct PhysicsWorld::Impl {
     SyncBody(body, &stats);
   }
 
+  static bool HasSolid(const Rigidbody& body) {
+    return std::any_of(body._colliders.begin(), body._colliders.end(), [](const Collider* c) { return !c->isTrigger; });
+  }
+
   void MoveDynamic(Rigidbody& body, float dt, StepStats& stats) {
     const PhysicsSettings& settings = self._settings;
-    SyncBody(body, &stats);
+    // Push-out starts from where its solid colliders are now; a body of triggers only is
+    // synced once, after its move.
+    const bool hasSolid = HasSolid(body);
+    if (hasSolid) SyncBody(body, &stats);
     Transform& t = body.GetTransform();
     const Vec3 p0 = t.Position();
     const Quat q0 = t.Rotation();
@@ -688,7 +705,9 @@ struct PhysicsWorld::Impl {
       } else if (i == previous.size() || current[j] < previous[i]) {
         reports.push_back({current[j++], ReportType::Enter});
       } else {
-        reports.push_back({current[j++], ReportType::Stay});
+        // A stay that no component on either side listens to is not made at all.
+        if (StayListened(current[j])) reports.push_back({current[j], ReportType::Stay});
+        ++j;
         ++i;
       }
     }
@@ -696,8 +715,36 @@ struct PhysicsWorld::Impl {
 
   static Vec3 BodyVelocity(const Collider& c) { return c._body ? c._body->_stepVelocity : Vec3(0.0f); }
 
-  void CollectTargets(SceneObject& o) {
-    for (auto& c : o.Components()) targets.emplace_back(c.get());
+  // The collider's report targets, taken again only when a list they come from changed.
+  static std::vector<Ref<Component>>& Targets(ColliderProxy& p) {
+    Rigidbody* body = p.collider->_body;
+    const SceneObject* bodyObject = body && &body->Owner() != p.owner ? &body->Owner() : nullptr;
+    const uint32_t version = p.owner->ComponentsVersion();
+    const uint32_t bodyVersion = bodyObject ? bodyObject->ComponentsVersion() : 0;
+    const int bodyKey = body ? body->_key : 0;
+    if (p.targetsValid && p.targetsVersion == version && p.bodyTargetsVersion == bodyVersion && p.targetsBody == bodyKey)
+      return p.targets;
+    p.targets.clear();
+    for (auto& c : p.owner->Components()) p.targets.emplace_back(c.get());
+    if (bodyObject)
+      for (auto& c : bodyObject->Components()) p.targets.emplace_back(c.get());
+    p.targetsValid = true;
+    p.targetsVersion = version;
+    p.bodyTargetsVersion = bodyVersion;
+    p.targetsBody = bodyKey;
+    return p.targets;
+  }
+
+  // Whether a stay report of the pair reaches an override on either side.
+  static bool StayListened(const ContactEntry& e) {
+    for (Collider* c : {e.a.Get(), e.b.Get()}) {
+      if (!c) continue;
+      for (const Ref<Component>& t : Targets(*c->_proxy))
+        if (const Component* target = t.Get())
+          if (e.kind == PairKind::Trigger ? target->ListensToTriggerStay() : target->ListensToCollisionStay())
+            return true;
+    }
+    return false;
   }
 
   void Deliver(const Report& r, bool firstSide) {
@@ -705,9 +752,8 @@ struct PhysicsWorld::Impl {
     if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
     Collider& me = firstSide ? *e.a.Get() : *e.b.Get();
     Collider& other = firstSide ? *e.b.Get() : *e.a.Get();
-    targets.clear();
-    CollectTargets(me.Owner());
-    if (me._body && &me._body->Owner() != &me.Owner()) CollectTargets(me._body->Owner());
+    ColliderProxy& proxy = *me._proxy;
+    Targets(proxy);
 
     Collision collision;
     if (e.kind == PairKind::Collision) {
@@ -723,10 +769,13 @@ struct PhysicsWorld::Impl {
       collision.contacts = std::span<const ContactPoint>(sideContacts.data(), sideContacts.size());
     }
 
-    for (size_t k = 0; k < targets.size(); ++k) {
+    for (size_t k = 0;; ++k) {
       // A handler may have disabled or destroyed either side: the pair then stops here.
+      // The list is read only after that check, since it goes with its collider; it is
+      // not taken again while its reports are delivered.
       if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
-      Component* c = targets[k].Get();
+      if (k >= proxy.targets.size()) return;
+      Component* c = proxy.targets[k].Get();
       if (!c) continue;
       if (e.kind == PairKind::Trigger) {
         if (r.type == ReportType::Enter) c->OnTriggerEnter(other);
@@ -768,7 +817,6 @@ struct PhysicsWorld::Impl {
       Deliver(reports[i], true);
       Deliver(reports[i], false);
     }
-    targets.clear();
   }
 };
 
@@ -876,7 +924,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
   _stats = {};
   // Bodies that are pushed out need what they may run into where it is now; without
   // any, one pass after the moves does.
-  if (std::any_of(m.bodies.begin(), m.bodies.end(), [](const Rigidbody* b) { return !b->isKinematic; }))
+  if (std::any_of(m.bodies.begin(), m.bodies.end(), [](const Rigidbody* b) { return !b->isKinematic && Impl::HasSolid(*b); }))
     m.SyncMoved(&_stats, true);
   m.MoveBodies(dt, _stats);
   // Objects below moved bodies that another body holds, and the like.
