@@ -78,6 +78,10 @@ struct ColliderProxy {
   uint32_t targetsVersion = 0;      // of the object's components
   uint32_t bodyTargetsVersion = 0;  // of the body's object's components
   int targetsBody = 0;              // key of the body they were taken with
+  // Whether a target may still override the stay report of each kind: set when the
+  // targets are taken, cleared once their delivery showed that none does.
+  bool triggerStayHeard = true;
+  bool collisionStayHeard = true;
 };
 
 }  // namespace platform::detail

@@ -641,18 +641,33 @@ struct PhysicsWorld::Impl {
         if (pair.m_internalTmpValue) ClearPair(pair);
         continue;
       }
-      // m_internalTmpValue: 1 once tested; a pair that neither side moved keeps its result.
-      if (p0->movedStep == stamp || p1->movedStep == stamp || pair.m_internalTmpValue == 0) {
-        TestPair(pair, o0, o1);
-        pair.m_internalTmpValue = 1;
-        ++stats.testedPairs;
-      }
-      if (!pair.m_algorithm) continue;
-
       bool firstIs0 = p0->serial < p1->serial;
       ColliderProxy* a = firstIs0 ? p0 : p1;
       ColliderProxy* b = firstIs0 ? p1 : p0;
       PairKind kind = a->collider->isTrigger || b->collider->isTrigger ? PairKind::Trigger : PairKind::Collision;
+      // A trigger pair with a sphere needs no contact points: its distance decides it
+      // without Bullet's narrowphase.
+      const bool direct = kind == PairKind::Trigger && (a->world.kind == ShapeKind::Sphere || b->world.kind == ShapeKind::Sphere);
+      // A pair that neither side moved keeps its result. m_internalTmpValue: 0 untested,
+      // 1 tested by Bullet, DIRECT_APART or DIRECT_TOUCHING tested here.
+      int& tested = pair.m_internalTmpValue;
+      if (p0->movedStep == stamp || p1->movedStep == stamp || tested == 0 || direct != (tested >= DIRECT_APART)) {
+        if (direct) {
+          if (tested == 1) ClearPair(pair);
+          tested = SphereTouches(*a, *b, offset) ? DIRECT_TOUCHING : DIRECT_APART;
+        } else {
+          TestPair(pair, o0, o1);
+          tested = 1;
+        }
+        ++stats.testedPairs;
+      }
+      if (direct) {
+        if (tested == DIRECT_APART) continue;
+        AddEntry(*a, *b, kind, static_cast<uint32_t>(contacts.size()));
+        continue;
+      }
+      if (!pair.m_algorithm) continue;
+
       manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
       bool touching = false;
@@ -672,17 +687,34 @@ struct PhysicsWorld::Impl {
         if (touching && kind == PairKind::Trigger) break;
       }
       if (!touching) continue;
-      ContactEntry& e = current.emplace_back();
-      e.serialA = a->serial;
-      e.serialB = b->serial;
-      e.kind = kind;
-      e.a.Reset(a->collider);
-      e.b.Reset(b->collider);
-      e.contactBegin = begin;
-      e.contactCount = static_cast<uint32_t>(contacts.size()) - begin;
+      AddEntry(*a, *b, kind, begin);
     }
     std::sort(current.begin(), current.end());
     stats.touchingPairs = static_cast<int>(current.size());
+  }
+
+  static constexpr int DIRECT_APART = 2;
+  static constexpr int DIRECT_TOUCHING = 3;
+
+  // At least one of the two is a sphere.
+  static bool SphereTouches(const ColliderProxy& a, const ColliderProxy& b, float offset) {
+    const bool aSphere = a.world.kind == ShapeKind::Sphere;
+    const WorldShape& sphere = aSphere ? a.world : b.world;
+    const WorldShape& other = aSphere ? b.world : a.world;
+    const Vec3 d = detail::ShapeClosestPoint(other, sphere.center) - sphere.center;
+    const float reach = std::max(sphere.radius, MIN_SHAPE_SIZE) + offset;
+    return glm::dot(d, d) <= reach * reach;
+  }
+
+  void AddEntry(ColliderProxy& a, ColliderProxy& b, PairKind kind, uint32_t contactBegin) {
+    ContactEntry& e = current.emplace_back();
+    e.serialA = a.serial;
+    e.serialB = b.serial;
+    e.kind = kind;
+    e.a.Reset(a.collider);
+    e.b.Reset(b.collider);
+    e.contactBegin = contactBegin;
+    e.contactCount = static_cast<uint32_t>(contacts.size()) - contactBegin;
   }
 
   static bool Live(const Ref<Collider>& ref, uint64_t serial) {
@@ -729,20 +761,20 @@ struct PhysicsWorld::Impl {
     if (bodyObject)
       for (auto& c : bodyObject->Components()) p.targets.emplace_back(c.get());
     p.targetsValid = true;
+    p.triggerStayHeard = p.collisionStayHeard = true;
     p.targetsVersion = version;
     p.bodyTargetsVersion = bodyVersion;
     p.targetsBody = bodyKey;
     return p.targets;
   }
 
-  // Whether a stay report of the pair reaches an override on either side.
+  // Whether a stay report of the pair may reach an override on either side.
   static bool StayListened(const ContactEntry& e) {
     for (Collider* c : {e.a.Get(), e.b.Get()}) {
       if (!c) continue;
-      for (const Ref<Component>& t : Targets(*c->_proxy))
-        if (const Component* target = t.Get())
-          if (e.kind == PairKind::Trigger ? target->ListensToTriggerStay() : target->ListensToCollisionStay())
-            return true;
+      ColliderProxy& p = *c->_proxy;
+      Targets(p);
+      if (e.kind == PairKind::Trigger ? p.triggerStayHeard : p.collisionStayHeard) return true;
     }
     return false;
   }
@@ -769,12 +801,13 @@ struct PhysicsWorld::Impl {
       collision.contacts = std::span<const ContactPoint>(sideContacts.data(), sideContacts.size());
     }
 
+    bool heard = false;  // by a stay override, as far as this delivery shows
     for (size_t k = 0;; ++k) {
       // A handler may have disabled or destroyed either side: the pair then stops here.
       // The list is read only after that check, since it goes with its collider; it is
       // not taken again while its reports are delivered.
       if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
-      if (k >= proxy.targets.size()) return;
+      if (k >= proxy.targets.size()) break;
       Component* c = proxy.targets[k].Get();
       if (!c) continue;
       if (e.kind == PairKind::Trigger) {
@@ -786,7 +819,14 @@ struct PhysicsWorld::Impl {
         else if (r.type == ReportType::Stay) c->OnCollisionStay(collision);
         else c->OnCollisionExit(collision);
       }
+      if (r.type != ReportType::Stay) continue;
+      // The base versions note on their first call that they are not overridden.
+      if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
+      if (const Component* after = proxy.targets[k].Get())
+        heard |= e.kind == PairKind::Trigger ? after->ListensToTriggerStay() : after->ListensToCollisionStay();
     }
+    if (r.type != ReportType::Stay) return;
+    (e.kind == PairKind::Trigger ? proxy.triggerStayHeard : proxy.collisionStayHeard) = heard;
   }
 
   // ---- queries ----
