@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
@@ -23,6 +26,8 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/ScreenRegions.h"
+#include "platform/window/ScreenshotCheck.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -149,6 +154,32 @@ TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
   Mouse(SDL_MOUSEBUTTONUP, play);
   ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
+}
+
+// The committed route wins level 1, and the win panel shows its art: each of its images as
+// its sprite's file holds it. SNAKE_KEEP_SCREENSHOT=FILE keeps the picture to look at.
+TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
+  HostOptions options;
+  options.level = 1;
+  options.inputFile = (std::filesystem::path(SNAKE_TEST_ASSETS).parent_path() / "tests/game/level1_win.input").string();
+  std::string error;
+  ASSERT_TRUE(RegisterContent(engine, options, error)) << error;
+  Random::Seed(2);  // rivals that leave the route's berries alone
+  engine.LoadScene(HostOptions::LEVEL_SCENE);
+  RenderWorld::Of(engine).SetRenderHook(nullptr);  // drawn once, at the end
+  ASSERT_TRUE(RunUntil([&] { return Run() && Run()->UI() && Run()->UI()->IsWinMenuShown(); }, 60)) << "level 1 won";
+  RunUntil([] { return false; }, 1.5f);  // the panel's entrance
+  window::Image8 frame;
+  host.Capture(frame);
+  const serial::Json regions = window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(),
+                                                             host.Renderer().Textures(), frame.width, frame.height);
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+    const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-win.png";
+    EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
+  }
+  window::ScreenshotCheck check(frame, regions);
+  ASSERT_TRUE(check.Valid()) << check.Report();
+  EXPECT_TRUE(check.Graphics("HUD/WinMenu/Window")) << check.Report();
 }
 
 }  // namespace

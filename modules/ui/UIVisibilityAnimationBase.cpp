@@ -1,8 +1,14 @@
 #include "modules/ui/UIVisibilityAnimationBase.h"
 
+#include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 
 namespace modules::ui {
+
+void UIVisibilityAnimationBase::Describe(platform::serial::Fields<UIVisibilityAnimationBase>& f) {
+  f("_handlePreviousSequence", &UIVisibilityAnimationBase::_handlePreviousSequence);
+  f("_completePrevious", &UIVisibilityAnimationBase::_completePrevious);
+}
 
 platform::tween::Sequence UIVisibilityAnimationBase::Start(bool show) {
   // An ended sequence is left alone by both.

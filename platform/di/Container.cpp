@@ -149,8 +149,13 @@ void Container::Commit(detail::Statement&& statement) {
       _created.push_back(provider);
     }
   }
+  // One object given as two of its types shares its provider (its hooks run once), but
+  // each statement's casts start from the type that statement gave.
+  std::shared_ptr<void> ownView;
+  if (instance && provider->made != statement.made) ownView = statement.instance;
   for (const detail::Contract& contract : statement.contracts) {
-    _bindings[contract.type].push_back(detail::Binding{statement.id, contract.cast, provider, statement.multi});
+    _bindings[contract.type].push_back(
+        detail::Binding{statement.id, contract.cast, provider, statement.multi, ownView});
   }
 
   // Bound after the context initialized: nothing will come back for it later.
@@ -211,6 +216,7 @@ bool Container::HasBindingErased(std::type_index type, std::string_view id) cons
 std::shared_ptr<void> Container::Provide(std::type_index contract, detail::Binding& binding) {
   detail::Provider& provider = *binding.provider;
   const detail::Caster cast = binding.cast;
+  if (binding.instance) return cast(binding.instance);
   if (provider.instance) return cast(provider.instance);
   return cast(Create(contract, binding.id, provider));
 }

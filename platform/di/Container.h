@@ -177,6 +177,9 @@ struct Binding {
   Caster cast = nullptr;
   Provider* provider = nullptr;
   bool multi = false;
+  // The shared instance as this binding's statement gave it, when it named another type
+  // than the provider's (the same object given as two of its interfaces): cast is for it.
+  std::shared_ptr<void> instance;
 };
 
 template <class T, class... Args>

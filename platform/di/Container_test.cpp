@@ -148,6 +148,27 @@ TEST(Container, FromInstanceAndFromMethod) {
   EXPECT_EQ(c.ResolveId<IBar>("made once"), c.ResolveId<IBar>("made once"));
 }
 
+// One object handed over as each of two interfaces in two statements: each contract
+// reaches the right part of it, and its hooks still run once.
+TEST(Container, OneInstanceGivenAsTwoOfItsTypes) {
+  struct Both : IFoo, IBar, IDisposable {
+    int Value() const override { return 7; }
+    void Dispose() override { ++disposed; }
+    int disposed = 0;
+  } both;
+  {
+    Container c;
+    c.Bind<IBar>().FromInstance(static_cast<IBar*>(&both));
+    c.Bind<IFoo>().FromInstance(static_cast<IFoo*>(&both));
+    c.Bind<IDisposable>().FromInstance(&both);
+    c.Initialize();
+    EXPECT_EQ(c.Resolve<IFoo>()->Value(), 7);
+    EXPECT_EQ(c.Resolve<IFoo>().get(), static_cast<IFoo*>(&both));
+    EXPECT_EQ(c.Resolve<IBar>().get(), static_cast<IBar*>(&both));
+  }
+  EXPECT_EQ(both.disposed, 1);
+}
+
 TEST(Container, ResolveWalksUpToTheParent) {
   Container parent;
   parent.Bind<IFoo>().To<Foo>().AsSingle();

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeindex>
 
 #include "platform/core/Log.h"
+#include "platform/di/TypeName.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/system/MainThreadDispatcher.h"
 
 namespace platform {
@@ -117,7 +120,7 @@ void Engine::Frame(float dt) {
     t.fixedTime += fixed;
     RunPendingStarts();
     for (size_t i = 0, n = _physicsList.Size(); i < n; ++i)
-      if (Component* c = _physicsList.At(i)) c->OnPhysicsStep();
+      if (Component* c = _physicsList.At(i)) RunHook(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsSimulate(static_cast<float>(fixed));
     ++_physicsSteps;
     t.inPhysicsStep = false;
@@ -130,7 +133,7 @@ void Engine::Frame(float dt) {
   // 4.
   RunPendingStarts();
   for (size_t i = 0, n = _frameList.Size(); i < n; ++i)
-    if (Component* c = _frameList.At(i)) c->OnFrame();
+    if (Component* c = _frameList.At(i)) RunHook(*c, "OnFrame", [c] { c->OnFrame(); });
 
   // 5.
   MainThreadDispatcher::Instance().Drain();
@@ -142,7 +145,7 @@ void Engine::Frame(float dt) {
 
   // 7.
   for (size_t i = 0, n = _lateList.Size(); i < n; ++i)
-    if (Component* c = _lateList.At(i)) c->OnLateFrame();
+    if (Component* c = _lateList.At(i)) RunHook(*c, "OnLateFrame", [c] { c->OnLateFrame(); });
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
 
   // 8.
@@ -155,6 +158,18 @@ void Engine::Frame(float dt) {
   _physicsList.Compact();
   _lateList.Compact();
   _inFrame = false;
+}
+
+void Engine::HookFailed(Component& c, const char* hook, const char* what) {
+  const ComponentRegistry::Entry* registered = ComponentRegistry::FindByType(typeid(c));
+  const std::string type = registered ? registered->name : di::TypeName(std::type_index(typeid(c)));
+  Log::Error(std::string(HOOK_FAILURE) + " in " + hook + ": " + c.Owner().Path() + " (" + type + "): " + what +
+             "; the component is disabled");
+  try {
+    c.SetEnabled(false);
+  } catch (...) {
+    // Its OnDisabled failed as well: it is off all the same, out of every list before that ran.
+  }
 }
 
 void Engine::RunFor(float seconds, float dt) {
@@ -431,7 +446,7 @@ void Engine::RunPendingStarts() {
 
 void Engine::StartComponent(Component& c) {
   c._started = true;
-  c.OnStart();
+  if (!RunHook(c, "OnStart", [&c] { c.OnStart(); })) return;
   if (!c._enabledCalled) return;
   if (c._hooks & Component::HOOK_FRAME) _frameList.Add(&c);
   if (c._hooks & Component::HOOK_PHYSICS) _physicsList.Add(&c);

@@ -13,6 +13,7 @@
 //  6. tweens
 //  7. OnLateFrame, then rendering
 //  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,25 @@ class Engine {
   TimeState& GetTimeState() { return _time; }
   const TimeState& GetTimeState() const { return _time; }
   bool InFrame() const { return _inFrame; }
+
+  // Runs one hook of a component for the frame loop and the modules that report to
+  // components. What the hook throws is logged as an error (HOOK_FAILURE, the hook, the
+  // object's path, the component's type, the message) and the component is disabled, as
+  // a throwing routine is stopped: one faulty component does not end the game. False
+  // when the hook threw.
+  static constexpr std::string_view HOOK_FAILURE = "Engine: a component threw";
+  template <class Fn>
+  bool RunHook(Component& component, const char* hook, Fn&& call) {
+    try {
+      call();
+      return true;
+    } catch (const std::exception& e) {
+      HookFailed(component, hook, e.what());
+    } catch (...) {
+      HookFailed(component, hook, "an exception of unknown type");
+    }
+    return false;
+  }
 
   // ---- wall clock ----
   void SetRealClock(bool real) { _realClock = real; }
@@ -190,6 +210,8 @@ class Engine {
   friend struct WaitUntil;
   friend struct WaitWhile;
   friend struct WaitOperation;
+
+  void HookFailed(Component& component, const char* hook, const char* what);
 
   // hierarchy plumbing
   SceneObject& CreateObjectIn(Scene& scene, std::string name);

@@ -1,7 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "platform/engine/Instance.h"
 #include "platform/testing/AllocationCounter.h"
@@ -130,6 +133,67 @@ TEST_F(Lifecycle, ApplicationEventsReachActiveComponents) {
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
   EXPECT_THAT(journal, ElementsAre("x.Unfocus", "x.Pause", "x.Quit"));
+}
+
+// Throws from one hook, the first time it is called.
+class Faulty : public Component {
+ public:
+  enum class Hook { Start, Physics, Frame, Late };
+  explicit Faulty(Hook hook) : _hook(hook) {}
+  int calls = 0;
+
+ protected:
+  void OnStart() override { Maybe(Hook::Start); }
+  void OnPhysicsStep() override { Maybe(Hook::Physics); }
+  void OnFrame() override { Maybe(Hook::Frame); }
+  void OnLateFrame() override { Maybe(Hook::Late); }
+
+ private:
+  void Maybe(Hook hook) {
+    if (hook != _hook) return;
+    ++calls;
+    throw std::runtime_error("broken on purpose");
+  }
+  Hook _hook;
+};
+
+TEST_F(Lifecycle, AComponentThatThrowsInAHookIsLoggedAndDisabledAndTheFrameGoesOn) {
+  const struct {
+    Faulty::Hook hook;
+    const char* name;
+  } cases[] = {{Faulty::Hook::Start, "OnStart"},
+               {Faulty::Hook::Physics, "OnPhysicsStep"},
+               {Faulty::Hook::Frame, "OnFrame"},
+               {Faulty::Hook::Late, "OnLateFrame"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& level = Make("Level");
+    SceneObject& broken = Make("Broken", &level);
+    Faulty& faulty = broken.AddComponent<Faulty>(c.hook);
+    Recorder& neighbour = Rec(broken, "n");
+    neighbour.recordFrames = true;
+    testing::LogCapture log;
+    journal.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(faulty.calls, 1);
+    EXPECT_FALSE(faulty.Enabled());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << log.Dump();
+    const std::string& line = log.Lines().back().text;
+    EXPECT_EQ(line.rfind(Engine::HOOK_FAILURE, 0), 0u) << line;
+    for (const char* part : {c.name, "Level/Broken", "Faulty", "broken on purpose", "disabled"})
+      EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_THAT(journal, ElementsAre("n.Start", "n.Physics", "n.Frame", "n.Late")) << "the others ran in the same frame";
+    journal.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(faulty.calls, 1) << "a disabled component is not called again";
+    EXPECT_THAT(journal, ElementsAre("n.Physics", "n.Frame", "n.Late"));
+    engine.DestroyNow(level);
+  }
+}
+
+TEST_F(Lifecycle, AThrowingHookFailsATestThatDoesNotCaptureTheLog) {
+  Make("o").AddComponent<Faulty>(Faulty::Hook::Frame);
+  EXPECT_NONFATAL_FAILURE(engine.Frame(DT), "Engine: a component threw in OnFrame");
 }
 
 TEST(Ref, StaleHandleStaysNullAfterSlotReuse) {

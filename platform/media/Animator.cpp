@@ -267,6 +267,24 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
   return true;
 }
 
+int Animator::StringToHash(std::string_view name) {
+  // FNV-1a over the bytes: the same name gives the same hash in every run and build.
+  uint32_t h = 2166136261u;
+  for (const char c : name) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+bool Animator::Play(int stateNameHash, float normalizedTime) {
+  for (const State& s : _states)
+    if (StringToHash(s.desc->name) == stateNameHash) return Play(s.desc->name, normalizedTime);
+  WarnOnce("state hash", std::to_string(stateNameHash),
+           "animator on '" + Owner().Name() + "': no state of hash " + std::to_string(stateNameHash) + " to play");
+  return false;
+}
+
 void Animator::EnterState(int state, double normalizedTime) {
   if (_current >= 0 && _current == _reported && _currentSerial == _reportedSerial) _exitNorm = _norm;
   _current = state;

@@ -81,6 +81,10 @@ class Animator : public Component, private detail::MediaTicked {
   // Jumps to a state at a normalized time (0 = its start; playing the current state
   // restarts it). False, with a warning, for an unknown state.
   bool Play(std::string_view state, float normalizedTime = 0);
+  // The same by the state's name hash (StringToHash).
+  bool Play(int stateNameHash, float normalizedTime = 0);
+  // A stable hash of a state or parameter name, for callers that look names up once.
+  static int StringToHash(std::string_view name);
   bool HasState(std::string_view state) const;
   const std::string& CurrentStateName() const;  // empty without a controller
   bool IsInState(std::string_view state) const { return !_controller ? false : CurrentStateName() == state; }

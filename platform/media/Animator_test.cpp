@@ -191,6 +191,18 @@ TEST_F(AnimatorTest, PlayJumpsAtOnceAndIsReportedOnTheNextStep) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no state 'missing'"));
 }
 
+TEST_F(AnimatorTest, StatesPlayByTheirNameHash) {
+  EXPECT_EQ(Animator::StringToHash("show"), Animator::StringToHash(std::string("sh") + "ow"));
+  EXPECT_NE(Animator::StringToHash("show"), Animator::StringToHash("shown"));
+  EXPECT_TRUE(animator.Play(Animator::StringToHash("shown"), 0.25f));
+  EXPECT_TRUE(animator.IsInState("shown"));
+  EXPECT_DOUBLE_EQ(animator.NormalizedTime(), 0.25);
+  testing::LogCapture log;
+  EXPECT_FALSE(animator.Play(Animator::StringToHash("missing")));
+  EXPECT_TRUE(animator.IsInState("shown"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
 TEST_F(AnimatorTest, EventsArriveAtTheirTimesOncePerCycle) {
   AnimatorController c;
   c.states = {{.name = "once", .length = 1, .next = "loop",

@@ -78,7 +78,7 @@ void ParticleSystem::Describe(serial::Fields<ParticleSystem>& f) {
   f("duration", &ParticleSystem::duration)("loop", &ParticleSystem::loop)(
       "startLifetime", &ParticleSystem::startLifetime)("emissionRate", &ParticleSystem::emissionRate)(
       "startColor", &ParticleSystem::startColor)("playOnAwake", &ParticleSystem::playOnAwake)(
-      "useUnscaledTime", &ParticleSystem::useUnscaledTime);
+      "useUnscaledTime", &ParticleSystem::useUnscaledTime)("sortingOrder", &ParticleSystem::sortingOrder);
 }
 
 void AudioSource::Describe(serial::Fields<AudioSource>& f) {

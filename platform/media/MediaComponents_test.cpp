@@ -108,7 +108,7 @@ TEST_F(MediaComponentsTest, AuthoredSoundsAndEffectsPlayForTheirSettings) {
     {"type": "AudioSource", "settings": {"clip": {"name": "test/Pop", "length": 0.5}, "pitch": 2, "volume": 0.5,
                                          "outputGroup": "Sfx"}},
     {"type": "ParticleSystem", "settings": {"duration": 0.2, "loop": false, "startLifetime": 0.3,
-                                            "startColor": "#00FF00"}}]}})");
+                                            "startColor": "#00FF00", "sortingOrder": 4}}]}})");
   SceneObject* fx = Instantiate("Fx");
   ASSERT_NE(fx, nullptr);
   AudioSource& source = *fx->GetComponent<AudioSource>();
@@ -116,6 +116,7 @@ TEST_F(MediaComponentsTest, AuthoredSoundsAndEffectsPlayForTheirSettings) {
   ASSERT_NE(source.clip, nullptr);
   EXPECT_EQ(source.clip, AudioClips::Find("test/Pop"));
   EXPECT_EQ(particles.startColor, Color(0, 1, 0, 1));
+  EXPECT_EQ(particles.sortingOrder, 4);
   const AudioPlay* play = engine.Module<AudioLog>().Last();
   ASSERT_NE(play, nullptr);  // played on awake
   EXPECT_EQ(play->clip, "test/Pop");

@@ -34,6 +34,8 @@ class ParticleSystem : public Component, private detail::MediaTicked {
   Color startColor = Color::White();
   bool playOnAwake = true;
   bool useUnscaledTime = false;
+  // Draw order of the system's renderer among the UI and sprites of its sorting layer.
+  int sortingOrder = 0;
   static void Describe(serial::Fields<ParticleSystem>& f);
 
   void Play(bool withChildren = true);

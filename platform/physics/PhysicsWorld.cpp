@@ -810,14 +810,15 @@ struct PhysicsWorld::Impl {
       if (k >= proxy.targets.size()) break;
       Component* c = proxy.targets[k].Get();
       if (!c) continue;
+      Engine& engine = c->Owner().GetEngine();
       if (e.kind == PairKind::Trigger) {
-        if (r.type == ReportType::Enter) c->OnTriggerEnter(other);
-        else if (r.type == ReportType::Stay) c->OnTriggerStay(other);
-        else c->OnTriggerExit(other);
+        if (r.type == ReportType::Enter) engine.RunHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+        else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+        else engine.RunHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
       } else {
-        if (r.type == ReportType::Enter) c->OnCollisionEnter(collision);
-        else if (r.type == ReportType::Stay) c->OnCollisionStay(collision);
-        else c->OnCollisionExit(collision);
+        if (r.type == ReportType::Enter) engine.RunHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+        else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+        else engine.RunHook(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
       }
       if (r.type != ReportType::Stay) continue;
       // The base versions note on their first call that they are not overridden.

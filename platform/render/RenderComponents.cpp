@@ -34,7 +34,7 @@ void FollowCamera::Describe(serial::Fields<FollowCamera>& f) {
 
 void Renderer::Describe(serial::Fields<Renderer>& f) {
   f("color", &Renderer::color)("texture", &Renderer::texture)("material", &Renderer::material)(
-      "sortingOrder", &Renderer::sortingOrder);
+      "sortingOrder", &Renderer::sortingOrder)("tileSize", &Renderer::tileSize);
 }
 
 void MeshRenderer::Describe(serial::Fields<MeshRenderer>& f) {

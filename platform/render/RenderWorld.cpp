@@ -68,8 +68,9 @@ void RenderWorld::Report(Renderer& renderer, bool visible) {
   Ref<SceneObject> owner(&renderer.Owner());
   for (size_t i = 0; owner && i < owner->Components().size(); ++i) {
     Component* c = owner->Components()[i].get();
-    if (visible) c->OnBecameVisible();
-    else c->OnBecameInvisible();
+    Engine& engine = owner->GetEngine();
+    if (visible) engine.RunHook(*c, "OnBecameVisible", [c] { c->OnBecameVisible(); });
+    else engine.RunHook(*c, "OnBecameInvisible", [c] { c->OnBecameInvisible(); });
   }
 }
 

@@ -24,6 +24,9 @@ class Renderer : public Component {
   std::string texture;   // texture name; empty draws the plain colour
   std::string material;  // material name; empty is the default material
   int sortingOrder = 0;
+  // World units one repeat of the texture covers on a mesh's faces or a sprite, so a large
+  // ground shows many tiles rather than one stretched; 0 spans each face once.
+  float tileSize = 0;
   static void Describe(serial::Fields<Renderer>& f);
 
   virtual RendererKind Kind() const = 0;

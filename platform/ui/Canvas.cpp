@@ -24,6 +24,10 @@ void Canvas::SetSortingLayers(std::vector<std::string> bottomToTop) {
   SortingLayers() = std::move(bottomToTop);
 }
 
+void Canvas::AddSortingLayer(std::string_view name) {
+  if (SortingLayerValue(name) < 0) SortingLayers().emplace_back(name);
+}
+
 int Canvas::SortingLayerValue(std::string_view name) {
   const auto& layers = SortingLayers();
   for (size_t i = 0; i < layers.size(); ++i)

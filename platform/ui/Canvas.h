@@ -60,6 +60,8 @@ class Canvas : public UIBehaviour {
   // The project's sorting layers, bottom to top; "Default" alone unless set. Unknown
   // names sort as "Default" (and are logged once per canvas and name).
   static void SetSortingLayers(std::vector<std::string> bottomToTop);
+  // Puts the layer on top of the list unless the list has it already.
+  static void AddSortingLayer(std::string_view name);
   static int SortingLayerValue(std::string_view name);  // -1 when unknown
 
   // Fits the root canvases and rebuilds dirty layouts of the current engine now.

@@ -22,14 +22,19 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aUSpan;
+layout(location = 8) in vec3 aVSpan;
+layout(location = 9) in float aTileSize;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vUv = aUv;
+  // As TiledUv in Meshes.cpp: the face's size in world units, in repeats of the tile.
+  vUv = aTileSize > 0.0 ? aUv * vec2(length(mat3(model) * aUSpan), length(mat3(model) * aVSpan)) / aTileSize : aUv;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
@@ -88,8 +93,10 @@ SceneRenderer::~SceneRenderer() {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.tilingVbo) glDeleteBuffers(1, &m.tilingVbo);
   }
   if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+  if (_sampler) glDeleteSamplers(1, &_sampler);
   if (_program) glDeleteProgram(_program);
 }
 
@@ -261,7 +268,7 @@ void SceneRenderer::Add(const Renderer& renderer, SceneMesh mesh, const Mat4& mo
   const bool mirrored = glm::determinant(linear) < 0;
   const Color& c = renderer.color;
   const auto instance = static_cast<uint32_t>(_scratch.size());
-  _scratch.push_back({model, Vec4(c.r, c.g, c.b, c.a)});
+  _scratch.push_back({model, Vec4(c.r, c.g, c.b, c.a), mesh == SceneMesh::Ribbon ? 0.0f : renderer.tileSize});
   const uint64_t order = static_cast<uint64_t>(std::clamp(sortingOrder + 32768, 0, 65535));
   const uint64_t key = BatchKey(mesh, mirrored, lit, texture);
   if (blended) _blended.push_back({(order << ORDER_SHIFT) | key, depth, instance, firstIndex, indexCount});
@@ -278,6 +285,11 @@ bool SceneRenderer::InitGl(std::string& error) {
   _uLit = glGetUniformLocation(_program, "uLit");
   _uTexture = glGetUniformLocation(_program, "uTexture");
   glGenBuffers(1, &_instanceBuffer);
+  glGenSamplers(1, &_sampler);
+  glSamplerParameteri(_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
   const std::pair<SceneMesh, MeshData> meshes[] = {
       {SceneMesh::Box, BuildShapeMesh(PrimitiveShape::Box)},
@@ -302,7 +314,7 @@ bool SceneRenderer::InitGl(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    for (GLuint a = 2; a <= 6; ++a) {
+    for (GLuint a : {2u, 3u, 4u, 5u, 6u, 9u}) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -315,6 +327,15 @@ bool SceneRenderer::InitGl(std::string& error) {
                  GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
                  GL_STATIC_DRAW);
+    // Ribbons have no spans: their arrays stay off and read as zero.
+    glGenBuffers(1, &m.tilingVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.tilingVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.tiling.size() * sizeof(MeshTiling)), data.tiling.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(MeshTiling), reinterpret_cast<void*>(offsetof(MeshTiling, uSpan)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(MeshTiling), reinterpret_cast<void*>(offsetof(MeshTiling, vSpan)));
     m.indexCount = static_cast<int>(data.indices.size());
     m.closed = data.closed;
   }
@@ -344,6 +365,7 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
   glUniform1f(_uAmbient, light.ambient);
   glUniform1i(_uTexture, 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, _sampler);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -359,6 +381,8 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
                             reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + a * sizeof(Vec4)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
                           reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                          reinterpret_cast<void*>(base + offsetof(SceneInstance, tileSize)));
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture);
     glUniform1f(_uLit, b.lit ? 1.0f : 0.0f);
     if (b.blended) {
@@ -381,6 +405,7 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
   }
   glBindVertexArray(0);
+  glBindSampler(0, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);

@@ -7,6 +7,8 @@
 // buffer and issues one instanced draw per batch (a ribbon is a batch of its own, its
 // triangles in one shared buffer). Buffers are reused from frame to frame.
 //
+// A renderer's tileSize repeats its texture by the size of each face in world units.
+//
 // Order: opaque batches (grouped for fewest state changes), then blended ones (sprites
 // and translucent colours or textures) by sorting order, far to near.
 #include <cstdint>
@@ -30,6 +32,7 @@ enum class SceneMesh : uint8_t { Box, Sphere, SphereLow, Capsule, Cylinder, Plan
 struct SceneInstance {
   Mat4 model;
   Vec4 color;
+  float tileSize = 0;  // the renderer's: world units per repeat of the texture; 0 spans each face once
 };
 
 struct SceneBatch {
@@ -105,12 +108,13 @@ class SceneRenderer {
   bool _orthographic = false;
 
   struct GlMesh {
-    uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint32_t vao = 0, vbo = 0, ibo = 0, tilingVbo = 0;
     int indexCount = 0;
     bool closed = true;
   };
   GlMesh _meshes[static_cast<int>(SceneMesh::COUNT)];
   uint32_t _program = 0, _instanceBuffer = 0;
+  uint32_t _sampler = 0;  // textures repeat in the scene (tiled grounds), unlike on canvases
   size_t _instanceCapacity = 0, _ribbonVertexCapacity = 0, _ribbonIndexCapacity = 0;
   int _uViewProj = -1, _uEye = -1, _uLight = -1, _uAmbient = -1, _uLit = -1, _uTexture = -1;
 };

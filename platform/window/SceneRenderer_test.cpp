@@ -116,6 +116,20 @@ TEST_F(SceneRendererTest, BlendedDrawsComeLastBySortingOrderThenFarToNear) {
   EXPECT_FALSE(b[1].lit);
 }
 
+TEST_F(SceneRendererTest, InstancesCarryTheirRenderersTileSizeButRibbonsDoNot) {
+  auto& ground = Add({0, -2, 10});
+  ground.shape = PrimitiveShape::Plane;
+  ground.texture = "Leaf";
+  ground.tileSize = 6;
+  auto& line = Add<LineRenderer>({0, 0, 0});
+  line.points = {{-2, 0, 10}, {2, 0, 10}};
+  line.tileSize = 3;
+  Collect();
+  ASSERT_EQ(scene.Instances().size(), 2u);
+  for (size_t i = 0; i < scene.Batches().size(); ++i)
+    EXPECT_EQ(scene.Instances()[scene.Batches()[i].first].tileSize, scene.Batches()[i].mesh == SceneMesh::Ribbon ? 0 : 6);
+}
+
 TEST_F(SceneRendererTest, SpritesFaceTheCamera) {
   camera.GetTransform().SetEulerAngles({0, 90, 0});  // looking +X
   auto& sprite = Add<SpriteRenderer>({10, 0, 0}, 2);

@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/window/CanvasBatcher.h"
+#include "platform/window/Meshes.h"
 #include "platform/window/Textures.h"
 
 namespace platform::window {
@@ -22,6 +23,8 @@ namespace {
 
 serial::Json ColorJson(const Color& c) { return serial::Json::array({c.r, c.g, c.b, c.a}); }
 serial::Json RectJson(const Vec4& r) { return serial::Json::array({r.x, r.y, r.z, r.w}); }
+
+const std::string NO_SPRITE;
 
 void Grow(Vec4& rect, Vec2 p) {
   rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
@@ -55,21 +58,42 @@ serial::Json DescribeScreenRegions(const RenderWorld& world, const CanvasBatcher
       int wide[3] = {0, 1, 2};
       std::sort(wide, wide + 3, [&](int a, int c) { return local.extents[a] > local.extents[c]; });
       serial::Json samples = serial::Json::array();
+      // A textured plane or quad tells the texture coordinate at each sample and how far
+      // it moves over one pixel, so a check can look the colour up in the file.
+      const auto& mr = static_cast<const MeshRenderer&>(*r);
+      const bool textured = textures.Texture(r->texture).id != 0;
+      const bool uvKnown =
+          textured && mr.mesh.empty() && (mr.shape == PrimitiveShape::Plane || mr.shape == PrimitiveShape::Quad);
+      serial::Json uvs = serial::Json::array();
       if (local.extents[wide[2]] <= 1e-6f) {
         // A flat shape (a plane, a quad): where rays through a grid of the screen meet it.
         const Mat4 toLocal = glm::inverse(m);
         const int flat = wide[2];
+        auto hitAt = [&](Vec2 screen, Vec3& hit) {
+          const Ray ray = camera->ScreenPointToRay(screen);
+          const Vec3 origin(toLocal * Vec4(ray.origin, 1)), direction(toLocal * Vec4(ray.direction, 0));
+          if (std::fabs(direction[flat]) < 1e-6f) return false;
+          const float t = (local.center[flat] - origin[flat]) / direction[flat];
+          hit = origin + direction * t;
+          return t > 0;
+        };
         for (int gy = 1; gy < 8; ++gy)
           for (int gx = 1; gx < 8; ++gx) {
             const Vec2 screen(pixelWidth * gx / 8.0f, pixelHeight * gy / 8.0f);
-            const Ray ray = camera->ScreenPointToRay(screen);
-            const Vec3 origin(toLocal * Vec4(ray.origin, 1)), direction(toLocal * Vec4(ray.direction, 0));
-            if (std::fabs(direction[flat]) < 1e-6f) continue;
-            const float t = (local.center[flat] - origin[flat]) / direction[flat];
-            const Vec3 hit = origin + direction * t;
-            if (t > 0 && std::fabs(hit[wide[0]] - local.center[wide[0]]) <= local.extents[wide[0]] &&
-                std::fabs(hit[wide[1]] - local.center[wide[1]]) <= local.extents[wide[1]])
-              samples.push_back(serial::Json::array({screen.x, screen.y}));
+            Vec3 hit;
+            if (!hitAt(screen, hit) || std::fabs(hit[wide[0]] - local.center[wide[0]]) > local.extents[wide[0]] ||
+                std::fabs(hit[wide[1]] - local.center[wide[1]]) > local.extents[wide[1]])
+              continue;
+            samples.push_back(serial::Json::array({screen.x, screen.y}));
+            Vec3 right, up;
+            Vec2 uv, uvRight, uvUp;
+            if (uvKnown && hitAt(screen + Vec2(1, 0), right) && hitAt(screen + Vec2(0, 1), up)) {
+              FlatShapeUv(mr.shape, hit, m, r->tileSize, uv);
+              FlatShapeUv(mr.shape, right, m, r->tileSize, uvRight);
+              FlatShapeUv(mr.shape, up, m, r->tileSize, uvUp);
+              const Vec2 dx = uvRight - uv, dy = uvUp - uv;
+              uvs.push_back(serial::Json::array({uv.x, uv.y, dx.x, dx.y, dy.x, dy.y}));
+            }
           }
       } else {
         // Inside the shape: its centre, and halfway to the edges of its two widest axes.
@@ -87,12 +111,15 @@ serial::Json DescribeScreenRegions(const RenderWorld& world, const CanvasBatcher
           }
       }
       const Vec3 centre = camera->WorldToScreenPoint(b.center);
-      renderers.push_back({{"path", r->Owner().Path()},
-                           {"color", ColorJson(r->color)},
-                           {"textured", textures.Texture(r->texture).id != 0},
-                           {"rect", RectJson(rect)},
-                           {"depth", centre.z},
-                           {"samples", std::move(samples)}});
+      serial::Json entry = {{"path", r->Owner().Path()},
+                            {"color", ColorJson(r->color)},
+                            {"textured", textured},
+                            {"rect", RectJson(rect)},
+                            {"depth", centre.z},
+                            {"samples", std::move(samples)}};
+      if (!r->texture.empty()) entry["texture"] = r->texture;
+      if (uvKnown && uvs.size() == entry["samples"].size()) entry["uvs"] = std::move(uvs);
+      renderers.push_back(std::move(entry));
     }
   }
   serial::Json& graphics = out["graphics"] = serial::Json::array();
@@ -102,8 +129,8 @@ serial::Json DescribeScreenRegions(const RenderWorld& world, const CanvasBatcher
     const auto* image = dynamic_cast<const ui::Image*>(d.graphic);
     const auto* raw = dynamic_cast<const ui::RawImage*>(d.graphic);
     const bool text = dynamic_cast<const ui::Text*>(d.graphic) != nullptr;
-    const bool textured = (image && !image->sprite.empty() && textures.Texture(image->sprite).id) ||
-                          (raw && textures.Texture(raw->texture).id);
+    const std::string& sprite = image ? image->sprite : raw ? raw->texture : NO_SPRITE;
+    const bool textured = !sprite.empty() && textures.Texture(sprite).id;
     const bool plainQuad = image && (image->type == ui::Image::Type::Simple || image->type == ui::Image::Type::Sliced ||
                                      image->FillAmount() >= 1.0f);
     // What was drawn: a text's glyphs, not its whole rect, and only inside its masks.
@@ -119,10 +146,22 @@ serial::Json DescribeScreenRegions(const RenderWorld& world, const CanvasBatcher
     if (rect.x >= rect.z || rect.y >= rect.w) continue;  // masked away
     // What the colour at a point of the rect is known from: a plain untextured quad.
     const char* kind = text ? "text" : textured ? "textured" : (image && !plainQuad) ? "partial" : "solid";
-    graphics.push_back({{"path", d.graphic->Owner().Path()},
-                        {"kind", kind},
-                        {"color", ColorJson(d.graphic->DisplayedColor())},
-                        {"rect", RectJson(rect)}});
+    serial::Json entry = {{"path", d.graphic->Owner().Path()},
+                          {"kind", kind},
+                          {"color", ColorJson(d.graphic->DisplayedColor())},
+                          {"rect", RectJson(rect)}};
+    if (!sprite.empty()) entry["sprite"] = sprite;
+    if (textured) {
+      // Its triangles on the screen with their texture coordinates: x, y, u, v a corner.
+      serial::Json triangles = serial::Json::array();
+      for (uint32_t i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i) {
+        const UiVertex& v = canvases.Vertices()[canvases.Indices()[i]];
+        const Vec2 p = d.camera ? ui::RectTransformUtility::WorldToScreenPoint(d.camera, v.position) : Vec2(v.position);
+        triangles.push_back(serial::Json::array({p.x, p.y, v.uv.x, v.uv.y}));
+      }
+      entry["triangles"] = std::move(triangles);
+    }
+    graphics.push_back(std::move(entry));
   }
   return out;
 }

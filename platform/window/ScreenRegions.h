@@ -6,7 +6,10 @@
 // screen grid whose rays meet it); every graphic of the canvases in the
 // order it was drawn, with its displayed colour and the screen rect of what it drew. Screen pixels have
 // their origin bottom-left. Whether a texture was drawn is noted, since a texture's
-// colours are not the renderer's.
+// colours are not the renderer's; what a textured thing shows can be looked up in its
+// file: a textured plane or quad gives each sample's texture coordinate and its change
+// over one pixel, a textured graphic its triangles with their texture coordinates. The
+// name of a texture or sprite is kept even when it did not load.
 #include <filesystem>
 #include <string>
 

@@ -12,6 +12,38 @@
 
 namespace platform::window {
 
+std::optional<std::filesystem::path> FindTextureFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const bool bare = name.find('/') == std::string::npos;
+  for (const std::string& path : {name, bare ? "Sprites/" + name : std::string()}) {
+    if (path.empty()) continue;
+    for (const char* ext : {"", ".png", ".bmp"})
+      if (auto file = Resources::Resolve(path, ext)) return file;
+  }
+  return std::nullopt;
+}
+
+bool ReadTextureFile(const std::filesystem::path& file, Image8& out, std::string& error) {
+  const std::string suffix = file.extension().string();
+  if (suffix != ".bmp" && suffix != ".BMP") return ReadPng(file, out, error);
+  SDL_Surface* raw = SDL_LoadBMP(file.string().c_str());
+  SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (rgba) {
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4],
+                  static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                  static_cast<size_t>(rgba->w) * 4);
+  } else {
+    error = SDL_GetError();
+  }
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(raw);
+  return rgba != nullptr;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [name, info] : _textures)
     if (info.id) glDeleteTextures(1, &info.id);
@@ -29,41 +61,13 @@ TextureInfo TextureCache::Texture(const std::string& name) {
 TextureInfo TextureCache::Load(const std::string& name) {
   Image8 image;
   std::string error;
-  bool loaded = false;
-  bool found = false;
-  for (const char* ext : {"", ".png", ".bmp"}) {
-    auto file = Resources::Resolve(name, ext);
-    if (!file) continue;
-    found = true;
-    const std::string suffix = file->extension().string();
-    if (suffix == ".bmp" || suffix == ".BMP") {
-      SDL_Surface* raw = SDL_LoadBMP(file->string().c_str());
-      SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-      if (rgba) {
-        image.width = rgba->w;
-        image.height = rgba->h;
-        image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-        for (int y = 0; y < rgba->h; ++y)
-          std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
-                      static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                      static_cast<size_t>(rgba->w) * 4);
-        loaded = true;
-      } else {
-        error = SDL_GetError();
-      }
-      SDL_FreeSurface(rgba);
-      SDL_FreeSurface(raw);
-    } else {
-      loaded = ReadPng(*file, image, error);
-    }
-    if (loaded) break;
-  }
+  const auto file = FindTextureFile(name);
   // Art not made yet is drawn flat; art that cannot be read is a broken asset.
-  if (!found) {
+  if (!file) {
     Log::Warning("texture '" + name + "': no such asset; drawn in its plain colour");
     return {};
   }
-  if (!loaded) {
+  if (!ReadTextureFile(*file, image, error)) {
     Log::Error("texture '" + name + "': " + error + "; drawn in its plain colour");
     return {};
   }
@@ -75,7 +79,7 @@ TextureInfo TextureCache::Load(const std::string& name) {
     std::memcpy(&flipped[row * (image.height - 1 - y)], &image.rgba[row * y], row);
   for (size_t i = 3; i < flipped.size() && !translucent; i += 4) translucent = flipped[i] < 255;
   TextureInfo info;
-  info.id = gl::CreateTexture(image.width, image.height, flipped.data(), true);
+  info.id = gl::CreateTexture(image.width, image.height, flipped.data(), true, true);
   info.width = image.width;
   info.height = image.height;
   info.translucent = translucent;

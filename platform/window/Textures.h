@@ -1,12 +1,23 @@
 #pragma once
 // Textures by name, for the renderers: what a renderer's texture, a sprite or an image
 // names is looked up as an asset ("Sprites/Apple" -> assets/Sprites/Apple.png, or .bmp,
-// or the file itself). A name that loads nothing is logged once and draws untextured.
+// or the file itself); a name without a folder is looked for in "Sprites/" too
+// ("coin" -> assets/Sprites/coin.png). A name that loads nothing is logged once and
+// draws untextured.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "platform/window/Png.h"
+
 namespace platform::window {
+
+// The file a texture name loads from under the assets root, or none.
+std::optional<std::filesystem::path> FindTextureFile(const std::string& name);
+// Reads a texture file (PNG, or BMP by its extension); false with error set.
+bool ReadTextureFile(const std::filesystem::path& file, Image8& out, std::string& error);
 
 struct TextureInfo {
   uint32_t id = 0;  // 0: none, draw the plain colour

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 
 #include "framework/services/ads/VideoAdSystem.h"
 #include "game/GameComponents.h"
@@ -58,6 +59,29 @@ TEST_F(LevelFlowTest, NewPlayerBootsInTheMenuWithOneShellAcrossMenuLoads) {
   Step(2);
   EXPECT_EQ(engine.FindObjectsOfType<GameSystem>().size(), 1u);
   EXPECT_EQ(Record().Coins, 77);
+}
+
+TEST_F(LevelFlowTest, ChangesNotYetSavedAreSavedWhenASceneOrTheAppIsLeft) {
+  BootMenu();
+  PlayerRecordService* records = PlayerRecordService::Instance();
+  ASSERT_EQ(records, &Shell().RecordService());
+  auto stored = [&] {
+    PlayerModel saved;
+    saved.Load();
+    return saved;
+  };
+  const int coins = Record().Coins;
+  records->Credit(5, "test");
+  EXPECT_TRUE(records->Dirty());
+  EXPECT_EQ(stored().Coins, coins) << "a change alone is not a save point";
+  engine.LoadScene("Snake - Menu");
+  Step();
+  EXPECT_EQ(stored().Coins, coins + 5);
+  EXPECT_FALSE(records->Dirty());
+
+  records->Change<UpgradesSection>("test", [](UpgradesSection& u) { u.InitialPower = 4; });
+  engine.SendApplicationQuit();
+  EXPECT_EQ(stored().InitialPower, 4);
 }
 
 TEST_F(LevelFlowTest, LevelOneIsBuiltAndItsStartSequenceReleasesThePlayer) {
@@ -206,6 +230,30 @@ TEST_F(LevelFlowTest, AMissingLevelIsReportedAndLeadsBackToTheMenu) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "no level template at 'Snake - Levels/42'"));
   ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
   ASSERT_TRUE(RunUntil([&] { return !LoadingScreen::Instance()->IsShown(); }, 2));
+}
+
+// A part of the level whose every frame fails.
+class BrokenEveryFrame : public platform::Component {
+ protected:
+  void OnFrame() override { throw std::logic_error("broken on purpose"); }
+};
+
+TEST_F(LevelFlowTest, AComponentThatThrowsInItsFrameIsSwitchedOffAndTheLevelPlaysOn) {
+  BootMenu();
+  PlayToRunning();
+  IPlayerController* player = Run()->Player();
+  ASSERT_NE(player, nullptr);
+  BrokenEveryFrame& broken = player->Transform()->Owner().AddComponent<BrokenEveryFrame>();
+  platform::testing::LogCapture log;
+  Step();
+  EXPECT_FALSE(broken.Enabled());
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, std::string(platform::Engine::HOOK_FAILURE) + " in OnFrame"))
+      << log.Dump();
+  const float timeLeft = TimeCounter::Instance()->CurrentTime;
+  StepSeconds(1);
+  EXPECT_TRUE(LevelRunning());
+  EXPECT_NEAR(TimeCounter::Instance()->CurrentTime, timeLeft - 1, 0.05f) << "the countdown runs on";
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << log.Dump();
 }
 
 TEST_F(LevelFlowTest, ALevelWithoutAPlayerMarkerIsReportedAndLeavesNoLevel) {

@@ -149,6 +149,15 @@ TEST_F(MainMenuTest, LeavingTheMenuCreditsCoinsStillInFlight) {
   EXPECT_GE(Record().Coins, 100);
   EXPECT_EQ(Record().Coins % 50, 0);
   EXPECT_EQ(Saved().Coins, Record().Coins);
+  // Each coin once: what was credited is no longer pending, and the next visit flies only
+  // what never took off.
+  const int creditedOnLeaving = Record().Coins;
+  EXPECT_EQ(Record().PendingCoins, 500 - creditedOnLeaving);
+  ASSERT_TRUE(RunUntil([&] { return PlayShown(); }, 10));
+  StepSeconds(1.5f);
+  EXPECT_EQ(Record().Coins, 500);
+  EXPECT_EQ(Record().PendingCoins, 0);
+  EXPECT_EQ(Saved().Coins, 500);
 }
 
 TEST_F(MainMenuTest, UpgradesCostAndApplyAsThePricesSay) {
