@@ -42,9 +42,12 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_in
 
 Component* ComponentRegistry::FindOn(const SceneObject& object, std::string_view typeName) {
   const Entry* e = Find(typeName);
-  if (!e) return nullptr;
+  return e ? FindOn(object, *e) : nullptr;
+}
+
+Component* ComponentRegistry::FindOn(const SceneObject& object, const Entry& type) {
   for (auto& c : object.Components())
-    if (e->isInstance(*c)) return c.get();
+    if (type.isInstance(*c)) return c.get();
   return nullptr;
 }
 

@@ -26,7 +26,9 @@ bool AudioSource::CanPlay(const char* operation) const {
 
 void AudioSource::Record(const AudioClip& sound, float volumeScale, bool oneShot) {
   Engine& engine = Owner().GetEngine();
-  AudioPlay play;
+  AudioLog& log = engine.Module<AudioLog>();
+  // Filled in place: every field, since the entry may be an old one reused.
+  AudioPlay& play = log.NextPlay();
   play.clip = sound.name;
   play.source = Owner().Name();
   play.volume = mute ? 0.0f : volume * volumeScale;
@@ -34,13 +36,14 @@ void AudioSource::Record(const AudioClip& sound, float volumeScale, bool oneShot
   play.oneShot = oneShot;
   play.loop = !oneShot && loop;
   play.group = outputGroup;
+  play.groupDb = 0;
   if (!outputGroup.empty()) {
     AudioMixer& mixer = engine.Module<AudioMixer>();
     if (!mixer.HasGroup(outputGroup))
       Log::Warning("audio source on '" + Owner().Name() + "': unknown mixer group '" + outputGroup + "'");
     play.groupDb = mixer.GroupVolumeDb(outputGroup);
   }
-  engine.Module<AudioLog>().RecordPlay(*this, std::move(play));
+  log.Played(*this);
 }
 
 void AudioSource::Play() {
