@@ -398,8 +398,10 @@ void Engine::DisableComponent(Component& c) {
 
 void Engine::DeactivateTree(SceneObject& object) {
   if (!object._activeInHierarchy) return;
-  // Flags first so every hook sees the new state, then the hooks, parent first.
-  std::vector<SceneObject*> changed;
+  // Flags first so every hook sees the new state, then the hooks, parent first. The
+  // objects go on a list kept for its capacity; a hook that deactivates another tree
+  // adds its own objects after these and takes them off again.
+  const size_t begin = _deactivating.size();
   struct Walk {
     static void Run(SceneObject& o, std::vector<SceneObject*>& out) {
       if (!o._activeInHierarchy) return;
@@ -408,11 +410,14 @@ void Engine::DeactivateTree(SceneObject& object) {
       for (auto& c : o._children) Run(*c, out);
     }
   };
-  Walk::Run(object, changed);
-  for (SceneObject* o : changed) {
+  Walk::Run(object, _deactivating);
+  const size_t end = _deactivating.size();
+  for (size_t k = begin; k < end; ++k) {
+    SceneObject* o = _deactivating[k];
     StopRoutinesOfObject(*o);
     for (size_t i = 0; i < o->_components.size(); ++i) DisableComponent(*o->_components[i]);
   }
+  _deactivating.resize(begin);
 }
 
 void Engine::DestroyComponentHooks(SceneObject& object) {

@@ -277,6 +277,7 @@ class Engine {
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
 
+  std::vector<SceneObject*> _deactivating;  // DeactivateTree's objects, nested calls after
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;

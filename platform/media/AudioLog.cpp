@@ -11,31 +11,43 @@ size_t AudioLog::Count(std::string_view clip) const {
   return n;
 }
 
+namespace {
+// Names up to this long are copied into an entry without allocating.
+constexpr size_t NAME_ROOM = 48;
+}  // namespace
+
 void AudioLog::SetCapacity(size_t capacity) {
-  // Oldest first again, the newest kept.
-  std::rotate(_ring.begin(), _ring.begin() + static_cast<std::ptrdiff_t>(_first), _ring.end());
+  // The newest entries, oldest first, in a ring of the new size.
+  const size_t kept = std::min(_count, capacity);
+  std::vector<AudioPlay> ring;
+  ring.reserve(kept);
+  for (size_t i = _count - kept; i < _count; ++i) ring.push_back(At(i));
+  _ring = std::move(ring);
   _first = 0;
-  if (_count > capacity) {
-    std::rotate(_ring.begin(), _ring.begin() + static_cast<std::ptrdiff_t>(_count - capacity), _ring.begin() + static_cast<std::ptrdiff_t>(_count));
-    _count = capacity;
-  }
-  if (_ring.size() > capacity) _ring.resize(capacity);
+  _count = kept;
   _capacity = capacity;
+  if (_count > 0) MakeRing();
+}
+
+void AudioLog::MakeRing() {
+  const size_t made = _ring.size();
+  _ring.resize(_capacity);
+  for (size_t i = made; i < _ring.size(); ++i) {
+    _ring[i].clip.reserve(NAME_ROOM);
+    _ring[i].source.reserve(NAME_ROOM);
+  }
 }
 
 AudioPlay& AudioLog::NextPlay() {
   AudioPlay* play = &_unlogged;
   if (_capacity > 0) {
+    if (_ring.size() != _capacity) MakeRing();
     if (_count < _capacity) {
-      // _first is 0 here: the ring only turns once full.
-      if (_count == _ring.size()) {
-        if (_ring.capacity() < _capacity) _ring.reserve(_capacity);
-        _ring.emplace_back();
-      }
-      play = &_ring[_count++];
+      play = &_ring[(_first + _count) % _capacity];
+      ++_count;
     } else {
       play = &_ring[_first];
-      _first = _first + 1 == _ring.size() ? 0 : _first + 1;
+      _first = _first + 1 == _capacity ? 0 : _first + 1;
     }
   }
   const TimeState& t = _engine->GetTimeState();

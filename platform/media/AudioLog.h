@@ -90,9 +90,11 @@ class AudioLog : public IEngineModule {
     const size_t slot = _first + i;
     return _ring[slot < _ring.size() ? slot : slot - _ring.size()];
   }
+  // Makes every entry of the ring at once, its names with room, at the first play.
+  void MakeRing();
 
   Engine* _engine;
-  // While not full, the oldest entry is at 0; once full, at _first.
+  // Empty until the first play, then the capacity's entries; the oldest is at _first.
   std::vector<AudioPlay> _ring;
   size_t _first = 0;
   size_t _count = 0;

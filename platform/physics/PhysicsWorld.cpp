@@ -889,6 +889,8 @@ void PhysicsWorld::Register(Collider& c) {
   Impl& m = *_impl;
   if (!c._proxy) {
     c._proxy.reset(new ColliderProxy);
+    // Room for the report targets of most objects, so that reports allocate nothing.
+    c._proxy->targets.reserve(16);
     c._proxy->collider = &c;
     c._proxy->owner = &c.Owner();
     c._proxy->object.setUserPointer(c._proxy.get());
