@@ -276,8 +276,11 @@ class Engine {
   std::vector<Ref<Component>> _pendingStarts;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
+  std::vector<Ref<SceneObject>> _destroyingObjects;  // being destroyed by ProcessDestroys
+  std::vector<Ref<Component>> _destroyingComponents;
 
   std::vector<SceneObject*> _deactivating;  // DeactivateTree's objects, nested calls after
+  std::vector<Ref<SceneObject>> _creating;  // RunCreation's snapshots of children, the same way
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;

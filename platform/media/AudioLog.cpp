@@ -35,6 +35,7 @@ void AudioLog::MakeRing() {
   for (size_t i = made; i < _ring.size(); ++i) {
     _ring[i].clip.reserve(NAME_ROOM);
     _ring[i].source.reserve(NAME_ROOM);
+    _ring[i].group.reserve(NAME_ROOM);
   }
 }
 

@@ -12,7 +12,14 @@ namespace platform {
 
 AudioSource::~AudioSource() = default;
 
+// Room for overlapping one-shots from the start, so playing them allocates nothing.
+AudioSource::AudioSource() { _oneShots.reserve(32); }
+
 void AudioSource::OnEnabled() {
+  // The modules a play needs exist before the first one, which then allocates nothing.
+  Engine& engine = Owner().GetEngine();
+  engine.Module<MediaModule>();
+  engine.Module<AudioLog>();
   if (playOnAwake && clip) Play();
 }
 
