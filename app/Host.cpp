@@ -15,8 +15,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
+#include "platform/text/Localization.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
 #include "platform/window/WindowHost.h"
@@ -124,6 +126,8 @@ int RunHost(const HostOptions& options) {
   }
 
   UseAssetScenes(engine);
+  // The texts the screens show, by key and sheet, before any screen asks for one.
+  Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
   engine.LoadScene(options.scene);
   if (!engine.GetScene(options.scene)) {
     std::fprintf(stderr, "snake: scene '%s' could not be loaded\n", options.scene.c_str());

@@ -11,6 +11,8 @@
 
 #include "app/Content.h"
 #include "app/HostOptions.h"
+#include "framework/kernel/boot/SplashScreen.h"
+#include "framework/kernel/ui/TextLocalize.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -23,9 +25,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/system/Preferences.h"
+#include "platform/text/Localization.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/window/Png.h"
 #include "platform/window/ScreenRegions.h"
 #include "platform/window/ScreenshotCheck.h"
 #include "platform/window/WindowHost.h"
@@ -39,6 +44,7 @@ class WindowPlayTest : public platform::testing::EngineTest {
   void SetUp() override {
     if (!window::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
     Resources::SetRoot(SNAKE_TEST_ASSETS);
+    Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
     Preferences::SetCurrent(std::make_shared<MemoryPreferences>());
     window::WindowSettings settings;
     settings.vsync = false;
@@ -98,11 +104,45 @@ class WindowPlayTest : public platform::testing::EngineTest {
     Frame();
   }
   bool InScene(const char* name) { return engine.ActiveScene() && engine.ActiveScene()->Name() == name; }
+  // The start-up's splash covers the screen and takes the touches until it has gone.
+  bool SplashGone() { return engine.FindObjectOfType<framework::SplashScreen>() == nullptr; }
   static game::GameplaySystem* Run() { return game::GameplaySystem::Instance(); }
   static Vec3 Head() { return Run()->Player()->Transform()->Position(); }
 
   window::WindowHost host{engine};
 };
+
+// The last frame and what it drew where; with SNAKE_KEEP_SCREENSHOT=FILE the picture is
+// kept beside FILE as FILE-name.png.
+serial::Json ShotWithRegions(window::WindowHost& host, Engine& engine, const std::string& name, window::Image8& frame) {
+  host.Capture(frame);
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT"); keep && *keep) {
+    std::string error;
+    const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-" + name + ".png";
+    EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
+  }
+  return window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(), host.Renderer().Textures(),
+                                       frame.width, frame.height);
+}
+
+// The drawn graphic whose path ends with `path`, or null.
+const serial::Json* Drawn(const serial::Json& regions, const std::string& path) {
+  for (const serial::Json& g : regions["graphics"])
+    if (g["path"].get<std::string>().ends_with(path) && g["color"][3].get<float>() > 0.5f) return &g;
+  return nullptr;
+}
+
+// How many pixels of a rect ([x0, y0, x1, y1], origin bottom-left) are far from `c`.
+int PixelsUnlike(const window::Image8& image, const serial::Json& rect, Color c) {
+  int unlike = 0;
+  for (int y = rect[1].get<int>() + 2; y < rect[3].get<int>() - 2; ++y)
+    for (int x = rect[0].get<int>() + 2; x < rect[2].get<int>() - 2; ++x) {
+      const uint8_t* p = image.Pixel(x, image.height - 1 - y);
+      const float d = std::abs(p[0] / 255.0f - c.r) + std::abs(p[1] / 255.0f - c.g) + std::abs(p[2] / 255.0f - c.b);
+      unlike += d > 0.3f;
+    }
+  return unlike;
+}
 
 bool Running() {
   return game::GameplaySystem::Instance() &&
@@ -112,7 +152,7 @@ bool Running() {
 // A new player's menu goes straight into level 1 (there is nothing to choose yet).
 TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
   engine.LoadScene("Snake - Menu");
-  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
+  ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running() && SplashGone(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 1);
   const int remaining = Run()->Objectives().at(0).Remaining();
 
@@ -147,13 +187,73 @@ TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
 TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
   Preferences::Current().SetString("user_data", R"({"CurrentLevel": 2})");
   engine.LoadScene("Snake - Menu");
-  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/PlayContainer/Play") != nullptr; }, 10))
-      << "the play button shows once the menu has arrived";
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/PlayContainer/Play") != nullptr && SplashGone(); }, 10))
+      << "the play button shows once the menu has arrived and the splash has gone";
   const Vec2 play = ScreenCentreOf("Menu/Canvas/PlayContainer/Play");
   Mouse(SDL_MOUSEBUTTONDOWN, play);
   Mouse(SDL_MOUSEBUTTONUP, play);
   ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
+}
+
+// The start-up's splash, once its show has played: the tip from the localisation tables
+// and the full progress bar are on the screen.
+TEST_F(WindowPlayTest, TheSplashShowsATipAndTheProgressBarDuringStartUp) {
+  engine.LoadScene("Snake - Menu");
+  framework::SplashScreen* splash = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    splash = engine.FindObjectOfType<framework::SplashScreen>();
+    return splash && splash->IsVisible();
+  }, 5)) << "the splash shows at start";
+  const std::string tip = Localization::Shared().GetText(splash->TipKey(), "UI");
+  EXPECT_EQ(splash->tipLabel->GetText(), tip);
+  EXPECT_NE(tip, splash->TipKey());
+  EXPECT_FLOAT_EQ(splash->Progress(), 1);
+
+  window::Image8 image;
+  const serial::Json regions = ShotWithRegions(host, engine, "splash", image);
+  const serial::Json* label = Drawn(regions, "Splash/SafeArea/Tip/TipLabel");
+  const serial::Json* track = Drawn(regions, "Splash/SafeArea/ProgressBar/Background");
+  const serial::Json* fill = Drawn(regions, "Splash/SafeArea/ProgressBar/FillArea/Fill");
+  ASSERT_TRUE(label && track && fill) << regions.dump();
+  EXPECT_EQ((*label)["kind"], "text");
+  // The tip's glyphs stand out of its panel; the bar is drawn, filled to its end.
+  EXPECT_GT(PixelsUnlike(image, (*label)["rect"], Color(0.15f, 0.19f, 0.31f, 1)), 50);
+  const auto& f = (*fill)["rect"];
+  const auto& t = (*track)["rect"];
+  EXPECT_GT(f[2].get<float>() - f[0].get<float>(), 0.9f * (t[2].get<float>() - t[0].get<float>()));
+  window::ScreenshotCheck check(image, regions);
+  ASSERT_TRUE(check.Valid()) << check.Report();
+  EXPECT_TRUE(check.Graphics("Splash/SafeArea/ProgressBar")) << check.Report();
+}
+
+// The level's HUD shows its words from the localisation tables: the start title on the
+// screen, and every localised label of the level (its end panels too) with its key's text.
+TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] {
+    SceneObject* title = engine.Find("HUD/StartTitle");
+    return InScene("Snake - LevelRunner") && SplashGone() && title && title->ActiveInHierarchy();
+  }, 20)) << "the level's start title shows";
+  Frame();
+  window::Image8 image;
+  const serial::Json regions = ShotWithRegions(host, engine, "level-hud", image);
+  const std::string go = Localization::Shared().GetText("UI_GO", "UI");
+  EXPECT_EQ(engine.Find("HUD/StartTitle")->GetComponent<ui::Text>()->GetText(), go);
+  const serial::Json* title = Drawn(regions, "HUD/StartTitle");
+  ASSERT_NE(title, nullptr) << regions.dump();
+  EXPECT_EQ((*title)["kind"], "text");
+  EXPECT_GT(PixelsUnlike(image, (*title)["rect"], Color(0.3f, 0.55f, 0.25f, 1)), 50) << "its glyphs are drawn";
+
+  std::vector<framework::Game::UI::TextLocalize*> labels = engine.FindObjectsOfType<framework::Game::UI::TextLocalize>(true);
+  EXPECT_GE(labels.size(), 13u);
+  for (framework::Game::UI::TextLocalize* label : labels) {
+    if (label->Owner().Path().rfind("HUD/", 0) != 0) continue;
+    label->Localize();  // the inactive panels have not started yet
+    EXPECT_EQ(label->Owner().GetComponent<ui::Text>()->GetText(), Localization::Shared().GetText(label->key, "UI"))
+        << label->Owner().Path();
+    EXPECT_TRUE(Localization::Shared().HasText(label->key, "UI")) << label->key;
+  }
 }
 
 // The committed route wins level 1, and the win panel shows its art: each of its images as
@@ -173,7 +273,7 @@ TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
   host.Capture(frame);
   const serial::Json regions = window::DescribeScreenRegions(RenderWorld::Of(engine), host.Renderer().Canvases(),
                                                              host.Renderer().Textures(), frame.width, frame.height);
-  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT")) {
+  if (const char* keep = std::getenv("SNAKE_KEEP_SCREENSHOT"); keep && *keep) {
     const std::string file = std::string(keep).substr(0, std::string(keep).rfind('.')) + "-win.png";
     EXPECT_TRUE(window::WritePng(file, frame, error)) << error;
   }

@@ -5,6 +5,10 @@ if(SNAKE_WERROR)
   list(APPEND SNAKE_WARNINGS -Werror)
 endif()
 
+# Compressed debug sections: a build tree is a third of its size, backtraces unchanged.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 if(SNAKE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "framework/kernel/ui/KernelUiComponents.h"
 #include "game/gameplay/boosters/BoosterComponents.h"
 #include "game/gameplay/bridge/CoreService.h"
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
@@ -36,6 +37,8 @@ void RegisterGameComponents() {
   RegisterPurchasesComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
+  // The framework's screen components the game's scenes use: localised labels, the input filter.
+  framework::RegisterKernelUiComponents();
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ make pkg-config
   libglm-dev nlohmann-json3-dev libssl-dev zlib1g-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libmcrypt-dev libbullet-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libmcrypt-dev libbullet-dev libarchive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core
   xvfb xauth python3-pil

@@ -21,7 +21,9 @@ void CallUserController::Send(const char* command, const Failed& failed, const s
   } else {
     platform::Log::Warning(std::string("#Server# ") + command + " not sent: this build has no connection to the game server");
   }
-  if (failed) failed(RESULT_NOT_SENT, ErrorCodes::ProxyError);
+  // Nothing reached a server, so there is no server error code: the start-up shows no
+  // login-error popup for a build that plays offline.
+  if (failed) failed(RESULT_NOT_SENT, ErrorCodes::None);
 }
 
 }  // namespace framework

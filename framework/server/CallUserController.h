@@ -32,7 +32,7 @@ class ICallUserController {
 };
 
 // First cut: the platform has no web requests yet, so both calls fail at once with
-// RESULT_NOT_SENT and ErrorCodes::ProxyError, and say why in the log.
+// RESULT_NOT_SENT and ErrorCodes::None (no server answered), and say why in the log.
 class CallUserController : public ICallUserController {
  public:
   using Interfaces = std::tuple<ICallUserController>;

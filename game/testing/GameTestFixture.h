@@ -1,6 +1,7 @@
 #pragma once
-// Test fixture of the game: an engine on a fixed clock with the real assets, the game's
-// components registered, fresh preferences, and helpers to reach the shell and the level.
+// Test fixture of the game: an engine on a fixed clock with the real assets and their
+// localisation tables, the game's components registered, fresh preferences, and helpers
+// to reach the shell and the level.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/text/Localization.h"
 
 namespace game::testing {
 
@@ -21,6 +23,7 @@ class GameTest : public platform::testing::EngineTest {
  protected:
   void SetUp() override {
     platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+    platform::Localization::Shared().LoadFromDirectory(platform::Resources::Root() / "Localization");
     platform::Preferences::SetCurrent(prefs);
     platform::RegisterRenderComponents();
     RegisterGameComponents();

@@ -2,10 +2,12 @@
 // Screen facts set by the host (the window, or a headless default of a portrait phone);
 // tests may set them freely.
 #include "platform/core/Math.h"
+#include "platform/serial/EnumNames.h"
 
 namespace platform {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+PLATFORM_SERIAL_ENUM_NAMES(ScreenOrientation, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight)
 
 class Screen {
  public:

@@ -33,6 +33,8 @@ struct Facts {
   std::mutex deviceIdMutex;
   std::optional<std::string> deviceId;
 
+  Application::UrlOpener urlOpener;
+
   std::atomic<bool> focused{true};
   std::atomic<bool> paused{false};
   std::atomic<bool> quitRequested{false};
@@ -267,6 +269,27 @@ void Application::SetPaused(bool paused) { State().paused.store(paused); }
 void Application::Quit() { State().quitRequested.store(true); }
 bool Application::QuitRequested() { return State().quitRequested.load(); }
 
+bool Application::OpenURL(const std::string& url) {
+  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+    Log::Warning("Application: not opening '" + url + "': only http and https addresses are opened");
+    return false;
+  }
+  UrlOpener opener;
+  {
+    std::lock_guard lock(State().mutex);
+    opener = State().urlOpener;
+  }
+  if (opener) opener(url);
+  else Log::Info("Application: open " + url);
+  return true;
+}
+
+void Application::SetUrlOpener(UrlOpener opener) {
+  std::lock_guard lock(State().mutex);
+  State().urlOpener = std::move(opener);
+}
+
 void Application::ResetToDefaults() {
   {
     std::lock_guard lock(State().mutex);
@@ -278,6 +301,7 @@ void Application::ResetToDefaults() {
     s.operatingSystem.reset();
     s.dataPath.clear();
     s.dataPathCreated = false;
+    s.urlOpener = nullptr;
   }
   {
     std::lock_guard lock(State().deviceIdMutex);

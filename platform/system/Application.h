@@ -3,6 +3,7 @@
 // host keeps. Each fact has a plain default and can be set by the host or a test.
 // Safe to read from any thread.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,13 @@ class Application {
   static void SetFocused(bool focused);
   static bool IsPaused();
   static void SetPaused(bool paused);
+
+  // Hands an http or https address to the host's opener (the browser or the store page;
+  // the window host sets one); without an opener it is only logged. Any other address
+  // is refused with a warning. True when it was handed on or logged.
+  using UrlOpener = std::function<void(const std::string& url)>;
+  static bool OpenURL(const std::string& url);
+  static void SetUrlOpener(UrlOpener opener);
 
   // Asks the frame loop to stop after the current frame.
   static void Quit();

@@ -34,6 +34,18 @@ class ApplicationTest : public ::testing::Test {
   testing::TempFolder _folder;
 };
 
+TEST_F(ApplicationTest, OnlyWebAddressesReachTheUrlOpener) {
+  std::vector<std::string> opened;
+  testing::LogCapture log;
+  EXPECT_TRUE(Application::OpenURL("https://store.example/app")) << "logged without an opener";
+  Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  EXPECT_TRUE(Application::OpenURL("http://store.example/app?id=1"));
+  for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x", "store.example"})
+    EXPECT_FALSE(Application::OpenURL(refused)) << refused;
+  EXPECT_EQ(opened, std::vector<std::string>{"http://store.example/app?id=1"});
+  EXPECT_EQ(log.Count(LogLevel::Warning), 5u);
+}
+
 TEST(LanguageFromLocale, TakesTheLanguagePart) {
   struct Case {
     const char* locale;

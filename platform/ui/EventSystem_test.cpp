@@ -289,6 +289,36 @@ TEST_F(DragTest, AReplacementInputModuleGatesPressesClicksAndDrags) {
   EXPECT_THAT(module.resolved, ElementsAre("button refused", "other clicked target"));
 }
 
+// Lets every release through but refuses the click that would follow.
+class ReleaseOnlyModule : public PointerInputModule {
+ public:
+  std::vector<std::string> resolved;
+  bool sawReleaseOnly = false;
+
+ protected:
+  GateResult GatePointer(SceneObject&, Gate gate, const PointerEventData&) override {
+    GateResult r;
+    if (gate == Gate::Release) r.mayClick = false;
+    return r;
+  }
+  void OnClickResolved(SceneObject& receiver, bool delivered, bool, const PointerEventData& data) override {
+    resolved.push_back(receiver.Name() + (delivered ? " clicked" : " refused"));
+    sawReleaseOnly = data.releaseOnly;
+  }
+};
+
+TEST_F(DragTest, AReleaseLetThroughWithoutItsClickEndsThePressAndClicksNothing) {
+  es.Owner().GetComponent<PointerInputModule>()->SetEnabled(false);
+  auto& module = es.Owner().AddComponent<ReleaseOnlyModule>();
+  Tap({200, 550});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(button->IsPointerDown());
+  EXPECT_THAT(journal, ::testing::Contains("button.Up"));
+  EXPECT_THAT(module.resolved, ElementsAre("button refused"));
+  EXPECT_TRUE(module.sawReleaseOnly);
+  EXPECT_FALSE(module.GetPointerData(0)->releaseOnly) << "only during the release";
+}
+
 TEST_F(EventTest, BackKeyRaisesOnBackInThatFrame) {
   int backs = 0;
   es.onBack.AddListener([&] { ++backs; });

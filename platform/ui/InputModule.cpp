@@ -181,13 +181,19 @@ void PointerInputModule::Drag(EventSystem& es, PointerEventData& data) {
 
 void PointerInputModule::Release(PointerEventData& data) {
   SceneObject* over = data.pointerCurrentRaycast.Object();
+  data.releaseOnly = false;
   if (SceneObject* pressed = data.pointerPress.Get()) {
-    if (GatePointer(*pressed, Gate::Release, data).allowed)
+    const GateResult gate = GatePointer(*pressed, Gate::Release, data);
+    if (gate.allowed) {
+      data.releaseOnly = !gate.mayClick;
       ExecuteEvents::Execute<IPointerUpHandler>(pressed, data, &IPointerUpHandler::OnPointerUp);
+    }
   }
   SceneObject* pressed = data.pointerPress.Get();
   SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-  if (pressed && pressed == clickHandler && data.eligibleForClick) {
+  if (pressed && pressed == clickHandler && data.eligibleForClick && data.releaseOnly) {
+    OnClickResolved(*pressed, false, false, data);
+  } else if (pressed && pressed == clickHandler && data.eligibleForClick) {
     const GateResult gate = GatePointer(*pressed, Gate::Click, data);
     if (gate.allowed) ExecuteEvents::Execute<IPointerClickHandler>(pressed, data, &IPointerClickHandler::OnPointerClick);
     OnClickResolved(*pressed, gate.allowed, gate.allowed && gate.isTarget, data);
@@ -203,6 +209,7 @@ void PointerInputModule::Release(PointerEventData& data) {
     ExecuteEvents::Execute<IEndDragHandler>(dragTarget, data, &IEndDragHandler::OnEndDrag);
   data.dragging = false;
   data.pointerDrag.Reset();
+  data.releaseOnly = false;
 }
 
 void PointerInputModule::EnterExit(PointerEventData& data, SceneObject* newEnter) {

@@ -18,8 +18,9 @@
 //
 // Derived modules can gate receivers: GatePointer is asked before PointerDown (Press),
 // PointerUp (Release), PointerClick (Click), before an object becomes the drag target
-// (Drag) and before Drop; a refused press still records its receiver as pressed. Each
-// click decision is reported to OnClickResolved.
+// (Drag) and before Drop; a refused press still records its receiver as pressed. A
+// release let through with mayClick false reaches the receiver with releaseOnly set and
+// ends without a click. Each click decision is reported to OnClickResolved.
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ class PointerInputModule : public BaseInputModule {
   struct GateResult {
     bool allowed = true;
     bool isTarget = true;  // for a filter's own bookkeeping (reported with clicks)
+    bool mayClick = true;  // Release: a click may still follow
   };
 
   void Process(EventSystem& eventSystem) override;

@@ -27,6 +27,9 @@ class PointerEventData {
   float clickTime = 0;    // unscaled time of the last press
   int clickCount = 0;     // presses on the same receiver, each within CLICK_INTERVAL of the last
   bool eligibleForClick = false;
+  // During a release: the input module let the release through but refused the click
+  // that could follow (an input filter changed while the pointer was held).
+  bool releaseOnly = false;
   bool dragging = false;
   bool useDragThreshold = true;  // a handler of the drag's initialisation may turn it off
   bool used = false;             // set by Use(); cleared before each event

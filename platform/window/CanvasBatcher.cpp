@@ -161,16 +161,18 @@ void CanvasBatcher::Quad(const Mat4& m, Rect r, Vec4 uv, uint32_t color, const V
 }
 
 void CanvasBatcher::Sliced(const Mat4& m, Rect r, const Vec4& drawn, const Vec4& border, Vec2 spriteSize,
-                           uint32_t color, const Vec4& clip) {
+                           const Vec4& uv, uint32_t color, const Vec4& clip) {
   if (spriteSize.x <= 0 || spriteSize.y <= 0) {
-    Quad(m, r, {0, 0, 1, 1}, color, clip);
+    Quad(m, r, uv, color, clip);
     return;
   }
-  // Columns and rows of the nine cells, on the rect and on the sprite.
+  // Columns and rows of the nine cells, on the rect and on the sprite (a part of its
+  // texture when it is an atlas sprite).
   const float xs[4] = {r.x, r.x + drawn.x, r.x + r.width - drawn.z, r.x + r.width};
   const float ys[4] = {r.y, r.y + drawn.y, r.y + r.height - drawn.w, r.y + r.height};
-  const float us[4] = {0, border.x / spriteSize.x, 1 - border.z / spriteSize.x, 1};
-  const float vs[4] = {0, border.y / spriteSize.y, 1 - border.w / spriteSize.y, 1};
+  const float du = uv.z - uv.x, dv = uv.w - uv.y;
+  const float us[4] = {uv.x, uv.x + du * border.x / spriteSize.x, uv.z - du * border.z / spriteSize.x, uv.z};
+  const float vs[4] = {uv.y, uv.y + dv * border.y / spriteSize.y, uv.w - dv * border.w / spriteSize.y, uv.w};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       Quad(m, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
@@ -183,7 +185,7 @@ void CanvasBatcher::EmitImage(const ui::Image& image, const Context& c) {
   const Color color = image.DisplayedColor();
   if (color.a <= 0) return;
   const TextureInfo texture = image.sprite.empty() ? TextureInfo{} : _textures->Texture(image.sprite);
-  const Vec4 uv = texture.id ? Vec4(0, 0, 1, 1) : Vec4(_glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0,
+  const Vec4 uv = texture.id ? texture.uv : Vec4(_glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0,
                                                        _glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0);
   const Mat4& m = rt->LocalToWorld();
   Rect r = image.DrawnRect();
@@ -192,7 +194,7 @@ void CanvasBatcher::EmitImage(const ui::Image& image, const Context& c) {
   const float fill = image.FillAmount();
   if (image.type == ui::Image::Type::Sliced && texture.id) {
     const Vec2 size = texture.width > 0 && texture.height > 0 ? Vec2(texture.width, texture.height) : image.spriteSize;
-    Sliced(m, rt->rect(), image.DrawnBorder(), image.border, size, packed, c.clip);
+    Sliced(m, rt->rect(), image.DrawnBorder(), image.border, size, uv, packed, c.clip);
   } else if (image.type != ui::Image::Type::Filled || fill >= 1.0f) {
     Quad(m, r, uv, packed, c.clip);
   } else if (fill > 0) {
@@ -297,8 +299,11 @@ void CanvasBatcher::EmitRawImage(const ui::RawImage& image, const Context& c) {
   const Color color = image.DisplayedColor();
   if (color.a <= 0) return;
   const TextureInfo texture = _textures->Texture(image.texture);
+  // The image's uv rect inside the sprite's part of the texture.
   const Rect& u = image.uvRect;
-  const Vec4 uv = texture.id ? Vec4(u.x, u.y, u.x + u.width, u.y + u.height)
+  const Vec4& t = texture.uv;
+  const float tw = t.z - t.x, th = t.w - t.y;
+  const Vec4 uv = texture.id ? Vec4(t.x + u.x * tw, t.y + u.y * th, t.x + (u.x + u.width) * tw, t.y + (u.y + u.height) * th)
                              : Vec4(_glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0,
                                     _glyphs ? _glyphs->WhiteU() : 0, _glyphs ? _glyphs->WhiteV() : 0);
   BeginItem(c, texture.id ? texture.id : _atlasTexture, image);

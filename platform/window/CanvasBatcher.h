@@ -94,9 +94,9 @@ class CanvasBatcher {
   // Quad of a local rect with a uv rect, under the graphic's transform.
   void Quad(const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
   // Nine quads: the border (drawn: its size on the rect; border: on the sprite, in pixels
-  // of a sprite of spriteSize) kept, the middle stretched.
-  void Sliced(const Mat4& m, Rect local, const Vec4& drawn, const Vec4& border, Vec2 spriteSize, uint32_t color,
-              const Vec4& clip);
+  // of a sprite of spriteSize at uv in its texture) kept, the middle stretched.
+  void Sliced(const Mat4& m, Rect local, const Vec4& drawn, const Vec4& border, Vec2 spriteSize, const Vec4& uv,
+              uint32_t color, const Vec4& clip);
   void RadialFill(const ui::Image& image, const Mat4& m, Rect local, Vec4 uv, uint32_t color, const Vec4& clip);
   void BeginItem(const Context& c, uint32_t texture, const ui::Graphic& graphic);
   void EndItem();

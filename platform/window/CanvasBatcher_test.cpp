@@ -15,11 +15,14 @@
 namespace platform::window {
 namespace {
 
-constexpr uint32_t ATLAS = 1, APPLE = 7;
+constexpr uint32_t ATLAS = 1, APPLE = 7, ICONS = 9;
 
 struct FakeTextures : ITextureSource {
   TextureInfo Texture(const std::string& name) override {
-    return name == "Sprites/Apple" ? TextureInfo{APPLE, 32, 32, true} : TextureInfo{};
+    if (name == "Sprites/Apple") return TextureInfo{APPLE, 32, 32, true};
+    // A 32 px sprite in the top-right quarter of a 64 px atlas.
+    if (name == "Icons#gem") return TextureInfo{ICONS, 32, 32, true, {0.5f, 0.5f, 1, 1}};
+    return TextureInfo{};
   }
 };
 
@@ -162,6 +165,31 @@ TEST_F(CanvasBatcherTest, ASlicedImageKeepsItsBorderCellsAtTheirSizeAndShrinksTh
   // The narrow one: its left and right cells halve and meet; the middle column is empty.
   EXPECT_EQ(v[36 + 2].position.x, 300.0f);
   EXPECT_EQ(v[36 + 2].uv.x, 0.25f);
+}
+
+TEST_F(CanvasBatcherTest, AnAtlasSpriteIsDrawnFromItsRectOfTheAtlasTexture) {
+  auto& canvas = MakeCanvas();
+  Add(canvas.Owner(), {100, 100}, {40, 40}).sprite = "Icons#gem";
+  auto& sliced = Add(canvas.Owner(), {300, 100}, {200, 100});
+  sliced.sprite = "Icons#gem";
+  sliced.type = ui::Image::Type::Sliced;
+  sliced.border = {8, 8, 8, 8};
+  auto& half = Add(canvas.Owner(), {500, 100}, {40, 40});
+  half.sprite = "Icons#gem";
+  half.type = ui::Image::Type::Filled;
+  half.fillMethod = ui::Image::FillMethod::Horizontal;
+  half.SetFillAmount(0.5f);
+  Build();
+  ASSERT_EQ(batcher.Batches().size(), 1u) << "sprites of one atlas share its texture and a batch";
+  EXPECT_EQ(batcher.Batches()[0].texture, ICONS);
+  const auto& v = batcher.Vertices();
+  EXPECT_EQ(v[0].uv, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(v[2].uv, Vec2(1, 1));
+  // The sliced one's first cell ends a quarter into the sprite, which is half the atlas.
+  EXPECT_EQ(v[4 + 2].uv, Vec2(0.625f, 0.625f));
+  EXPECT_EQ(v[4 + 8 * 4 + 2].uv, Vec2(1, 1)) << "its last cell ends at the sprite's corner";
+  // Half filled: half of the sprite's width, not of the atlas.
+  EXPECT_EQ(v[40 + 2].uv, Vec2(0.75f, 1));
 }
 
 TEST_F(CanvasBatcherTest, TextsWrapInsideTheirRect) {

@@ -25,6 +25,7 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec3 aUSpan;
 layout(location = 8) in vec3 aVSpan;
 layout(location = 9) in float aTileSize;
+layout(location = 10) in vec4 aUvRect;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec2 vUv;
@@ -34,7 +35,9 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   // As TiledUv in Meshes.cpp: the face's size in world units, in repeats of the tile.
-  vUv = aTileSize > 0.0 ? aUv * vec2(length(mat3(model) * aUSpan), length(mat3(model) * aVSpan)) / aTileSize : aUv;
+  // Otherwise the face spans the sprite's rect of its texture (the whole of it, or an atlas sprite's part).
+  vUv = aTileSize > 0.0 ? aUv * vec2(length(mat3(model) * aUSpan), length(mat3(model) * aVSpan)) / aTileSize
+                        : aUvRect.xy + aUv * (aUvRect.zw - aUvRect.xy);
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
@@ -156,6 +159,7 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
                         1.0f};
         const Mat4 model = glm::scale(glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(cameraRotation), size);
         Add(*r, SceneMesh::Quad, model, t.Position(), false, true, texture.id, r->sortingOrder);
+        _scratch.back().uvRect = texture.uv;
         break;
       }
       case RendererKind::Line: {
@@ -314,7 +318,7 @@ bool SceneRenderer::InitGl(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    for (GLuint a : {2u, 3u, 4u, 5u, 6u, 9u}) {
+    for (GLuint a : {2u, 3u, 4u, 5u, 6u, 9u, 10u}) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -383,6 +387,8 @@ void SceneRenderer::Draw(const Camera& camera, uint32_t whiteTexture) {
                           reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
     glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
                           reinterpret_cast<void*>(base + offsetof(SceneInstance, tileSize)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                          reinterpret_cast<void*>(base + offsetof(SceneInstance, uvRect)));
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture);
     glUniform1f(_uLit, b.lit ? 1.0f : 0.0f);
     if (b.blended) {

@@ -33,6 +33,7 @@ struct SceneInstance {
   Mat4 model;
   Vec4 color;
   float tileSize = 0;  // the renderer's: world units per repeat of the texture; 0 spans each face once
+  Vec4 uvRect{0, 0, 1, 1};  // without tiling, the part of the texture a face spans (an atlas sprite's)
 };
 
 struct SceneBatch {

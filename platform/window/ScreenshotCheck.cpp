@@ -144,9 +144,8 @@ const Image8* ScreenshotCheck::Picture(const std::string& name) {
   if (_unreadable.count(name)) return nullptr;
   Image8 image;
   std::string error;
-  const auto file = FindTextureFile(name);
-  if (!file || !ReadTextureFile(*file, image, error) || image.width <= 0 || image.height <= 0) {
-    Line("     '" + name + "': " + (file ? error : std::string("no file")));
+  if (!ReadSpriteImage(name, image, error) || image.width <= 0 || image.height <= 0) {
+    Line("     '" + name + "': " + error);
     _unreadable[name] = true;
     return nullptr;
   }

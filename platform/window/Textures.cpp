@@ -3,25 +3,19 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/window/Gl.h"
 #include "platform/window/Png.h"
 
 namespace platform::window {
 
-std::optional<std::filesystem::path> FindTextureFile(const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  const bool bare = name.find('/') == std::string::npos;
-  for (const std::string& path : {name, bare ? "Sprites/" + name : std::string()}) {
-    if (path.empty()) continue;
-    for (const char* ext : {"", ".png", ".bmp"})
-      if (auto file = Resources::Resolve(path, ext)) return file;
-  }
-  return std::nullopt;
-}
+std::optional<std::filesystem::path> FindTextureFile(const std::string& name) { return FindImageFile(name); }
 
 bool ReadTextureFile(const std::filesystem::path& file, Image8& out, std::string& error) {
   const std::string suffix = file.extension().string();
@@ -44,9 +38,45 @@ bool ReadTextureFile(const std::filesystem::path& file, Image8& out, std::string
   return rgba != nullptr;
 }
 
+bool ReadSpriteImage(const std::string& name, Image8& out, std::string& error) {
+  if (auto png = RuntimeImages::Find(name)) return DecodePng(png->data(), png->size(), out, error);
+  std::string_view atlasPath, spriteName;
+  if (SpriteAtlas::Split(name, atlasPath, spriteName)) {
+    auto atlas = SpriteAtlas::Load(atlasPath);
+    const AtlasSprite* sprite = atlas ? atlas->Find(spriteName) : nullptr;
+    const auto file = FindTextureFile(std::string(atlasPath));
+    Image8 whole;
+    if (!sprite || !file) {
+      error = "no such atlas sprite";
+      return false;
+    }
+    if (!ReadTextureFile(*file, whole, error)) return false;
+    const int x0 = static_cast<int>(sprite->rect.x), y0 = static_cast<int>(sprite->rect.y);
+    const int w = static_cast<int>(sprite->rect.width), h = static_cast<int>(sprite->rect.height);
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > whole.width || y0 + h > whole.height) {
+      error = "the sprite's rect lies outside its atlas image";
+      return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&out.rgba[static_cast<size_t>(y) * w * 4], whole.Pixel(x0, y0 + y), static_cast<size_t>(w) * 4);
+    return true;
+  }
+  const auto file = FindTextureFile(name);
+  if (!file) {
+    error = "no file";
+    return false;
+  }
+  return ReadTextureFile(*file, out, error);
+}
+
 TextureCache::~TextureCache() {
+  // An atlas's sprites share its texture.
+  std::unordered_set<uint32_t> ids;
   for (auto& [name, info] : _textures)
-    if (info.id) glDeleteTextures(1, &info.id);
+    if (info.id && ids.insert(info.id).second) glDeleteTextures(1, &info.id);
 }
 
 TextureInfo TextureCache::Texture(const std::string& name) {
@@ -61,6 +91,29 @@ TextureInfo TextureCache::Texture(const std::string& name) {
 TextureInfo TextureCache::Load(const std::string& name) {
   Image8 image;
   std::string error;
+  if (auto png = RuntimeImages::Find(name)) {
+    if (!DecodePng(png->data(), png->size(), image, error)) {
+      Log::Error("texture '" + name + "': " + error + "; drawn in its plain colour");
+      return {};
+    }
+    return Upload(image);
+  }
+  std::string_view atlasPath, spriteName;
+  if (SpriteAtlas::Split(name, atlasPath, spriteName)) {
+    // The atlas image is one texture; each of its sprites is a rect of it.
+    auto atlas = SpriteAtlas::Load(atlasPath);
+    const AtlasSprite* sprite = atlas ? atlas->Find(spriteName) : nullptr;
+    if (!sprite) {
+      Log::Warning("texture '" + name + "': no such asset; drawn in its plain colour");
+      return {};
+    }
+    TextureInfo info = Texture(std::string(atlasPath));
+    if (!info.id) return {};
+    info.uv = SpriteAtlas::UvRect(sprite->rect, info.width, info.height);
+    info.width = static_cast<int>(sprite->rect.width);
+    info.height = static_cast<int>(sprite->rect.height);
+    return info;
+  }
   const auto file = FindTextureFile(name);
   // Art not made yet is drawn flat; art that cannot be read is a broken asset.
   if (!file) {
@@ -71,6 +124,10 @@ TextureInfo TextureCache::Load(const std::string& name) {
     Log::Error("texture '" + name + "': " + error + "; drawn in its plain colour");
     return {};
   }
+  return Upload(image);
+}
+
+TextureInfo TextureCache::Upload(const Image8& image) {
   // GL counts rows from the bottom.
   const size_t row = static_cast<size_t>(image.width) * 4;
   std::vector<uint8_t> flipped(image.rgba.size());

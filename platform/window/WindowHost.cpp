@@ -8,6 +8,8 @@
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/system/Application.h"
+#include "platform/core/Log.h"
 #include "platform/window/FontLocator.h"
 #include "platform/window/ScreenRegions.h"
 #include "platform/window/SdlInput.h"
@@ -17,6 +19,7 @@ namespace platform::window {
 WindowHost::WindowHost(Engine& engine) : _engine(&engine) {}
 
 WindowHost::~WindowHost() {
+  if (_window) Application::SetUrlOpener(nullptr);
   if (_renderer) RenderWorld::Of(*_engine).SetRenderHook(nullptr);
   _renderer.reset();  // GL objects go while the context lives
   _window.reset();
@@ -39,6 +42,9 @@ bool WindowHost::Open(const WindowSettings& settings, std::string& error) {
   _engine->SetRealClock(true);
   RenderWorld::Of(*_engine).SetRenderHook([this](RenderWorld& world) {
     _renderer->Render(world, _window->PixelWidth(), _window->PixelHeight());
+  });
+  Application::SetUrlOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("window: cannot open " + url + ": " + SDL_GetError());
   });
   return true;
 }

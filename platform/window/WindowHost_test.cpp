@@ -353,6 +353,46 @@ TEST_F(WindowTest, ASlicedImageKeepsItsBorderWhileTheMiddleStretches) {
   EXPECT_TRUE(Near(At(image, {left + 30, middle.y - 150}), red, 0.05f)) << "a simple image stretches its border";
 }
 
+TEST_F(WindowTest, AtlasSpritesDrawTheirRectOfTheAtlasImage) {
+  // A 32 x 16 atlas: a red sprite on the left half, a green one on the right.
+  const auto root = std::filesystem::temp_directory_path() / "snake_window_atlas_assets";
+  std::filesystem::create_directories(root / "Atlases");
+  Image8 atlas{32, 16, std::vector<uint8_t>(32 * 16 * 4)};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      uint8_t* p = &atlas.rgba[(static_cast<size_t>(y) * 32 + x) * 4];
+      p[0] = x < 16 ? 255 : 0, p[1] = x < 16 ? 0 : 255, p[2] = 0, p[3] = 255;
+    }
+  std::string error;
+  ASSERT_TRUE(WritePng(root / "Atlases/Test.png", atlas, error)) << error;
+  std::ofstream(root / "Atlases/Test.json") << R"({"sprites": [
+    {"name": "red", "rect": {"x": 0, "y": 0, "width": 16, "height": 16}},
+    {"name": "green", "rect": {"x": 16, "y": 0, "width": 16, "height": 16}}]})";
+  const std::filesystem::path previousRoot = Resources::Root();
+  Resources::SetRoot(root);
+
+  SceneObject& canvas = OverlayCanvas().Owner();
+  Graphic<ui::Image>(canvas, {90, 500}, {100, 100}, {1, 1, 1, 1}).sprite = "Atlases/Test#red";
+  Graphic<ui::Image>(canvas, {270, 500}, {100, 100}, {1, 1, 1, 1}).sprite = "Atlases/Test#green";
+  SceneObject& leaf = Make("Leaf");
+  leaf.GetTransform().SetPosition({0, -2, 0});
+  auto& sprite = leaf.AddComponent<SpriteRenderer>();
+  sprite.sprite = "Atlases/Test#red";
+  sprite.size = {2, 2};
+  const Image8 image = Frame();
+  Resources::SetRoot(previousRoot);
+  std::filesystem::remove_all(root);
+
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  for (float dx : {-40.0f, 0.0f, 40.0f}) {
+    EXPECT_TRUE(Near(At(image, {90 + dx, 500}), red, 0.05f)) << "the red sprite, across its whole rect";
+    EXPECT_TRUE(Near(At(image, {270 + dx, 500}), green, 0.05f)) << "the green one: none of the red half";
+  }
+  const Vec2 leafCentre = ScreenOf({0, -2, 0});
+  EXPECT_TRUE(Near(At(image, leafCentre), red, 0.05f)) << "a sprite renderer draws its atlas rect too";
+  EXPECT_TRUE(Near(At(image, leafCentre + Vec2(ScreenOf({0.8f, -2, 0}).x - leafCentre.x, 0)), red, 0.05f));
+}
+
 TEST_F(WindowTest, SteadyFramesAllocateNothing) {
   for (int i = 0; i < 50; ++i) Shape(i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Box, {i % 10 - 5.0f, i / 10 - 2.5f, 0}, {1, 0, 0, 1}, 0.5f);
   SceneObject& canvas = OverlayCanvas().Owner();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window under Xvfb with Mesa's software OpenGL:
-#  1. the window tests (scenes of known colours drawn and read back, and the game played
-#     through SDL events from the menu's play button to the level's end panel; they skip
-#     without a display, so only here do they run);
+#  1. the window tests (scenes of known colours drawn and read back, the start-up's splash
+#     with its tip and progress bar, and the game played through SDL events from the
+#     menu's play button to the level's end panel; they skip without a display, so only
+#     here do they run; with SNAKE_KEEP_SCREENSHOT they keep their pictures beside it);
 #  2. `snake run --window --seconds 5 --screenshot FILE` on a check scene of coloured
 #     shapes, and the picture compared region by region with what that scene holds;
 #  3. `snake run --window --level 1 --seconds 5 --screenshot FILE`, and the picture

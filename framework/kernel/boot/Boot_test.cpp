@@ -9,6 +9,7 @@
 
 #include "framework/kernel/boot/Installers.h"
 #include "framework/kernel/boot/Kernel.h"
+#include "framework/kernel/boot/BootGlueTasks.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
@@ -21,6 +22,10 @@
 #include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/tasks/TaskTestSupport.h"
 #include "framework/server/ErrorCodes.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/Template.h"
@@ -34,8 +39,11 @@ class BootTest : public platform::testing::EngineTest {
  protected:
   BootTest() {
     platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+    platform::Localization::Shared().LoadFromDirectory(platform::Resources::Root() / "Localization");
     platform::Preferences::SetCurrent(prefs);
     RegisterKernelComponents();
+    RegisterKernelUiComponents();
+    platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
   }
@@ -103,6 +111,27 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
   EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "Unable to enter current scene"));
 
+  // The splash covers the start with a tip and the boot's progress, then goes; an
+  // offline login shows no popup.
+  auto* splash = engine.FindObjectOfType<SplashScreen>();
+  ASSERT_NE(splash, nullptr);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(splash->IsVisible() || splash->IsTransitioning());
+  EXPECT_EQ(splash->tipLabel->GetText(), platform::Localization::Shared().GetText(splash->TipKey(), "UI"));
+  EXPECT_FLOAT_EQ(splash->Progress(), 1);
+  StepSeconds(2);
+  EXPECT_FALSE(splash->Owner().ActiveInHierarchy());
+  auto* popup = engine.FindObjectOfType<LoginErrorPopup>(true);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->Owner().ActiveSelf());
+  // A server's refusal reaches the player.
+  project.Resolve<IMessageBusGlobalSubscriber>()->Notify(LoginErrorEvent(2, ErrorCodes::ResultSessionAnotherDevice));
+  StepSeconds(0.5f);
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_EQ(popup->errorMessageLabel->GetText(),
+            platform::Localization::Shared().GetText("UI_LOGIN_ERROR_MESSAGE", "UI"));
+  EXPECT_EQ(popup->errorCodeLabel->GetText(), "Error code: 101");
+
   // The framework outlives the game's scene changes; later objects are injected with it.
   engine.LoadScene("Snake - LevelRunner");
   Step(2);
@@ -113,7 +142,7 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
   auto& task = engine.CreateObject("LaterTask", &later.GetTransform()).AddComponent<TaskLoginOrRegister>();
   engine.EndBatch();
   EXPECT_NE(task.settings, nullptr);
-  EXPECT_TRUE(errors.empty());  // the boot's error came before anyone here subscribed
+  EXPECT_EQ(errors.size(), 1u);  // the test's own: the boot's came before anyone here subscribed
 }
 
 class FakeUserCalls : public ICallUserController {

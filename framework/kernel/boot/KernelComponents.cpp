@@ -1,6 +1,7 @@
 #include "framework/kernel/boot/KernelComponents.h"
 
 #include "framework/kernel/boot/BootComponents.h"
+#include "framework/kernel/boot/BootGlueTasks.h"
 #include "framework/kernel/boot/Installers.h"
 #include "framework/kernel/boot/Kernel.h"
 #include "framework/kernel/boot/ProjectContextComponent.h"
@@ -11,15 +12,19 @@
 #include "framework/kernel/data/GameVariableImageHelper.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
-#include "framework/kernel/ui/LoadingScreen.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/server/DIServerInstaller.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/UiComponents.h"
 
 namespace framework {
 
 void RegisterKernelComponents() {
   using platform::ComponentRegistry;
   RegisterTaskComponents();
+  // The core scene's screens are made of them.
+  platform::ui::RegisterUiComponents();
+  RegisterKernelUiComponents();
   ComponentRegistry::Register<Kernel>("Kernel");
   ComponentRegistry::Register<KernelHack>("KernelHack");
   ComponentRegistry::Register<SceneController>("SceneController");
@@ -36,7 +41,15 @@ void RegisterKernelComponents() {
   ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
   ComponentRegistry::Register<UserController>("UserController");
   ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
-  ComponentRegistry::Register<Game::UI::LoadingScreen>("Game.UI.LoadingScreen");
+  ComponentRegistry::Register<SplashScreen>("SplashScreen");
+  ComponentRegistry::Register<LoginErrorPopup>("LoginErrorPopup");
+  ComponentRegistry::Register<NewVersionPopup>("NewVersionPopup");
+  ComponentRegistry::Register<TaskRefreshSplashScreen>("TaskRefreshSplashScreen");
+  ComponentRegistry::Register<TaskHideSplashScreen>("TaskHideSplashScreen");
+  ComponentRegistry::Register<TaskAuthenticate>("TaskAuthenticate");
+  ComponentRegistry::Register<TaskInitializeFirebase>("TaskInitializeFirebase");
+  ComponentRegistry::Register<TaskInitRegionChat>("TaskInitRegionChat");
+  ComponentRegistry::Register<TaskIDFATracking>("TaskIDFATracking");
 }
 
 }  // namespace framework

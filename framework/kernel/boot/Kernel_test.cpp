@@ -6,6 +6,7 @@
 #include "framework/kernel/boot/SceneController.h"
 #include "framework/kernel/tasks/TaskTestSupport.h"
 #include "platform/testing/LogCapture.h"
+#include "platform/tween/Tweens.h"
 
 namespace framework {
 namespace {
@@ -13,15 +14,22 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ProbeTask;
 
-// A screen whose show animation ends when the test says so.
+// A screen whose show animation releases the kernel when the test says so.
 class SlowScreen : public Game::UI::LoadingScreen {
  public:
   int hides = 0;
-  void FinishShow() { ShowFinished(); }
+  void FinishShow() { PostShow(); }
 
  protected:
-  void ShowInternal() override {}
-  void HideInternal() override { ++hides; }
+  platform::tween::Sequence ShowInternal() override {
+    platform::tween::Sequence s = platform::tween::NewSequence();
+    s.AppendInterval(1000);
+    return s;
+  }
+  platform::tween::Sequence HideInternal() override {
+    ++hides;
+    return platform::tween::NewSequence();
+  }
 };
 
 class KernelTest : public platform::testing::EngineTest {
@@ -184,7 +192,7 @@ TEST_F(KernelTest, AChangeWithAVisibleScreenToALoadedSceneNeitherWaitsNorLoads) 
   kernel->Initialize();
   Step(3);
   SlowScreen& screen = MakeScreen();
-  screen.Show();  // already visible: no hand-shake to wait for
+  screen.ShowInstantly();  // already visible: no hand-shake to wait for
   screen.SetProgress(0.25f);
   auto menu = settings->GetSceneById(1);
   auto again = std::make_shared<SceneModel>(*menu);

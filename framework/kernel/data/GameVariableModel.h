@@ -1,6 +1,7 @@
 #pragma once
 // One server variable: a name, its type as text and its value as text. First cut: the
-// record and the text getter; the typed getters come with the rest of the server variables.
+// record, the text and picture getters; the other typed getters come with the rest of the
+// server variables.
 #include <string>
 
 #include "platform/serial/Serial.h"
@@ -20,6 +21,7 @@ class GameVariableModel {
   std::string Name;
   std::string Type;
   std::string Value;
+  std::string _finalImage;  // the fetched picture of an "image" variable, not serialized; empty until fetched
 
   static void Describe(platform::serial::Fields<GameVariableModel>& f) {
     f("name", &GameVariableModel::Name);
@@ -29,6 +31,10 @@ class GameVariableModel {
 
   // The value of a "string" variable; the default, with an error line, for another type.
   std::string GetAsString(const std::string& defaultValue) const;
+  // The fetched picture (a sprite name) of an "image" variable; the default, with an
+  // error line, for another type or while the picture has not arrived.
+  std::string GetAsSprite(const std::string& defaultSprite) const;
+  void SetFinalImage(std::string sprite) { _finalImage = std::move(sprite); }
 };
 
 }  // namespace framework

@@ -3,6 +3,8 @@
 // the other kinds come with the rest of the model.
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/kernel/data/GameVariableModel.h"
 
@@ -14,6 +16,17 @@ class IGameDynamicModel {
   virtual std::map<std::string, GameVariableModel>& GetGameVariables() = 0;
   // The variable of that name, or null.
   virtual const GameVariableModel* GetGameVariable(const std::string& name) const = 0;
+
+  // The variables whose names begin with the prefix, in name order. Read again after
+  // the variables change: the entries point into the map.
+  std::vector<const GameVariableModel*> GetVariablesStartingWith(std::string_view prefix) {
+    std::vector<const GameVariableModel*> found;
+    const std::map<std::string, GameVariableModel>& variables = GetGameVariables();
+    for (auto it = variables.lower_bound(std::string(prefix));
+         it != variables.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+      found.push_back(&it->second);
+    return found;
+  }
 };
 
 class GameDynamicModel : public IGameDynamicModel {

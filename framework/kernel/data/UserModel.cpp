@@ -15,6 +15,12 @@ void UserModel::Describe(platform::serial::Fields<UserModel>& f) {
   f("arena_rank", &UserModel::arena_rank);
   f("test_ab_current", &UserModel::test_ab_current);
   f("test_ab_current_variant", &UserModel::test_ab_current_variant);
+  f("social_network_data", &UserModel::social_network_data);
+}
+
+void UserModel::SocialNetworkData::Describe(platform::serial::Fields<SocialNetworkData>& f) {
+  f("id", &SocialNetworkData::id)("social_network", &SocialNetworkData::social_network)(
+      "real_name", &SocialNetworkData::real_name)("email", &SocialNetworkData::email)("extra", &SocialNetworkData::extra);
 }
 
 std::string UserModel::player_tag_1() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's account record as the server keeps it. The registration and login replies
 // populate the one bound instance in place, so subscriptions to the observable members
-// survive a later login. First cut: identity, resources, rating and the A/B test fields.
+// survive a later login. First cut: identity, resources, rating, the A/B test fields and the
+// linked social accounts.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,16 @@ namespace framework {
 
 class UserModel {
  public:
+  // One linked account of a social network.
+  struct SocialNetworkData {
+    std::string id;
+    std::string social_network;
+    std::string real_name;
+    std::string email;
+    std::string extra;
+    static void Describe(platform::serial::Fields<SocialNetworkData>& f);
+  };
+
   int32_t funnel = -1;
   std::string id_user;
   platform::ReactiveProperty<std::string> nick;
@@ -27,10 +38,13 @@ class UserModel {
   std::string arena_rank = "notRanked";
   std::string test_ab_current;
   std::string test_ab_current_variant;
+  std::map<std::string, SocialNetworkData> social_network_data;  // linked accounts by network
 
   static void Describe(platform::serial::Fields<UserModel>& f);
 
   const std::string& Id() const { return id_user; }
+  // Some social network account is linked to this profile.
+  bool IsUserModelLinked() const { return !social_network_data.empty(); }
   // "default", or the test name and variant joined by "/" when both are set.
   std::string player_tag_1() const;
 };

@@ -55,8 +55,10 @@ FilteredInputModule::GateResult FilteredInputModule::GatePointer(SceneObject& re
     case Gate::Release: {
       LetThrough& entry = EntryFor(data.pointerId);
       if (entry.pressed.Get() == &receiver) {
+        // Its press went through: the release does too, a click only if allowed now.
         entry.pressed.Reset();
-        return {true, true};
+        const Clickability now = IsClickable(&receiver, false, true);
+        return {true, now.isTarget, now.clickable};
       }
       c = IsClickable(&receiver, false, true);
       break;

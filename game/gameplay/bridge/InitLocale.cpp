@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/kernel/logging/Debug.h"
+#include "framework/kernel/util/LanguageUtil.h"
 #include "platform/system/Application.h"
 #include "platform/text/Culture.h"
 #include "platform/text/Localization.h"
@@ -10,8 +11,7 @@
 namespace game {
 
 std::string InitLocale::GetLanguageCode(const std::string& deviceLanguage) {
-  if (deviceLanguage == "Basque" || deviceLanguage == "Catalan" || deviceLanguage == "Spanish") return "ES";
-  return "EN";
+  return framework::LanguageUtil::GetLanguageCode(deviceLanguage);
 }
 
 std::string InitLocale::ChooseLanguage(bool debugBuild, framework::KernelSettings::LANGUAGE_CODE forced,

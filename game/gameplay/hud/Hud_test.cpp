@@ -1,11 +1,12 @@
 // The level scene's HUD as content: its texts counting during a played level, its
-// titles, and its layout on the screens of phones and tablets.
+// titles and words, and its layout on the screens of phones and tablets.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "framework/kernel/data/InAppStaticModel.h"
+#include "framework/kernel/ui/TextLocalize.h"
 #include "game/core/VondleGameConstants.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/LoseMenu.h"
@@ -176,6 +177,25 @@ TEST_F(HudTest, FlyingIconsArePooledLandOnTheTargetAndAllocateNothingInFlight) {
   EXPECT_NEAR(at.y, aim.y, 1);
 }
 
+// The HUD's, the end panels' and the menu's words are keys of the localisation tables,
+// not English written into the scenes.
+TEST_F(HudTest, TheWordsOfTheHudThePanelsAndTheMenuComeFromTheLocalisationTables) {
+  const platform::Localization& texts = platform::Localization::Shared();
+  for (const char* scene : {"Snake - LevelRunner", "Snake - Menu"}) {
+    engine.LoadScene(scene);
+    Step();
+    const auto labels = engine.FindObjectsOfType<framework::Game::UI::TextLocalize>(true);
+    EXPECT_GE(labels.size(), 6u) << scene;
+    for (framework::Game::UI::TextLocalize* label : labels) {
+      label->Localize();  // the panels not shown yet have not started
+      const std::string& shown = label->Owner().GetComponent<platform::ui::Text>()->GetText();
+      EXPECT_TRUE(texts.HasText(label->key, label->sheet)) << label->key;
+      EXPECT_EQ(shown, texts.GetText(label->key, label->sheet)) << label->Owner().Path();
+      EXPECT_FALSE(shown.empty()) << label->Owner().Path();
+    }
+  }
+}
+
 TEST_F(HudTest, TheLayoutFitsPhonesAndTablets) {
   const struct {
     int width, height;
@@ -186,10 +206,11 @@ TEST_F(HudTest, TheLayoutFitsPhonesAndTablets) {
     platform::testing::LogCapture log;
     engine.LoadScene("Snake - LevelRunner");
     Step();
-    // The framework's core scene is not registered in these tests; the level scene's own
-    // content must load clean.
+    // The framework's core scene (and the screens it holds) is not registered in these
+    // tests; the level scene's own content must load clean.
     for (const platform::testing::LoggedLine& line : log.Lines())
-      EXPECT_TRUE(line.level != platform::LogLevel::Error || line.text.find("Snake - Core") != std::string::npos)
+      EXPECT_TRUE(line.level != platform::LogLevel::Error || line.text.find("Snake - Core") != std::string::npos ||
+                  line.text.find("'UI/Framework/") != std::string::npos)
           << line.text;
     const platform::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
     auto inside = [&](const platform::Rect& r) {
