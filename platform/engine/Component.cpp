@@ -40,8 +40,12 @@ void Component::OnLateFrame() {
   _owner->GetEngine()._lateList.Remove(this);
 }
 
-void Component::OnTriggerStay(Collider&) { _hooks &= static_cast<uint8_t>(~HOOK_TRIGGER_STAY); }
-void Component::OnCollisionStay(const Collision&) { _hooks &= static_cast<uint8_t>(~HOOK_COLLISION_STAY); }
+void Component::OnTriggerEnter(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_ENTER); }
+void Component::OnTriggerStay(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_STAY); }
+void Component::OnTriggerExit(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_EXIT); }
+void Component::OnCollisionEnter(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_ENTER); }
+void Component::OnCollisionStay(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_STAY); }
+void Component::OnCollisionExit(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_EXIT); }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return _owner->GetEngine().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle& handle) { _owner->GetEngine().StopRoutine(handle); }

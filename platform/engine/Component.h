@@ -49,16 +49,25 @@ class Component : public Object {
   void StopAllRoutines();
 
   // Reports from the physics, rendering and application layers.
-  // The base stay reports note on their first call that nothing here listens, so the
+  // The base contact reports note on their first call that nothing here listens, so the
   // physics layer stops making them for this component (the per-frame hooks do the same).
-  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerEnter(Collider&);
   virtual void OnTriggerStay(Collider&);
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerExit(Collider&);
+  virtual void OnCollisionEnter(const Collision&);
   virtual void OnCollisionStay(const Collision&);
-  virtual void OnCollisionExit(const Collision&) {}
-  bool ListensToTriggerStay() const { return _hooks & HOOK_TRIGGER_STAY; }
-  bool ListensToCollisionStay() const { return _hooks & HOOK_COLLISION_STAY; }
+  virtual void OnCollisionExit(const Collision&);
+  enum ContactHook : uint8_t {
+    TRIGGER_ENTER = 1,
+    TRIGGER_STAY = 2,
+    TRIGGER_EXIT = 4,
+    COLLISION_ENTER = 8,
+    COLLISION_STAY = 16,
+    COLLISION_EXIT = 32,
+    ALL_CONTACTS = 63
+  };
+  // The contact hooks that may be overridden, as far as their calls showed.
+  uint8_t ContactHooks() const { return _contactHooks; }
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -84,7 +93,7 @@ class Component : public Object {
   friend class Engine;
   friend class ComponentList;
 
-  enum : uint8_t { HOOK_FRAME = 1, HOOK_PHYSICS = 2, HOOK_LATE = 4, HOOK_TRIGGER_STAY = 8, HOOK_COLLISION_STAY = 16 };
+  enum : uint8_t { HOOK_FRAME = 1, HOOK_PHYSICS = 2, HOOK_LATE = 4 };
 
   SceneObject* _owner = nullptr;
   bool _enabled = true;
@@ -94,7 +103,8 @@ class Component : public Object {
   bool _startQueued = false;
   bool _destroyQueued = false;
   bool _destroyedCalled = false;
-  uint8_t _hooks = HOOK_FRAME | HOOK_PHYSICS | HOOK_LATE | HOOK_TRIGGER_STAY | HOOK_COLLISION_STAY;
+  uint8_t _hooks = HOOK_FRAME | HOOK_PHYSICS | HOOK_LATE;
+  uint8_t _contactHooks = ALL_CONTACTS;
   int32_t _listIndex[3] = {-1, -1, -1};
 };
 

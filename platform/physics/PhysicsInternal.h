@@ -73,7 +73,12 @@ struct ColliderProxy {
   // Who gets this collider's reports: the components of its object, then of its body's
   // object when that is another one. Kept until either list of components or the body
   // changes.
-  std::vector<Ref<Component>> targets;
+  struct Target {
+    Ref<Component> component;
+    // The contact hooks it may override, as far as known: a base version that ran says not.
+    uint8_t hooks = Component::ALL_CONTACTS;
+  };
+  std::vector<Target> targets;
   bool targetsValid = false;
   uint32_t targetsVersion = 0;      // of the object's components
   uint32_t bodyTargetsVersion = 0;  // of the body's object's components

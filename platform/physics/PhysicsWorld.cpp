@@ -58,6 +58,10 @@ constexpr float PUSH_SKIN = 1e-4f;
 constexpr float RAY_LIMIT = 1e7f;
 // Bullet keeps no contact point farther apart than its breaking threshold.
 constexpr float MAX_CONTACT_OFFSET = 0.02f;
+// Broadphase boxes reach this far past the shape (contacts up to the offset are found)...
+constexpr double CONTACT_REACH = MAX_CONTACT_OFFSET;
+// ...and are moved this much farther out when the shape leaves them.
+constexpr double BOX_SLACK = 0.25;
 
 enum class PairKind : uint8_t { Trigger, Collision };
 enum class ReportType : uint8_t { Enter, Stay, Exit };
@@ -452,8 +456,28 @@ struct PhysicsWorld::Impl {
     p.object.setWorldTransform(ToBt(s.center, s.rotation));
     p.version = p.owner->GetTransform().WorldVersion();
     p.movedStep = stamp;
-    if (p.inBullet) world.updateSingleAabb(&p.object);
+    if (p.inBullet) UpdateBox(p);
     if (stats) ++stats->syncedColliders;
+  }
+
+  // The broadphase box is kept a little larger than the shape and moved only once the
+  // shape leaves it: a collider that creeps (an animal, a snake's segment) then stays out
+  // of the broadphase's moving set most steps, so the pair search has less to pair. Pairs
+  // are tested exactly, so a larger box finds no contact of its own.
+  void UpdateBox(ColliderProxy& p) {
+    btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+    if (!handle) return;
+    btVector3 lo, hi;
+    p.object.getCollisionShape()->getAabb(p.object.getWorldTransform(), lo, hi);
+    const btVector3 reach(CONTACT_REACH, CONTACT_REACH, CONTACT_REACH);
+    lo -= reach;
+    hi += reach;
+    const btVector3& bl = handle->m_aabbMin;
+    const btVector3& bh = handle->m_aabbMax;
+    if (lo.x() >= bl.x() && lo.y() >= bl.y() && lo.z() >= bl.z() && hi.x() <= bh.x() && hi.y() <= bh.y() && hi.z() <= bh.z())
+      return;
+    const btVector3 slack(BOX_SLACK, BOX_SLACK, BOX_SLACK);
+    broadphase.setAabb(handle, lo - slack, hi + slack, &dispatcher);
   }
 
   static bool Changed(const ColliderProxy& p) {
@@ -748,7 +772,7 @@ struct PhysicsWorld::Impl {
   static Vec3 BodyVelocity(const Collider& c) { return c._body ? c._body->_stepVelocity : Vec3(0.0f); }
 
   // The collider's report targets, taken again only when a list they come from changed.
-  static std::vector<Ref<Component>>& Targets(ColliderProxy& p) {
+  static std::vector<ColliderProxy::Target>& Targets(ColliderProxy& p) {
     Rigidbody* body = p.collider->_body;
     const SceneObject* bodyObject = body && &body->Owner() != p.owner ? &body->Owner() : nullptr;
     const uint32_t version = p.owner->ComponentsVersion();
@@ -757,9 +781,10 @@ struct PhysicsWorld::Impl {
     if (p.targetsValid && p.targetsVersion == version && p.bodyTargetsVersion == bodyVersion && p.targetsBody == bodyKey)
       return p.targets;
     p.targets.clear();
-    for (auto& c : p.owner->Components()) p.targets.emplace_back(c.get());
+    auto add = [&p](Component* c) { p.targets.push_back({c, c->ContactHooks()}); };
+    for (auto& c : p.owner->Components()) add(c.get());
     if (bodyObject)
-      for (auto& c : bodyObject->Components()) p.targets.emplace_back(c.get());
+      for (auto& c : bodyObject->Components()) add(c.get());
     p.targetsValid = true;
     p.triggerStayHeard = p.collisionStayHeard = true;
     p.targetsVersion = version;
@@ -777,6 +802,14 @@ struct PhysicsWorld::Impl {
       if (e.kind == PairKind::Trigger ? p.triggerStayHeard : p.collisionStayHeard) return true;
     }
     return false;
+  }
+
+  static uint8_t HookOf(PairKind kind, ReportType type) {
+    if (kind == PairKind::Trigger)
+      return type == ReportType::Enter ? Component::TRIGGER_ENTER
+             : type == ReportType::Stay ? Component::TRIGGER_STAY : Component::TRIGGER_EXIT;
+    return type == ReportType::Enter ? Component::COLLISION_ENTER
+           : type == ReportType::Stay ? Component::COLLISION_STAY : Component::COLLISION_EXIT;
   }
 
   void Deliver(const Report& r, bool firstSide) {
@@ -801,15 +834,22 @@ struct PhysicsWorld::Impl {
       collision.contacts = std::span<const ContactPoint>(sideContacts.data(), sideContacts.size());
     }
 
+    const uint8_t hook = HookOf(e.kind, r.type);
     bool heard = false;  // by a stay override, as far as this delivery shows
+    bool live = true;    // both sides, checked since the last handler ran
     for (size_t k = 0;; ++k) {
       // A handler may have disabled or destroyed either side: the pair then stops here.
       // The list is read only after that check, since it goes with its collider; it is
       // not taken again while its reports are delivered.
-      if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
+      if (!live && (!Live(e.a, e.serialA) || !Live(e.b, e.serialB))) return;
+      live = true;
       if (k >= proxy.targets.size()) break;
-      Component* c = proxy.targets[k].Get();
+      ColliderProxy::Target& target = proxy.targets[k];
+      // A report that would reach only the base version does nothing: it is not made.
+      if (!(target.hooks & hook)) continue;
+      Component* c = target.component.Get();
       if (!c) continue;
+      live = false;
       Engine& engine = c->Owner().GetEngine();
       if (e.kind == PairKind::Trigger) {
         if (r.type == ReportType::Enter) engine.RunHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
@@ -820,11 +860,13 @@ struct PhysicsWorld::Impl {
         else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
         else engine.RunHook(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
       }
-      if (r.type != ReportType::Stay) continue;
       // The base versions note on their first call that they are not overridden.
       if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
-      if (const Component* after = proxy.targets[k].Get())
-        heard |= e.kind == PairKind::Trigger ? after->ListensToTriggerStay() : after->ListensToCollisionStay();
+      live = true;
+      if (const Component* after = target.component.Get()) {
+        target.hooks = after->ContactHooks();
+        heard |= (target.hooks & hook) != 0;
+      }
     }
     if (r.type != ReportType::Stay) return;
     (e.kind == PairKind::Trigger ? proxy.triggerStayHeard : proxy.collisionStayHeard) = heard;
