@@ -19,7 +19,8 @@ void CallUserController::Send(const char* command, const Failed& failed, const s
   if (!geoData) {
     platform::Log::Warning(std::string("#Server# ") + command + " not sent: there is no geo-IP result yet");
   } else {
-    platform::Log::Warning(std::string("#Server# ") + command + " not sent: this build has no connection to the game server");
+    platform::Log::Warning(std::string("#Server# ") + command +
+                           " not sent: this build has no connection to the game server");
   }
   // Nothing reached a server, so there is no server error code: the start-up shows no
   // login-error popup for a build that plays offline.

@@ -137,7 +137,8 @@ void Engine::Frame(float dt) {
 
   // 5.
   MainThreadDispatcher::Instance().Drain();
-  for (auto& hook : _frameWork) hook();
+  // By index: a hook may add another (a module made on first use), which runs next frame.
+  for (size_t i = 0, n = _frameWork.size(); i < n; ++i) _frameWork[i]();
   ResumeFramePhase();
 
   // 6.
@@ -191,6 +192,11 @@ void Engine::AdvanceWallClock(double seconds) {
 int64_t Engine::WallClockTicks() const {
   if (_realClock) return WallClock::RealUtcNowTicks();
   return _wallTicksAtZero + static_cast<int64_t>(std::llround(_time.unscaledTime * WallClock::TICKS_PER_SECOND));
+}
+
+int32_t Engine::LocalTimeOffsetSeconds() const {
+  if (_localOffsetSet) return _localOffsetSeconds;
+  return _realClock ? WallClock::DeviceLocalOffsetSeconds() : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -400,10 +406,12 @@ void Engine::DisableComponent(Component& c) {
 
 void Engine::DeactivateTree(SceneObject& object) {
   if (!object._activeInHierarchy) return;
-  // Flags first so every hook sees the new state, then the hooks, parent first. The
-  // objects go on a list kept for its capacity; a hook that deactivates another tree
-  // adds its own objects after these and takes them off again.
-  const size_t begin = _deactivating.size();
+  // Flags first so every hook sees the new state, then the hooks, parent first. A hook
+  // may deactivate another tree: each nesting level has a list of its own, kept for reuse
+  // so that switching objects off allocates nothing once warm.
+  if (_deactivateDepth == _deactivateScratch.size()) _deactivateScratch.emplace_back();
+  std::vector<SceneObject*>& changed = _deactivateScratch[_deactivateDepth++];
+  changed.clear();
   struct Walk {
     static void Run(SceneObject& o, std::vector<SceneObject*>& out) {
       if (!o._activeInHierarchy) return;
@@ -412,14 +420,16 @@ void Engine::DeactivateTree(SceneObject& object) {
       for (auto& c : o._children) Run(*c, out);
     }
   };
-  Walk::Run(object, _deactivating);
-  const size_t end = _deactivating.size();
-  for (size_t k = begin; k < end; ++k) {
-    SceneObject* o = _deactivating[k];
+  Walk::Run(object, changed);
+  struct Release {
+    size_t& depth;
+    ~Release() { --depth; }
+  } release{_deactivateDepth};
+  for (size_t k = 0; k < changed.size(); ++k) {
+    SceneObject* o = changed[k];
     StopRoutinesOfObject(*o);
     for (size_t i = 0; i < o->_components.size(); ++i) DisableComponent(*o->_components[i]);
   }
-  _deactivating.resize(begin);
 }
 
 void Engine::DestroyComponentHooks(SceneObject& object) {

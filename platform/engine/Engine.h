@@ -13,6 +13,7 @@
 //  6. tweens
 //  7. OnLateFrame, then rendering
 //  8. routines waiting for the end of the frame, deferred destroys, scene switches
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -105,6 +106,14 @@ class Engine {
   void SetWallClockTicks(int64_t ticks);  // simulated clock: now = ticks
   void AdvanceWallClock(double seconds);  // may be negative
   int64_t WallClockTicks() const;
+  // Local time minus UTC, in seconds. Unless set: the device's zone with the real clock,
+  // UTC (0) with the simulated one, so headless runs do not depend on the machine.
+  void SetLocalTimeOffset(int32_t seconds) {
+    _localOffsetSeconds = seconds;
+    _localOffsetSet = true;
+  }
+  void ClearLocalTimeOffset() { _localOffsetSet = false; }
+  int32_t LocalTimeOffsetSeconds() const;
 
   // ---- objects ----
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -256,6 +265,8 @@ class Engine {
   bool _tearingDown = false;
   bool _realClock = false;
   int64_t _wallTicksAtZero = 0;  // simulated wall clock = this + unscaled time
+  int32_t _localOffsetSeconds = 0;
+  bool _localOffsetSet = false;
   double _physicsAccumulator = 0;
   uint64_t _physicsSteps = 0;
 
@@ -279,12 +290,13 @@ class Engine {
   std::vector<Ref<SceneObject>> _destroyingObjects;  // being destroyed by ProcessDestroys
   std::vector<Ref<Component>> _destroyingComponents;
 
-  std::vector<SceneObject*> _deactivating;  // DeactivateTree's objects, nested calls after
-  std::vector<Ref<SceneObject>> _creating;  // RunCreation's snapshots of children, the same way
+  std::vector<Ref<SceneObject>> _creating;  // RunCreation's snapshots of children, nested calls after
+  std::deque<std::vector<SceneObject*>> _deactivateScratch;  // one per nesting level of DeactivateTree
+  size_t _deactivateDepth = 0;
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;
-  std::vector<std::function<void()>> _frameWork;
+  std::deque<std::function<void()>> _frameWork;  // a deque: adding keeps the running hook in place
 
   std::vector<std::unique_ptr<RoutineRecord>> _routines;  // index 0 unused
   std::vector<uint32_t> _freeRoutines;

@@ -415,7 +415,51 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_THAT(journal, ElementsAre("x.Created", "x.Enabled", "x.Disabled"));
 }
 
+// A hook switching another tree off while a tree is switched off (nested deactivation).
+class SwitchesOff : public Component {
+ public:
+  Ref<SceneObject> other;
+
+ protected:
+  void OnDisabled() override {
+    if (SceneObject* o = other.Get()) o->SetActive(false);
+  }
+};
+
+TEST_F(Lifecycle, SwitchingTreesOnAndOffAllocatesNothingOnceWarmAndNests) {
+  SceneObject& a = Make("a");
+  for (int i = 0; i < 3; ++i) Rec(Make("child", &a), "a" + std::to_string(i));
+  SceneObject& b = Make("b");
+  Rec(Make("child", &b), "b");
+  a.AddComponent<SwitchesOff>().other = &b;
+  for (int round = 0; round < 2; ++round) {
+    a.SetActive(false);
+    a.SetActive(true);
+    b.SetActive(true);
+  }
+  journal.clear();
+  testing::AllocationCounter allocations;
+  a.SetActive(false);
+  const size_t allocated = allocations.Count();
+  EXPECT_FALSE(b.ActiveInHierarchy()) << "switched off from a hook of a";
+  EXPECT_THAT(journal, ElementsAre("b.Disabled", "a0.Disabled", "a1.Disabled", "a2.Disabled"));
+  EXPECT_EQ(allocated, 0u);
+}
+
 // ---- time ----
+
+TEST_F(Lifecycle, FrameWorkAddedByFrameWorkRunsFromTheNextFrame) {
+  std::vector<std::string> ran;
+  engine.AddFrameWork([&] {
+    ran.push_back("first");
+    if (ran.size() == 1)
+      for (int i = 0; i < 64; ++i) engine.AddFrameWork([&ran, i] { if (i == 0) ran.push_back("added"); });
+  });
+  Step();
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "added"}));
+}
 
 TEST_F(Lifecycle, TimeScaleAndWallClock) {
   engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(1'000'000));
@@ -433,6 +477,12 @@ TEST_F(Lifecycle, TimeScaleAndWallClock) {
   EXPECT_FALSE(WallClock::TryParseIso8601("yesterday", t));
   EXPECT_EQ(WallClock::UnixSecondsToTicks(0), WallClock::UNIX_EPOCH_TICKS);
   EXPECT_EQ(WallClock::TicksToUnixSeconds(WallClock::UNIX_EPOCH_TICKS - 1), -1);
+  // Headless runs are on UTC until a test sets a zone.
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
+  engine.SetLocalTimeOffset(-(3 * 3600 + 1800));
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), -12600);
+  engine.ClearLocalTimeOffset();
+  EXPECT_EQ(WallClock::LocalOffsetSeconds(), 0);
 }
 
 class Spinner : public Component {

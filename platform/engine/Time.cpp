@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/engine/Engine.h"
 
@@ -64,6 +65,18 @@ int64_t WallClock::TicksToUnixSeconds(int64_t ticks) {
 }
 
 int64_t WallClock::UtcNowUnixSeconds() { return TicksToUnixSeconds(UtcNowTicks()); }
+
+int32_t WallClock::DeviceLocalOffsetSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return static_cast<int32_t>(local.tm_gmtoff);
+}
+
+int32_t WallClock::LocalOffsetSeconds() {
+  Engine* e = Engine::Current();
+  return e ? e->LocalTimeOffsetSeconds() : DeviceLocalOffsetSeconds();
+}
 
 namespace {
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).

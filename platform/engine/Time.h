@@ -53,6 +53,10 @@ class WallClock {
   // "2026-01-31T12:00:00Z" (also without the Z, or with fractional seconds); false when malformed.
   static bool TryParseIso8601(const char* text, int64_t& unixSeconds);
   static int64_t RealUtcNowTicks();
+  // Local time minus UTC now, in seconds: the current engine's (see
+  // Engine::SetLocalTimeOffset), the device's zone without an engine.
+  static int32_t LocalOffsetSeconds();
+  static int32_t DeviceLocalOffsetSeconds();
 };
 
 }  // namespace platform

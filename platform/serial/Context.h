@@ -47,6 +47,11 @@ class ReadContext {
   std::string Path() const;
   std::size_t Depth() const { return _path.size(); }
 
+  // A record member that no key matches exactly is then looked for ignoring ASCII case
+  // (the first described field wins when two differ only by case). Off by default.
+  bool CaseInsensitiveKeys() const { return _caseInsensitiveKeys; }
+  void SetCaseInsensitiveKeys(bool on) { _caseInsensitiveKeys = on; }
+
   // Enters a member or an element for as long as the scope lives. The key's characters
   // must outlive the scope (JSON keys and described keys do).
   class [[nodiscard]] Scope {
@@ -80,6 +85,7 @@ class ReadContext {
   };
   std::vector<Segment> _path;
   std::vector<std::string> _errors;
+  bool _caseInsensitiveKeys = false;
 };
 
 class WriteContext {

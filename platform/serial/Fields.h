@@ -89,6 +89,8 @@ class Description;
 
 namespace detail {
 
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 template <class T, class M>
 class MemberField final : public FieldInfo<T> {
  public:
@@ -189,6 +191,22 @@ class Description {
     auto it = _index.find(key);
     return it == _index.end() ? nullptr : it->second;
   }
+  // The same ignoring ASCII case; the first field described under such a key wins.
+  const FieldInfo<T>* FindIgnoreCase(std::string_view key) const {
+    char small[64];
+    std::string large;
+    std::string_view lowered;
+    if (key.size() <= sizeof(small)) {
+      for (std::size_t i = 0; i < key.size(); ++i) small[i] = detail::AsciiLower(key[i]);
+      lowered = std::string_view(small, key.size());
+    } else {
+      large.assign(key);
+      for (char& c : large) c = detail::AsciiLower(c);
+      lowered = large;
+    }
+    auto it = _lowerIndex.find(lowered);
+    return it == _lowerIndex.end() ? nullptr : it->second;
+  }
 
   Description(const Description&) = delete;
   Description& operator=(const Description&) = delete;
@@ -210,10 +228,17 @@ class Description {
   void Index(const std::string& key, const FieldInfo<T>* field) {
     if (!_index.emplace(std::string_view(key), field).second)
       throw MisuseError("serial: key '" + key + "' described twice in " + typeid(T).name());
+    std::string lowered = key;
+    for (char& c : lowered) c = detail::AsciiLower(c);
+    if (_lowerIndex.count(lowered)) return;
+    _lowerKeys.push_back(std::make_unique<std::string>(std::move(lowered)));
+    _lowerIndex.emplace(std::string_view(*_lowerKeys.back()), field);
   }
 
   std::vector<std::unique_ptr<FieldInfo<T>>> _fields;
   std::unordered_map<std::string_view, const FieldInfo<T>*> _index;  // views into the fields' keys
+  std::vector<std::unique_ptr<std::string>> _lowerKeys;
+  std::unordered_map<std::string_view, const FieldInfo<T>*> _lowerIndex;  // views into _lowerKeys
 };
 
 namespace detail {
@@ -241,6 +266,7 @@ void ReadRecord(const Json& in, T& object, ReadContext& context) {
   const auto& description = Description<T>::Get();
   for (const auto& [key, value] : Members(in)) {
     const FieldInfo<T>* field = description.Find(key);
+    if (!field && context.CaseInsensitiveKeys()) field = description.FindIgnoreCase(key);
     if (!field || !field->IsSaved()) continue;  // unknown members are ignored
     auto scope = context.Enter(key);
     field->Read(value, object, context);

@@ -67,6 +67,30 @@ TEST(Fields, MembersOfABaseCanBeDescribedUnderNewKeysWithAliases) {
   EXPECT_EQ(WriteText(r), R"({"identifier":4})");
 }
 
+// Two keys that differ only by case.
+struct Cased {
+  int time = 0;
+  int Time = 0;
+  int Other = 0;
+  static void Describe(Fields<Cased>& f) {
+    f("time", &Cased::time);
+    f("Time", &Cased::Time);
+    f("other", &Cased::Other);
+  }
+};
+
+TEST(Fields, KeysMatchExactlyFirstThenIgnoringCaseWhenTheContextAsks) {
+  Cased c;
+  ASSERT_TRUE(PopulateText(c, R"({"OTHER":1,"TIME":2})").ok());
+  EXPECT_EQ(c.Other, 0);  // exact keys only by default
+  ReadContext lenient;
+  lenient.SetCaseInsensitiveKeys(true);
+  ASSERT_TRUE(PopulateText(c, R"({"OTHER":1,"Time":2,"time":3,"TIME":4})", lenient).ok());
+  EXPECT_EQ(c.Other, 1);
+  EXPECT_EQ(c.Time, 2);  // exact match
+  EXPECT_EQ(c.time, 4);  // "TIME" falls back to the first field described under that key
+}
+
 TEST(Fields, TheDescriptionListsEveryFieldWithItsOptionsForTools) {
   const auto& fields = Description<Derived>::Get().All();
   ASSERT_EQ(fields.size(), 4u);

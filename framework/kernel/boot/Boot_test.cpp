@@ -26,6 +26,10 @@
 #include "platform/text/Localization.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
+#include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/server/JsonSystem.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/engine/IWebCallEngine.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/Template.h"
@@ -46,6 +50,8 @@ class BootTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterServerComponents();
+    RegisterClanComponents();
   }
   ~BootTest() override {
     // The project container hangs from process-wide state; the next test starts without one.
@@ -92,6 +98,8 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
   EXPECT_NE(project.Resolve<IGameStaticModel>(), nullptr);
   EXPECT_NE(project.Resolve<IGameDynamicModel>(), nullptr);
   EXPECT_NE(project.Resolve<RestartManager>(), nullptr);
+  EXPECT_NE(project.Resolve<IWebCallEngine>(), nullptr);
+  EXPECT_EQ(project.ResolveAll<IJsonCreationConverterBase>().size(), 1u);  // the clan member's
 
   // The login fails (no server here) and reports it; the boot does not wait for it.
   std::vector<LoginErrorEvent> errors;

@@ -13,7 +13,6 @@
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
-#include "framework/server/DIServerInstaller.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/UiComponents.h"
 
@@ -38,7 +37,6 @@ void RegisterKernelComponents() {
   ComponentRegistry::Register<InstallerComponent<DIMessageBusInstaller>>("DIMessageBusInstaller");
   ComponentRegistry::Register<DIUserControllerInstaller>("DIUserControllerInstaller");
   ComponentRegistry::Register<Game::DIGameDataInstaller>("Game.DIGameDataInstaller");
-  ComponentRegistry::Register<DIServerInstaller>("DIServerInstaller");
   ComponentRegistry::Register<UserController>("UserController");
   ComponentRegistry::Register<GameVariableImageHelper>("GameVariableImageHelper");
   ComponentRegistry::Register<SplashScreen>("SplashScreen");

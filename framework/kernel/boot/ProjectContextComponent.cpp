@@ -62,6 +62,14 @@ void ProjectContextComponent::OnCreated() {
   }
 }
 
+void ProjectContextComponent::OnFrame() {
+  if (_built) platform::di::ProjectContext::Instance().Tick();
+}
+
+void ProjectContextComponent::OnLateFrame() {
+  if (_built) platform::di::ProjectContext::Instance().LateTick();
+}
+
 void ProjectContextComponent::OnDestroyed() {
   if (!_built) return;
   _built = false;

@@ -32,6 +32,9 @@ class ProjectContextComponent : public platform::Component {
   void OnCreated() override;
   // Tears the project container down with the objects it was built from.
   void OnDestroyed() override;
+  // Ticks the container's per-frame services (the server clock, say).
+  void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
   bool _built = false;

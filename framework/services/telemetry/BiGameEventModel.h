@@ -23,6 +23,8 @@ class BiGameEventModel {
   int32_t ads_viewed = 0;
   std::vector<std::string> player_tags;
   std::map<std::string, double> current_resources;
+  // Gone out with a server call whose outcome is still open; neither sent nor saved.
+  bool SendFlagActive = false;
 
   static void Describe(platform::serial::Fields<BiGameEventModel>& f);
 

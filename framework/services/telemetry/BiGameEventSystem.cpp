@@ -35,6 +35,19 @@ void BiGameEventSystem::ForceSendEvents() {
   _sender->Send(batch);
 }
 
+std::optional<std::string> BiGameEventSystem::SerializedEvents() const {
+  if (!_active) return std::nullopt;
+  return platform::serial::WriteText(_queue);
+}
+
+void BiGameEventSystem::MarkEventsAsSending() {
+  for (BiGameEventModel& event : _queue) event.SendFlagActive = true;
+}
+
+void BiGameEventSystem::CleanEvents() {
+  std::erase_if(_queue, [](const BiGameEventModel& event) { return event.SendFlagActive; });
+}
+
 void RecordingBiGameEventSender::Send(const std::vector<BiGameEventModel>& events) {
   ++_batches;
   _sent.insert(_sent.end(), events.begin(), events.end());

@@ -39,6 +39,13 @@ class BiGameEventSystem : public IBiGameEventSystem {
   // Without a sender the events stay queued.
   void ForceSendEvents() override;
 
+  bool SystemActive() const override { return _active; }
+  std::optional<std::string> SerializedEvents() const override;
+  bool SendingEvents() const override { return _sending; }
+  void SetSendingFlag(bool sending) override { _sending = sending; }
+  void MarkEventsAsSending() override;
+  void CleanEvents() override;
+
   bool Active() const { return _active; }
   void SetActive(bool active) { _active = active; }
   void SetClock(Clock clock) { _clock = std::move(clock); }
@@ -53,6 +60,7 @@ class BiGameEventSystem : public IBiGameEventSystem {
   Clock _clock;
   int32_t _variant = 0;
   bool _active = true;
+  bool _sending = false;
 };
 
 // The local sender: keeps every event it is sent, in order, so tools can print them and

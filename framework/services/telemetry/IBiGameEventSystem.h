@@ -1,6 +1,8 @@
 #pragma once
 // The in-house event telemetry queue.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/services/telemetry/BiGameEventModel.h"
 #include "framework/services/telemetry/IBiGameEventModelProvider.h"
@@ -19,6 +21,19 @@ class IBiGameEventSystem {
   virtual void EnqueueEvent(BiGameEventModel eventModel) = 0;
   // Sends the queued events now.
   virtual void ForceSendEvents() = 0;
+
+  // The handshake with server calls: a call that may carry the queue takes
+  // SerializedEvents while no other call carries it (SendingEvents false), marks the
+  // records and sets the flag; its reply clears the flag, and its success removes the
+  // marked records. A failed call leaves them queued for the next call.
+  virtual bool SystemActive() const = 0;
+  // None while inactive; otherwise the JSON array of every queued record ("[]" when empty).
+  virtual std::optional<std::string> SerializedEvents() const = 0;
+  virtual bool SendingEvents() const = 0;
+  virtual void SetSendingFlag(bool sending) = 0;
+  virtual void MarkEventsAsSending() = 0;
+  // Removes the marked records.
+  virtual void CleanEvents() = 0;
 };
 
 // Where the queue's events go when they are sent.

@@ -74,6 +74,25 @@ TEST_F(QueueTest, StampsQueuesInOrderAndSendsEverythingOnceWhenForced) {
   EXPECT_THAT(sender->Lines()[2], ::testing::HasSubstr("\"event_time\":1700000005"));
 }
 
+TEST_F(QueueTest, ACallTakesTheQueueMarksItAndItsSuccessRemovesOnlyWhatItCarried) {
+  EXPECT_EQ(queue.SerializedEvents(), "[]");
+  queue.EnqueueEvent(Named("sink"));
+  const auto carried = queue.SerializedEvents();
+  ASSERT_TRUE(carried);
+  EXPECT_NE(carried->find("\"event_name\":\"sink\""), std::string::npos);
+  EXPECT_EQ(carried->find("SendFlagActive"), std::string::npos);
+  queue.MarkEventsAsSending();
+  queue.SetSendingFlag(true);
+  EXPECT_TRUE(queue.SendingEvents());
+  queue.EnqueueEvent(Named("earn"));  // queued while the call is out
+  queue.SetSendingFlag(false);
+  queue.CleanEvents();
+  EXPECT_EQ(Names(queue.Queued()), std::vector<std::string>{"earn"});
+  queue.SetActive(false);
+  EXPECT_FALSE(queue.SystemActive());
+  EXPECT_EQ(queue.SerializedEvents(), std::nullopt);
+}
+
 TEST_F(QueueTest, AnInactiveQueueDropsAndAQueueWithoutSenderKeeps) {
   queue.SetActive(false);
   queue.EnqueueEvent(Named("end_game"));

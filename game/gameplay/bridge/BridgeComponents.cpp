@@ -1,5 +1,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
@@ -23,6 +25,8 @@ void RegisterBridgeComponents() {
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterServerComponents();
+  framework::RegisterClanComponents();
 }
 
 }  // namespace game

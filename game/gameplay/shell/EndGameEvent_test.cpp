@@ -11,7 +11,7 @@
 
 #include "framework/kernel/data/UserModel.h"
 #include "framework/server/CallUserController.h"
-#include "framework/server/DIServerInstaller.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -175,7 +175,7 @@ class ServerClockTest : public platform::testing::EngineTest {
 
 TEST_F(ServerClockTest, TheServerInstallerBindsOneClockThatTheStatisticsReadOnceLoggedIn) {
   engine.SetWallClockTicks(platform::WallClock::UnixSecondsToTicks(DEVICE_START));
-  auto& server = Make("Server").AddComponent<framework::DIServerInstaller>();
+  auto& server = Make("Server").AddComponent<framework::DICoreServerInstaller>();
   auto user = std::make_shared<framework::UserModel>();
   platform::di::MethodInstaller profile([&](platform::di::Container& c) { c.Bind<framework::UserModel>().FromInstance(user); });
   platform::di::ProjectContext::Create({&server, &profile});

@@ -1,0 +1,279 @@
+#include "framework/server/testing/ReferenceServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "framework/server/testing/FormFields.h"
+#include "platform/core/Errors.h"
+#include "platform/crypto/Crypto.h"
+
+namespace framework::testing {
+namespace {
+
+constexpr const char* JSON_TYPE = "application/json";
+constexpr const char* MAINTENANCE_PAGE =
+    "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head><body>Back soon.</body></html>";
+
+}  // namespace
+
+struct ReferenceServer::Impl {
+  httplib::Server http;
+};
+
+ReferenceServerSettings ReferenceServerSettings::Load() {
+  std::ifstream file(SNAKE_REFERENCE_SERVER_SETTINGS);
+  std::stringstream text;
+  text << file.rdbuf();
+  ReferenceServerSettings settings;
+  const auto result = platform::serial::PopulateText(settings, text.str());
+  if (!file || !result.ok())
+    throw platform::MisuseError("the reference server's settings could not be read from " +
+                                std::string(SNAKE_REFERENCE_SERVER_SETTINGS) + ": " + result.error());
+  return settings;
+}
+
+ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
+    : _settings(std::move(settings)), _impl(std::make_unique<Impl>()) {
+  // One request per connection: an idle kept-alive connection would hold Stop for seconds.
+  _impl->http.set_keep_alive_max_count(1);
+  AddCommand("echo", [](const ServerRequest& request, ReferenceServer&) {
+    platform::serial::Json members = platform::serial::Json::object();
+    const platform::serial::Json* voice = platform::serial::FindMember(request.parameters, "voice");
+    platform::serial::AppendMember(members, "message",
+                                   voice && voice->is_string() ? *voice : platform::serial::Json(""));
+    return ServerReply::Ok(std::move(members));
+  });
+
+  _impl->http.Post(R"(/(?:.*/)?index\.php/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    ServerRequest request;
+    request.command = req.matches[1];
+    const auto fields = FormFields(req.body);
+    if (auto it = fields.find("data"); it != fields.end()) request.data = it->second;
+    if (auto it = fields.find("data2"); it != fields.end()) request.data2 = it->second;
+
+    std::string json;
+    const bool unsealed = Unseal(request.data, json);
+    const bool signedWell = unsealed && platform::crypto::Md5Hex(json + _settings.salt) == request.data2;
+    if (unsealed) {
+      platform::serial::Json parsed;
+      if (platform::serial::ParseText(json, parsed).ok()) request.parameters = std::move(parsed);
+    }
+    if (const platform::serial::Json* session = platform::serial::FindMember(request.parameters, "session"))
+      if (session->is_string()) request.session = session->get<std::string>();
+    {
+      std::lock_guard lock(_mutex);
+      _requests.push_back(request);
+    }
+
+    Fault fault;
+    if (TakeFault(request.command, fault)) {
+      switch (fault.kind) {
+        case Fault::Kind::Delay: Pause(fault.seconds); break;
+        case Fault::Kind::Status:
+          res.status = fault.status;
+          res.set_content(fault.body, "text/plain");
+          return;
+        case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
+        case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
+        case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
+        case Fault::Kind::DropConnection:
+          res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+          return;
+        case Fault::Kind::Result: {
+          res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
+          return;
+        }
+      }
+    }
+
+    ServerReply reply;
+    if (!signedWell)
+      reply = ServerReply::Refused(ErrorCodes::BadSign);
+    else if (!request.parameters.is_object())
+      reply = ServerReply::Refused(ErrorCodes::BadParameters);
+    else
+      reply = Answer(request);
+    platform::serial::Json out = platform::serial::Json::object();
+    platform::serial::AppendMember(out, "result", reply.result);
+    platform::serial::AppendMember(out, "errorCode", reply.errorCode);
+    if (reply.members.is_object())
+      for (auto& [key, value] : platform::serial::Members(reply.members))
+        if (key != "result" && key != "errorCode") platform::serial::AppendMember(out, key, value);
+    res.set_content(Seal(platform::serial::ToText(out)), JSON_TYPE);
+  });
+}
+
+ReferenceServer::~ReferenceServer() { Stop(); }
+
+bool ReferenceServer::Start() {
+  if (Running()) return true;
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = false;
+  }
+  _port = _impl->http.bind_to_any_port("127.0.0.1");
+  if (_port < 0) return false;
+  _thread = std::thread([this] { _impl->http.listen_after_bind(); });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!_impl->http.is_running() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return _impl->http.is_running();
+}
+
+void ReferenceServer::Stop() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  _impl->http.stop();
+  if (_thread.joinable()) _thread.join();
+}
+
+bool ReferenceServer::Running() const { return _impl->http.is_running(); }
+
+std::string ReferenceServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+std::string ReferenceServer::RefusingBaseUrl() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) close(fd);
+    throw platform::MisuseError("no free loopback port");
+  }
+  close(fd);  // bound, never listened on: nothing answers there
+  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+void ReferenceServer::AddCommand(const std::string& command, CommandHandler handler, bool needsSession) {
+  std::lock_guard lock(_mutex);
+  _commands[command] = Command{std::move(handler), needsSession};
+}
+
+bool ReferenceServer::HasCommand(const std::string& command) const {
+  std::lock_guard lock(_mutex);
+  return _commands.count(command) > 0;
+}
+
+std::string ReferenceServer::OpenSession() {
+  std::lock_guard lock(_mutex);
+  std::string session =
+      "s" + std::to_string(_nextSession++) + "-" + platform::crypto::ToHex(platform::crypto::RandomBytes(8));
+  _sessions.insert(session);
+  return session;
+}
+
+void ReferenceServer::CloseSession(const std::string& session) {
+  std::lock_guard lock(_mutex);
+  _sessions.erase(session);
+}
+
+bool ReferenceServer::IsSession(const std::string& session) const {
+  std::lock_guard lock(_mutex);
+  return _sessions.count(session) > 0;
+}
+
+void ReferenceServer::AddFault(const std::string& command, Fault fault, int count) {
+  std::lock_guard lock(_mutex);
+  for (int i = 0; i < count; ++i) _faults.emplace_back(command, fault);
+}
+
+void ReferenceServer::ClearFaults() {
+  std::lock_guard lock(_mutex);
+  _faults.clear();
+}
+
+bool ReferenceServer::TakeFault(const std::string& command, Fault& fault) {
+  std::lock_guard lock(_mutex);
+  for (auto it = _faults.begin(); it != _faults.end(); ++it) {
+    if (!it->first.empty() && it->first != command) continue;
+    fault = it->second;
+    _faults.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void ReferenceServer::Pause(double seconds) {
+  std::unique_lock lock(_mutex);
+  _wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _stopping; });
+}
+
+void ReferenceServer::SetEncryptedCalls(bool encrypted) {
+  std::lock_guard lock(_mutex);
+  _settings.encryptedCalls = encrypted;
+}
+
+std::vector<ServerRequest> ReferenceServer::Requests() const {
+  std::lock_guard lock(_mutex);
+  return _requests;
+}
+
+size_t ReferenceServer::RequestCount(const std::string& command) const {
+  std::lock_guard lock(_mutex);
+  size_t count = 0;
+  for (const ServerRequest& request : _requests) count += request.command == command;
+  return count;
+}
+
+void ReferenceServer::ClearRequests() {
+  std::lock_guard lock(_mutex);
+  _requests.clear();
+}
+
+ServerReply ReferenceServer::Answer(const ServerRequest& request) {
+  Command command;
+  {
+    std::lock_guard lock(_mutex);
+    auto it = _commands.find(request.command);
+    if (it == _commands.end()) return ServerReply::Refused(ErrorCodes::NotImplemented);
+    command = it->second;
+    if (command.needsSession && !_sessions.count(request.session))
+      return ServerReply::Refused(ErrorCodes::ResultSessionNotFound);
+  }
+  return command.handler(request, *this);
+}
+
+std::string ReferenceServer::Seal(const std::string& json) const {
+  bool encrypted;
+  {
+    std::lock_guard lock(_mutex);
+    encrypted = _settings.encryptedCalls;
+  }
+  if (!encrypted) return json;
+  return platform::crypto::Base64Encode(platform::crypto::AesCbcEncrypt(
+      platform::crypto::Base64Decode(_settings.cryptoKey), platform::crypto::Base64Decode(_settings.cryptoIV), json));
+}
+
+bool ReferenceServer::Unseal(const std::string& data, std::string& json) const {
+  bool encrypted;
+  {
+    std::lock_guard lock(_mutex);
+    encrypted = _settings.encryptedCalls;
+  }
+  if (!encrypted) {
+    json = data;
+    return true;
+  }
+  try {
+    json = platform::crypto::AesCbcDecrypt(platform::crypto::Base64Decode(_settings.cryptoKey),
+                                           platform::crypto::Base64Decode(_settings.cryptoIV),
+                                           platform::crypto::Base64Decode(data));
+    return true;
+  } catch (const platform::crypto::CryptoError&) {
+    return false;
+  }
+}
+
+}  // namespace framework::testing

@@ -1,0 +1,154 @@
+#include "framework/server/testing/ServerFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "framework/kernel/boot/GameSettings.h"
+#include "framework/kernel/bus/DIMessageBusInstaller.h"
+#include "framework/kernel/bus/IMessageBus.h"
+#include "framework/server/DIJsonInstaller.h"
+#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/services/analytics/AnalyticsProvider.h"
+#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "platform/di/Context.h"
+#include "platform/di/EngineInjection.h"
+#include "platform/engine/Resources.h"
+
+namespace framework::testing {
+
+void CallEventRecorder::Listen(IMessageBusGlobalSubscriber& bus) {
+  bus.Subscribe<CallStartedEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallStartedEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallSuccessEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallSuccessEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallServerErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallServerErrorEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallClientErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallClientErrorEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<CallProxyErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallProxyErrorEvent&)>(&CallEventRecorder::On));
+  bus.Subscribe<OnCallBaseOk>(this,
+                              static_cast<void (CallEventRecorder::*)(const OnCallBaseOk&)>(&CallEventRecorder::On));
+  bus.Subscribe<OnCallAnotherDeviceError>(
+      this, static_cast<void (CallEventRecorder::*)(const OnCallAnotherDeviceError&)>(&CallEventRecorder::On));
+}
+
+size_t CallEventRecorder::Count(const std::string& prefix) const {
+  size_t count = 0;
+  for (const std::string& line : _lines) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
+void CallEventRecorder::On(const CallStartedEvent& e) { _lines.push_back("started " + e.Call->command); }
+void CallEventRecorder::On(const CallSuccessEvent& e) { _lines.push_back("success " + e.Call->command); }
+void CallEventRecorder::On(const CallServerErrorEvent& e) {
+  _lines.push_back("server-error " + e.Call->command + " " + e.ErrorId);
+}
+void CallEventRecorder::On(const CallClientErrorEvent& e) { _lines.push_back("client-error " + e.Call->command); }
+void CallEventRecorder::On(const CallProxyErrorEvent& e) {
+  _lines.push_back("proxy-error " + e.Call->command + " " + std::to_string(e.ErrorCode));
+}
+void CallEventRecorder::On(const OnCallBaseOk& e) { _lines.push_back("ok " + e.CallObject->command); }
+void CallEventRecorder::On(const OnCallAnotherDeviceError& e) {
+  _lines.push_back("another-device " + e.CallObject->command);
+}
+
+ServerHarness::ServerHarness(platform::Engine& engine) : _engine(engine) {
+  platform::Resources::SetRoot(SNAKE_FIXTURE_ASSETS);
+  CallBase::ResetCallCounterForTests();
+}
+
+ServerHarness::~ServerHarness() {
+  platform::di::ProjectContext::Reset();
+  server.Stop();
+}
+
+void ServerHarness::Build() {
+  if (_built) return;
+  _built = true;
+  if (startServer && !server.Start()) throw platform::MisuseError("the reference server did not start");
+
+  auto settings = std::make_shared<CoreServerSettings>(
+      *platform::Resources::Load<CoreServerSettings>("Settings/CoreServerSettings"));
+  using Server = CoreServerSettings::eSelectedServer;
+  settings->serverList[Server::production] = startServer ? server.BaseUrl() : "http://127.0.0.1:9/";
+  settings->_selectedServer = Server::production;
+  settings->_productionServer = Server::production;
+
+  platform::SceneObject& root = _engine.CreateObject("ServerLayer");
+  _engine.DontDestroyOnLoad(root);
+  auto child = [&](const char* name) -> platform::SceneObject& {
+    return _engine.CreateObject(name, &root.GetTransform());
+  };
+  auto& analytics = child("Analytics").AddComponent<DIAnalyticsInstaller>();
+  auto analyticsSettings = std::make_shared<AnalyticsSettings>();
+  analyticsSettings->_analyticsInDevelopmentEnabled = true;
+  analytics.settings.asset = analyticsSettings;
+  auto& telemetry = child("Telemetry").AddComponent<DIBiGameEventInstaller>();
+  telemetry.settings.asset = std::make_shared<BiGameEventSettings>();
+  _serverObject = &child("Server");
+  auto& installer = _serverObject->AddComponent<DICoreServerInstaller>();
+  installer.settings.asset = settings;
+
+  DIMessageBusInstaller bus;
+  DIJsonInstaller json;
+  platform::di::MethodInstaller basics([this](platform::di::Container& c) {
+    c.Bind<KernelSettings>().FromInstance(std::make_shared<KernelSettings>());
+    c.Bind<GameSettings>().FromInstance(std::make_shared<GameSettings>());
+    if (scripted) c.Bind<platform::net::IHttpClient>().FromInstance(scripted);
+    if (extraInstallers) extraInstallers(c);
+  });
+  platform::di::Container& container =
+      platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &telemetry, &installer});
+  platform::di::EngineInjection::InjectTree(root, container);
+  _engine.Frame(1.0f / 60.0f);  // the engine starts its send loop
+}
+
+platform::di::Container& ServerHarness::Container() {
+  Build();
+  return platform::di::ProjectContext::Instance();
+}
+
+CoreServerSettings& ServerHarness::Settings() { return *Container().Resolve<CoreServerSettings>(); }
+KernelSettings& ServerHarness::BoundKernelSettings() { return *Container().Resolve<KernelSettings>(); }
+WebCallJsonEngine& ServerHarness::CallEngine() {
+  Build();
+  return *_serverObject->GetComponent<WebCallJsonEngine>();
+}
+CallFactory& ServerHarness::Calls() { return *Container().Resolve<CallFactory>(); }
+RecordingAnalyticsService& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsService>(); }
+BiGameEventSystem& ServerHarness::Telemetry() {
+  return dynamic_cast<BiGameEventSystem&>(*Container().Resolve<IBiGameEventSystem>());
+}
+IMessageBusGlobalSubscriber& ServerHarness::Bus() { return *Container().Resolve<IMessageBusGlobalSubscriber>(); }
+
+bool ServerHarness::StepUntil(const std::function<bool()>& done, double realSeconds, float dt) {
+  Build();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    _engine.Frame(dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+ServerFixture::ServerFixture() = default;
+
+ServerFixture::~ServerFixture() = default;
+
+void ServerFixture::Build() {
+  _harness.Build();
+  if (_listening) return;
+  _listening = true;
+  events.Listen(_harness.Bus());
+}
+
+std::string ServerFixture::LogText() const {
+  std::string all;
+  for (const auto& line : log.Lines()) all += line.text + "\n";
+  return all;
+}
+
+}  // namespace framework::testing
