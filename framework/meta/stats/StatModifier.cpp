@@ -31,7 +31,7 @@ void PercentageStatModifier::UnApplyFrom(Stat& stat) {
 
 void RoundedPercentageStatModifier::ApplyTo(Stat& stat) {
   const float product = Layer(stat, LayerBelow(valueType)) * percentageValue;
-  appliedValue = platform::RoundHalfEven(product);
+  appliedValue = platform::math::RoundHalfEven(product);
   Shift(stat, valueType, appliedValue);
 }
 void RoundedPercentageStatModifier::UnApplyFrom(Stat& stat) { Shift(stat, valueType, -appliedValue); }
