@@ -1,28 +1,22 @@
 #include "framework/meta/stats/StatModifierFactory.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "platform/text/Culture.h"
 
 namespace framework {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-// The whole text as a finite float, point as the decimal separator; a leading "+" is
-// allowed, group separators are not.
+// The whole text, spaces around it aside, as a finite float read invariantly (point as
+// the decimal separator, no group separators).
 std::optional<float> ReadNumber(std::string_view text) {
-  text = Trim(text);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
   float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (!platform::Invariant::ParseFloat(text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
