@@ -45,6 +45,13 @@ std::string DescribeEvent(const IEvent& event) {
     return "ErrorEvent " + error->Name + " severity=" + std::string(severity ? *severity : "?") +
            " message=" + error->Message;
   }
+  if (const auto* resource = dynamic_cast<const ResourceEvent*>(&event)) {
+    const std::string_view* operation = platform::serial::EnumToName(resource->OperationType);
+    return "ResourceEvent " + std::string(operation ? *operation : "?") + " itemType=" + resource->ItemType +
+           " itemId=" + resource->ItemId + " amount=" + FloatText(resource->ResourceAmount) +
+           " resource=" + resource->ResourceType;
+  }
+  if (dynamic_cast<const CompleteRegistrationEvent*>(&event)) return "CompleteRegistrationEvent";
   return "IEvent";
 }
 

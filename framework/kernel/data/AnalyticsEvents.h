@@ -45,6 +45,26 @@ class ErrorEvent : public IEvent {
 
 PLATFORM_SERIAL_ENUM_NAMES(ErrorEvent::ESeverity, Info, Warning, Error, Critical, Debug)
 
+class ResourceEvent : public IEvent {
+ public:
+  enum class EType : int32_t { Addition = 0, Substraction = 1 };
+
+  ResourceEvent(EType operationType, std::string itemType, std::string itemId, float resourceAmount,
+                std::string resourceType)
+      : OperationType(operationType), ItemType(std::move(itemType)), ItemId(std::move(itemId)),
+        ResourceAmount(resourceAmount), ResourceType(std::move(resourceType)) {}
+
+  EType OperationType;
+  std::string ItemType;
+  std::string ItemId;
+  float ResourceAmount;
+  std::string ResourceType;
+};
+
+PLATFORM_SERIAL_ENUM_NAMES(ResourceEvent::EType, Addition, Substraction)
+
+class CompleteRegistrationEvent : public IEvent {};
+
 // One line for logs and tools: the record's type, name and fields; "IEvent" for a record
 // type this cut does not know.
 std::string DescribeEvent(const IEvent& event);

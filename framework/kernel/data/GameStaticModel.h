@@ -8,13 +8,19 @@
 
 #include "framework/kernel/data/IGameStaticModel.h"
 #include "framework/kernel/data/InAppStaticModel.h"
+#include "framework/rules/resources/ResourceStaticModel.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
 
+using ResourceStaticModel = morvane::resources::ResourceStaticModel;
+
 namespace detail {
 std::string ReadLocalUserId();
 void WriteLocalUserId(const std::string& id);
+bool UseBundleInCache(IGameDataTarget& target, const std::string& bundleName, const std::string& crc);
+bool SetAndSave(IGameDataTarget& target, const std::string& bundleName, const std::string& crc,
+                const std::string& content);
 }  // namespace detail
 
 template <class TInApps = InAppStaticModel>
@@ -28,10 +34,31 @@ class GameStaticModel : public IGameStaticModel {
 
   std::map<std::string, std::string> crcList;
   std::map<std::string, TInApps> inApps;
+  std::map<std::string, ResourceStaticModel> resources;
 
   static void Describe(platform::serial::Fields<GameStaticModel>& f) {
     f("crcList", &GameStaticModel::crcList);
     f("inApps", &GameStaticModel::inApps);
+    f("resources", &GameStaticModel::resources);
+  }
+
+  Ids Resources() const override {
+    Ids ids;
+    for (const auto& entry : resources) ids.push_back(entry.first);
+    return ids;
+  }
+  bool UseBundleInCache(IGameDataTarget& target, const std::string& bundleName, const std::string& crc) override {
+    return detail::UseBundleInCache(target, bundleName, crc);
+  }
+  bool SetAndSave(IGameDataTarget& target, const std::string& bundleName, const std::string& crc,
+                  const std::string& content) override {
+    return detail::SetAndSave(target, bundleName, crc, content);
+  }
+  void PopulateFrom(const platform::serial::Json& in, platform::serial::ReadContext& context) override {
+    platform::serial::Converter<GameStaticModel>::Read(in, *this, context);
+  }
+  void WriteTo(platform::serial::Json& out, platform::serial::WriteContext& context) const override {
+    platform::serial::Converter<GameStaticModel>::Write(*this, out, context);
   }
 
   std::string LocalUserId() const override { return detail::ReadLocalUserId(); }

@@ -13,6 +13,9 @@ namespace framework {
 class IGameDynamicModel {
  public:
   virtual ~IGameDynamicModel() = default;
+  // The model as a reply member ("dynamicData"): filled in place, written whole.
+  virtual void PopulateFrom(const platform::serial::Json& in, platform::serial::ReadContext& context) = 0;
+  virtual void WriteTo(platform::serial::Json& out, platform::serial::WriteContext& context) const = 0;
   virtual std::map<std::string, GameVariableModel>& GetGameVariables() = 0;
   // The variable of that name, or null.
   virtual const GameVariableModel* GetGameVariable(const std::string& name) const = 0;
@@ -39,6 +42,13 @@ class GameDynamicModel : public IGameDynamicModel {
     f("gameVariables", &GameDynamicModel::gameVariables);
   }
 
+  void PopulateFrom(const platform::serial::Json& in, platform::serial::ReadContext& context) override {
+    platform::serial::Converter<GameDynamicModel>::Read(in, *this, context);
+  }
+  void WriteTo(platform::serial::Json& out, platform::serial::WriteContext& context) const override {
+    platform::serial::Converter<GameDynamicModel>::Write(*this, out, context);
+  }
+
   std::map<std::string, GameVariableModel>& GetGameVariables() override { return gameVariables; }
   const GameVariableModel* GetGameVariable(const std::string& name) const override {
     auto found = gameVariables.find(name);
@@ -47,3 +57,10 @@ class GameDynamicModel : public IGameDynamicModel {
 };
 
 }  // namespace framework
+
+// A live model as a member of a reply record: populated in place, never replaced.
+template <>
+struct platform::serial::Converter<std::shared_ptr<framework::IGameDynamicModel>> {
+  static void Write(const std::shared_ptr<framework::IGameDynamicModel>& model, Json& out, WriteContext& context);
+  static void Read(const Json& in, std::shared_ptr<framework::IGameDynamicModel>& model, ReadContext& context);
+};
