@@ -18,31 +18,31 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
   enum class At { Creation, Send };
   struct Row {
     const char* command;  // as the server routes it
-    std::function<std::shared_ptr<CallBase>(CatalogueCalls&)> make;
+    std::function<std::shared_ptr<CallBase>()> make;
     std::vector<std::pair<const char*, Json::value_t>> keys;
     At session;
   };
   using T = Json::value_t;
   const std::vector<Row> rows = {
       {"User/UpdateNick",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallUpdateNick>();
+       [this] {
+         auto c = Create<CallUpdateNick>();
          c->nick("Viper");
          return c;
        },
        {{"nick", T::string}},
        At::Creation},
       {"User/ChangeAvatar",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallChangeAvatar>();
+       [this] {
+         auto c = Create<CallChangeAvatar>();
          c->Avatar("avatar_3");
          return c;
        },
        {{"avatar", T::string}},
        At::Creation},
       {"User/ConvertResource",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallUserConvertResource>();
+       [this] {
+         auto c = Create<CallUserConvertResource>();
          c->resource("coins");
          c->amount(25);
          return c;
@@ -50,8 +50,8 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"resource", T::string}, {"amount", T::number_integer}},
        At::Send},
       {"User/FillWarehouse",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallUserFillWarehouse>();
+       [this] {
+         auto c = Create<CallUserFillWarehouse>();
          c->resource("lives");
          c->percentage(0.5f);
          return c;
@@ -59,16 +59,16 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"resource", T::string}, {"percentage", T::number_float}},
        At::Send},
       {"User/CheckLink",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallCheckLink>();
+       [this] {
+         auto c = Create<CallCheckLink>();
          c->id("platform-7");
          return c;
        },
        {{"id", T::string}},
        At::Creation},
       {"User/UpdateLink",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallUpdateLink>();
+       [this] {
+         auto c = Create<CallUpdateLink>();
          c->id("platform-7");
          c->socialNetwork("GooglePlay");
          c->forceOverride(true);
@@ -78,8 +78,8 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"id", T::string}, {"socialNetwork", T::string}, {"forceOverride", T::boolean}, {"authCode", T::string}},
        At::Creation},
       {"User/UpdateToken",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallUserUpdateToken>();
+       [this] {
+         auto c = Create<CallUserUpdateToken>();
          c->token("push-token");
          c->language("es");
          return c;
@@ -87,8 +87,8 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"id_user", T::string}, {"platform", T::string}, {"token", T::string}, {"language", T::string}},
        At::Creation},
       {"Progress/Set",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallProgressSet>();
+       [this] {
+         auto c = Create<CallProgressSet>();
          c->chapter("1");
          c->currentLevel(4);
          return c;
@@ -96,8 +96,8 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"chapter", T::string}, {"current_level", T::number_integer}},
        At::Send},
       {"User/ResolveAttribution",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallResolveAttribution>();
+       [this] {
+         auto c = Create<CallResolveAttribution>();
          c->AppsFlyerId("af-1");
          c->ResolveTestAB(1);
          return c;
@@ -105,16 +105,16 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"appsflyer_id", T::string}, {"resolve_test_ab", T::number_integer}},
        At::Creation},
       {"User/SetCampaign",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallSetCampaign>();
+       [this] {
+         auto c = Create<CallSetCampaign>();
          c->Campaign("spring");
          return c;
        },
        {{"campaign", T::string}},
        At::Send},
       {"ABTests/AssignClientSide",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallAssignClientSideABTest>();
+       [this] {
+         auto c = Create<CallAssignClientSideABTest>();
          c->ABTest("shop_layout");
          c->Campaign("spring");
          return c;
@@ -122,8 +122,8 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        {{"abTest", T::string}, {"campaign", T::string}},
        At::Send},
       {"ABTests/ForceABTest",
-       [](CatalogueCalls& t) {
-         auto c = t.Create<CallForceABTest>();
+       [this] {
+         auto c = Create<CallForceABTest>();
          c->ABTest("shop_layout");
          c->Variant("B");
          return c;
@@ -137,7 +137,7 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
     SCOPED_TRACE(row.command);
     server.ClearRequests();
     Settings().SetSession("session-at-creation");
-    std::shared_ptr<CallBase> call = row.make(*this);
+    std::shared_ptr<CallBase> call = row.make();
     ASSERT_TRUE(call);
     Settings().SetSession("session-at-send");
     call->Call(nullptr, nullptr);
@@ -148,7 +148,9 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
     const Json& sent = requests[0].parameters;
     for (const auto& [key, type] : row.keys) {
       ASSERT_TRUE(sent.contains(key)) << key << " in " << sent.dump();
-      EXPECT_EQ(sent[key].type(), type) << key << " in " << sent.dump();
+      // Whole numbers read back signed or unsigned; either is a whole number.
+      const T got = sent[key].type() == T::number_unsigned ? T::number_integer : sent[key].type();
+      EXPECT_EQ(got, type) << key << " in " << sent.dump();
     }
     EXPECT_EQ(requests[0].session, row.session == At::Creation ? "session-at-creation" : "session-at-send");
   }

@@ -38,7 +38,9 @@ void ReadMember(const platform::serial::Json& content, const char* key, M& membe
 
 }  // namespace
 
-bool GameDataBundleName::IsWellFormed() const {
+bool IsWellFormed(const GameDataBundle& bundle) {
+  const std::string& bundleName = bundle.bundleName;
+  const std::string& crc = bundle.crc;
   const bool nameOk = !bundleName.empty() && bundleName.find("..") == std::string::npos &&
                       std::all_of(bundleName.begin(), bundleName.end(), [](unsigned char c) {
                         return c < 128 && (std::isalnum(c) || c == '.' || c == '_' || c == '-');
@@ -96,7 +98,7 @@ void CallUserRegisterLoginBase::OnTerminatedOk() {
     Finish();
     return;
   }
-  if (!gameDataBundle.IsWellFormed()) {
+  if (!IsWellFormed(gameDataBundle)) {
     // Never joined to an address or a resource path.
     platform::Log::Warning("#Server# " + command + ": the reply names no usable game-data bundle");
     DeferEnd();

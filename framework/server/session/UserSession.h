@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/kernel/data/IGameDataTarget.h"
+#include "framework/kernel/data/GameDataReply.h"
 #include "framework/server/CallUserController.h"
 #include "framework/server/engine/CatalogueCall.h"
 
@@ -37,17 +37,8 @@ class IAuthenticationSystem;
 class IGenericDownloader;
 class UserController;
 
-struct GameDataBundleName {
-  std::string bundleName;
-  std::string crc;  // lower-case hex MD5 of the bundle's plain text
-
-  static void Describe(platform::serial::Fields<GameDataBundleName>& f) {
-    f("bundleName", &GameDataBundleName::bundleName);
-    f("crc", &GameDataBundleName::crc);
-  }
-  // Both as the server must give them (see the top of this file).
-  bool IsWellFormed() const;
-};
+// The bundle a reply names, as the server must give it (see the top of this file).
+bool IsWellFormed(const GameDataBundle& bundle);
 
 class CallUserRegisterLoginBase : public CatalogueCallBase, public IGameDataTarget {
  public:
@@ -56,7 +47,7 @@ class CallUserRegisterLoginBase : public CatalogueCallBase, public IGameDataTarg
   // The reply.
   std::string session;
   int64_t time_reference = 0;  // server time, Unix seconds
-  GameDataBundleName gameDataBundle;
+  GameDataBundle gameDataBundle;
   std::map<std::string, std::vector<std::string>> chat_history;  // kept, not read
 
   static void Describe(platform::serial::Fields<CallUserRegisterLoginBase>& f);

@@ -26,6 +26,7 @@ using testing::ReferenceGame;
 class UserSessionTest : public testing::ServerFixture {
  protected:
   UserSessionTest() {
+    platform::Preferences::Current().DeleteAll();  // no cached game data from an earlier test
     extraInstallers = [this](platform::di::Container& c) {
       c.Bind<IGameStaticModel>().FromInstance(gameData);
       c.Bind<IGameDynamicModel>().FromInstance(dynamicData);
@@ -68,9 +69,18 @@ class UserSessionTest : public testing::ServerFixture {
   }
 
   size_t loaded = 0;
+
+ public:
   void OnUserLoaded(const EventUserLoaded&) {
     events.Note("user loaded");
     ++loaded;
+  }
+
+ protected:
+
+  static std::string BundleText() {
+    std::ifstream file(ReferenceGame::DefaultBundlePath());
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
 
   size_t BundleGets() const {
@@ -97,7 +107,7 @@ TEST_F(UserSessionTest, RegisterThenLoginReadTheBundleFromTheHostThenFromTheChec
   EXPECT_FALSE(Settings().session().empty());
   // The whole reply is handled before the caller hears, and the bus after.
   const std::vector<std::string> registerLines = {"started User/Register", "success User/Register",
-                                                  "register completed", "user loaded"};
+                                                  "ok User/Register", "register completed", "user loaded"};
   std::vector<std::string> seen;
   for (const std::string& line : events.Lines())
     if (line.find("User/") != std::string::npos || line.find("completed") != std::string::npos ||
@@ -134,45 +144,40 @@ TEST_F(UserSessionTest, AnEncipheredBundleComesFromItsV2Address) {
 TEST_F(UserSessionTest, EveryBadBundleEndsInTheRefreshAndNothingIsCached) {
   struct Case {
     const char* name;
-    std::function<void(UserSessionTest&)> arrange;
+    std::function<void()> arrange;
   };
   const Case cases[] = {
       {"a 404 page",
-       [](UserSessionTest& t) {
-         t.server.AddFault(std::string(ReferenceGame::BUNDLE_PATH) + t.Game().BundleName(), Fault::Status(404),
+       [this] {
+         server.AddFault(std::string(ReferenceGame::BUNDLE_PATH) + Game().BundleName(), Fault::Status(404),
                            CallUserRegisterLoginBase::BUNDLE_TRIES);
        }},
       {"truncated",
-       [](UserSessionTest& t) {
-         const std::string crc = t.Game().BundleCrc();
-         std::ifstream file(ReferenceGame::DefaultBundlePath());
-         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-         t.Game().SetBundle(t.Game().BundleName(), text.substr(0, text.size() / 2));
-         t.Game().SetAnnouncedCrc(crc);
+       [this] {
+         const std::string half = BundleText().substr(0, BundleText().size() / 2);
+         server.AddPage(ReferenceGame::BUNDLE_PATH + Game().BundleName(),
+                        [half](const testing::PageRequest&) { return testing::PageReply{200, half}; });
        }},
-      {"the wrong checksum", [](UserSessionTest& t) { t.Game().SetAnnouncedCrc(std::string(32, 'a')); }},
+      {"the wrong checksum", [this] { Game().SetAnnouncedCrc(std::string(32, 'a')); }},
       {"undecipherable",
-       [](UserSessionTest& t) {
-         t.Settings()._encryptedBundle = true;
-         t.server.AddFault(std::string(ReferenceGame::BUNDLE_PATH) + t.Game().BundleName() + "-v2", Fault::Junk());
+       [this] {
+         Settings()._encryptedBundle = true;
+         server.AddFault(std::string(ReferenceGame::BUNDLE_PATH) + Game().BundleName() + "-v2", Fault::Junk());
        }},
-      {"a name that could leave the host", [](UserSessionTest& t) { t.Game().SetBundle("../gamedata", "{}"); }},
-      {"a crc that is no MD5", [](UserSessionTest& t) { t.Game().SetAnnouncedCrc("../../x"); }},
+      {"a name that could leave the host", [this] { Game().SetBundle("../gamedata", BundleText()); }},
+      {"a crc that is no MD5", [this] { Game().SetAnnouncedCrc("../../x"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::Preferences::Current().DeleteAll();
     server.ClearRequests();
     server.ClearFaults();
-    Game().SetBundle("gamedata-server", [] {
-      std::ifstream file(ReferenceGame::DefaultBundlePath());
-      return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }());
+    Game().SetBundle("gamedata-server", BundleText());
     Game().SetAnnouncedCrc("");
     Build();
     Settings()._S3BucketURL = server.BaseUrl() + ReferenceGame::BUNDLE_PATH;
     Settings()._encryptedBundle = false;
-    c.arrange(*this);
+    c.arrange();
     Outcome outcome = Run(false);
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(server.RequestCount("GameData/Refresh"), 1u);
