@@ -86,12 +86,4 @@ class CallUserUpdateToken : public CatalogueCall<CallUserUpdateToken, eSession::
   std::string _profileId;
 };
 
-class CallProgressSet : public CatalogueCall<CallProgressSet, eSession::Send> {
- public:
-  static constexpr std::string_view COMMAND = "Progress/Set";
-  static void Describe(platform::serial::Fields<CallProgressSet>& f) { DescribeReply(f, eReads::DynamicData); }
-  void chapter(std::string value) { AddParameter("chapter", std::move(value)); }
-  void currentLevel(int32_t value) { AddParameter("current_level", value); }
-};
-
 }  // namespace framework

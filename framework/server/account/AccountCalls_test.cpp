@@ -86,15 +86,6 @@ TEST_F(CatalogueCalls, EachCallSendsItsCommandKeysAndSession) {
        },
        {{"id_user", T::string}, {"platform", T::string}, {"token", T::string}, {"language", T::string}},
        At::Creation},
-      {"Progress/Set",
-       [this] {
-         auto c = Create<CallProgressSet>();
-         c->chapter("1");
-         c->currentLevel(4);
-         return c;
-       },
-       {{"chapter", T::string}, {"current_level", T::number_integer}},
-       At::Send},
       {"User/ResolveAttribution",
        [this] {
          auto c = Create<CallResolveAttribution>();

@@ -12,6 +12,7 @@
 #include "framework/server/assertion/AssertionSystem.h"
 #include "framework/server/engine/CallEcho.h"
 #include "framework/server/engine/CallFactory.h"
+#include "framework/server/engine/CallProgressSet.h"
 #include "framework/server/engine/WebCallJsonEngine.h"
 #include "framework/server/engine/WebCallJsonEngineEventsHandler.h"
 #include "framework/server/engine/WebCallScheduler.h"

@@ -78,7 +78,6 @@ ReferenceGame::ReferenceGame(ReferenceServer& server)
     p["test_ab_current_variant"] = Text(r, "variant");
   });
   server.AddCommand("User/UpdateToken", [](const ServerRequest&, ReferenceServer&) { return ServerReply::Ok(); }, true);
-  server.AddCommand("Progress/Set", [](const ServerRequest&, ReferenceServer&) { return ServerReply::Ok(); }, true);
 
   server.AddPage(GEOIP_PATH, [this](const PageRequest& request) { return GeoIp(request); });
 }

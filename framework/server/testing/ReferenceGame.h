@@ -7,7 +7,7 @@
 //   "User/Login"           "id_user" of a known player: a new session; else UnableToLoadUser
 //   "GameData/Refresh"     the bundle's "gameData"
 //   account commands       nick, avatar, resources, attribution, campaign, A/B tests,
-//                          progress, push token; the platform account link, whose
+//                          push token (progress is the server's own command); the platform account link, whose
 //                          "authCode" is redeemed with the platform sign-in before linking
 //   GET bundles/<name>     the bundle's plain text; bundles/<name>-v2 enciphered (Base64
 //                          AES-CBC with the server's key and IV)
