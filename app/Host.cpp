@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Content.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/server/CoreServerSettings.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -74,6 +77,34 @@ void PrintSummary(Engine& engine) {
   std::fflush(stdout);
 }
 
+// --server and --server-config over the authored server settings, for this run.
+bool UseServerOptions(const HostOptions& options, std::string& error) {
+  if (options.serverUrl.empty() && options.serverConfigFile.empty()) return true;
+  constexpr const char* ASSET = "Settings/CoreServerSettings";
+  auto authored = Resources::Load<framework::CoreServerSettings>(ASSET);
+  auto settings = authored ? std::make_shared<framework::CoreServerSettings>(*authored)
+                           : std::make_shared<framework::CoreServerSettings>();
+  if (!options.serverConfigFile.empty()) {
+    std::ifstream file(options.serverConfigFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      error = "cannot read the server settings '" + options.serverConfigFile + "'";
+      return false;
+    }
+    serial::Json config;
+    serial::Result result = serial::ParseText(text.str(), config);
+    if (result.ok()) result = settings->PopulateRunConfig(config);
+    if (!result.ok()) {
+      error = "the server settings '" + options.serverConfigFile + "' do not read: " + result.error();
+      return false;
+    }
+  }
+  if (!options.serverUrl.empty()) settings->UseServer(options.serverUrl);
+  Resources::Override<framework::CoreServerSettings>(ASSET, settings);
+  return true;
+}
+
 }  // namespace
 
 int RunHost(const HostOptions& options) {
@@ -121,6 +152,11 @@ int RunHost(const HostOptions& options) {
 
   std::string error;
   if (!RegisterContent(engine, options, error)) {
+    std::fprintf(stderr, "snake: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (!UseServerOptions(options, error)) {
     std::fprintf(stderr, "snake: %s\n", error.c_str());
     return 2;
   }

@@ -11,6 +11,37 @@ bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size();
 }
+
+// http(s)://host[:port][/path], http only on loopback; the answer ends in "/".
+std::optional<std::string> CheckServerUrl(const std::string& url, std::string& error) {
+  std::string rest;
+  bool secure = false;
+  if (url.rfind("https://", 0) == 0) {
+    secure = true;
+    rest = url.substr(8);
+  } else if (url.rfind("http://", 0) == 0) {
+    rest = url.substr(7);
+  } else {
+    error = "--server takes an http:// or https:// address, not '" + url + "'";
+    return std::nullopt;
+  }
+  const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+  std::string host = authority;
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  if (host.empty() || authority.find('@') != std::string::npos || rest.find_first_of("?#") != std::string::npos) {
+    error = "--server takes a plain server address, not '" + url + "'";
+    return std::nullopt;
+  }
+  if (!secure && host != "127.0.0.1" && host != "localhost" && host != "[::1]") {
+    error = "--server over http only to this machine (127.0.0.1, localhost, [::1]); use https for '" + url + "'";
+    return std::nullopt;
+  }
+  return url.back() == '/' ? url : url + "/";
+}
 }  // namespace
 
 std::string HostUsage() {
@@ -39,6 +70,13 @@ options:
   --fps N            frames per simulated second (default 60)
   --events           print each analytics and telemetry event as one JSON line
   --summary          at exit, print the scene the run ended in and the player record
+  --server URL       play against the game server at URL (its bundles at URL/bundles/);
+                     http only on this machine (127.0.0.1, localhost, [::1]), else https
+  --server-config FILE
+                     server settings for this run, a JSON object over the authored ones:
+                     "serverList", "_selectedServer", "_productionServer", "_S3BucketURL",
+                     "_serverHash", "_encryptedCalls", "_encryptedBundle", "cryptoKey",
+                     "cryptoIV", "passPhrase"
   --quiet            log only warnings and errors
   -h, --help         this text
 )";
@@ -157,6 +195,20 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.fps = fps;
+    } else if (a == "--server") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      auto url = CheckServerUrl(*v, error);
+      if (!url) return std::nullopt;
+      o.serverUrl = *url;
+    } else if (a == "--server-config") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--server-config needs a file name";
+        return std::nullopt;
+      }
+      o.serverConfigFile = *v;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return std::nullopt;

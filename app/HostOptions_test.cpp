@@ -39,12 +39,35 @@ TEST(HostOptions, ErrorsNameTheProblem) {
       {{"--level", "0"}, "--level takes a level number"},
       {{"--level", "two"}, "--level takes a level number"},
       {{"--level"}, "--level needs a value"},
+      {{"--server", "ftp://127.0.0.1/"}, "--server takes an http:// or https://"},
+      {{"--server", "http://example.org/"}, "--server over http only to this machine"},
+      {{"--server", "http://127.0.0.1.example.org/"}, "--server over http only to this machine"},
+      {{"--server", "http://127.0.0.1@example.org/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1/?x=1"}, "--server takes a plain server address"},
+      {{"--server-config", ""}, "--server-config needs a file name"},
   };
   for (auto& [args, message] : cases) {
     std::string error;
     EXPECT_FALSE(ParseHostOptions(args, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+TEST(HostOptions, ServerAddressesEndInASlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+      {"http://localhost/game/", "http://localhost/game/"},
+      {"http://[::1]:9000/", "http://[::1]:9000/"},
+      {"https://games.example.org/snake", "https://games.example.org/snake/"},
+  };
+  for (auto& [given, expected] : cases) {
+    std::string error;
+    auto o = ParseHostOptions({"--server", given}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->serverUrl, expected);
+  }
+  std::string error;
+  EXPECT_TRUE(ParseHostOptions({}, error)->serverUrl.empty());
 }
 
 TEST(HostOptions, LevelStartsInTheLevelSceneUnlessASceneIsGiven) {

@@ -28,6 +28,8 @@ class RecordingAnalytics : public IAnalyticsProvider {
     initialized.push_back(country + "/" + continent);
   }
   void Resume() override { ++resumed; }
+  void SetUserId(const std::string&) override {}
+  bool SendEventToAppsflyer(std::shared_ptr<const IEvent>) override { return true; }
 
   std::vector<std::shared_ptr<const IEvent>> events;
   std::vector<std::string> initialized;

@@ -16,6 +16,9 @@ class IAnalyticsService {
   virtual void Initialize(const std::string& country, const std::string& continent) = 0;
   virtual void Resume() = 0;
   virtual void SendEvent(const std::shared_ptr<const IEvent>& event) = 0;
+  virtual void SetUserId(const std::string& userId) = 0;
+  // An event for the attribution service alone.
+  virtual void SendAttributionEvent(const std::shared_ptr<const IEvent>& event) = 0;
 };
 
 class IAnalyticsProvider {
@@ -28,6 +31,17 @@ class IAnalyticsProvider {
   virtual void Initialize(const std::string& country, const std::string& continent) = 0;
   // The application came back from pause.
   virtual void Resume() = 0;
+  // The player's user id on the game server, for the services that tie events to users.
+  virtual void SetUserId(const std::string& userId) = 0;
+  // Hands the event to the attribution service only; true whatever it did with it.
+  virtual bool SendEventToAppsflyer(std::shared_ptr<const IEvent> event) = 0;
+};
+
+// The attribution service's device id, which the game server matches installs by.
+class IAnalyticsAppsFlyerInfo {
+ public:
+  virtual ~IAnalyticsAppsFlyerInfo() = default;
+  virtual std::string GetAppsFlyerId() = 0;
 };
 
 }  // namespace framework

@@ -21,6 +21,24 @@ constexpr const char* JSON_TYPE = "application/json";
 constexpr const char* MAINTENANCE_PAGE =
     "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head><body>Back soon.</body></html>";
 
+// The reply of a fault that answers at once (all but Delay and Result).
+void AnswerFault(const Fault& fault, httplib::Response& res) {
+  switch (fault.kind) {
+    case Fault::Kind::Status:
+      res.status = fault.status;
+      res.set_content(fault.body, "text/plain");
+      return;
+    case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
+    case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
+    case Fault::Kind::DropConnection:
+      res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    case Fault::Kind::Garbage:
+    case Fault::Kind::Delay:
+    case Fault::Kind::Result: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
+  }
+}
+
 }  // namespace
 
 struct ReferenceServer::Impl {
@@ -99,23 +117,11 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
 
     Fault fault;
     if (TakeFault(request.command, fault)) {
-      switch (fault.kind) {
-        case Fault::Kind::Delay: Pause(fault.seconds); break;
-        case Fault::Kind::Status:
-          res.status = fault.status;
-          res.set_content(fault.body, "text/plain");
-          return;
-        case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
-        case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
-        case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
-        case Fault::Kind::DropConnection:
-          res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-          return;
-        case Fault::Kind::Result: {
-          res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
-          return;
-        }
-      }
+      if (fault.kind == Fault::Kind::Delay) Pause(fault.seconds);
+      else if (fault.kind == Fault::Kind::Result)
+        return res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"),
+                               JSON_TYPE);
+      else return AnswerFault(fault, res);
     }
 
     ServerReply reply;
@@ -132,6 +138,32 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
       for (auto& [key, value] : platform::serial::Members(reply.members))
         if (key != "result" && key != "errorCode") platform::serial::AppendMember(out, key, value);
     res.set_content(Seal(platform::serial::ToText(out)), JSON_TYPE);
+  });
+
+  _impl->http.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    PageRequest request;
+    request.path = req.matches[1];
+    for (const auto& [key, value] : req.params) request.query[key] = value;
+    PageHandler handler;
+    {
+      std::lock_guard lock(_mutex);
+      _pageRequests.push_back(request);
+      if (auto it = _pages.find(request.path); it != _pages.end()) handler = it->second;
+    }
+    Fault fault;
+    if (TakeFault(request.path, fault, false)) {
+      if (fault.kind == Fault::Kind::Delay) Pause(fault.seconds);
+      else if (fault.kind == Fault::Kind::Result) return void(res.status = 500);
+      else return AnswerFault(fault, res);
+    }
+    if (!handler) {
+      res.status = 404;
+      res.set_content("<html><body>404 Not Found</body></html>", "text/html");
+      return;
+    }
+    const PageReply reply = handler(request);
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType);
   });
 }
 
@@ -186,6 +218,11 @@ void ReferenceServer::AddCommand(const std::string& command, CommandHandler hand
   _commands[command] = Command{std::move(handler), needsSession};
 }
 
+void ReferenceServer::AddPage(const std::string& path, PageHandler handler) {
+  std::lock_guard lock(_mutex);
+  _pages[path] = std::move(handler);
+}
+
 bool ReferenceServer::HasCommand(const std::string& command) const {
   std::lock_guard lock(_mutex);
   return _commands.count(command) > 0;
@@ -227,10 +264,10 @@ void ReferenceServer::ClearFaults() {
   _faults.clear();
 }
 
-bool ReferenceServer::TakeFault(const std::string& command, Fault& fault) {
+bool ReferenceServer::TakeFault(const std::string& command, Fault& fault, bool anyCommand) {
   std::lock_guard lock(_mutex);
   for (auto it = _faults.begin(); it != _faults.end(); ++it) {
-    if (!it->first.empty() && it->first != command) continue;
+    if (it->first.empty() ? !anyCommand : it->first != command) continue;
     fault = it->second;
     _faults.erase(it);
     return true;
@@ -260,9 +297,22 @@ size_t ReferenceServer::RequestCount(const std::string& command) const {
   return count;
 }
 
+std::vector<PageRequest> ReferenceServer::PageRequests() const {
+  std::lock_guard lock(_mutex);
+  return _pageRequests;
+}
+
+size_t ReferenceServer::PageRequestCount(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  size_t count = 0;
+  for (const PageRequest& request : _pageRequests) count += request.path == path;
+  return count;
+}
+
 void ReferenceServer::ClearRequests() {
   std::lock_guard lock(_mutex);
   _requests.clear();
+  _pageRequests.clear();
 }
 
 ServerReply ReferenceServer::Answer(const ServerRequest& request) {

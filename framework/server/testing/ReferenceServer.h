@@ -71,6 +71,20 @@ class ReferenceServer;
 // Runs on a server thread; may call the server (to open a session, say).
 using CommandHandler = std::function<ServerReply(const ServerRequest&, ReferenceServer&)>;
 
+// A plain GET of a page (a bundle, the geo-IP lookup), by its path under the base address.
+struct PageRequest {
+  std::string path;                          // "bundles/gamedata", "index.php/geoip/country"
+  std::map<std::string, std::string> query;  // decoded
+};
+
+struct PageReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+};
+
+using PageHandler = std::function<PageReply(const PageRequest&)>;
+
 struct Fault {
   enum class Kind {
     Delay,           // answers normally after `seconds` (past the client's time limit)
@@ -116,6 +130,8 @@ class ReferenceServer {
   // The command table; a later registration of a command replaces the earlier one.
   void AddCommand(const std::string& command, CommandHandler handler, bool needsSession = false);
   bool HasCommand(const std::string& command) const;
+  // GET <base><path>; any other path answers 404. A later page of a path replaces the earlier.
+  void AddPage(const std::string& path, PageHandler handler);
 
   std::string OpenSession();
   void CloseSession(const std::string& session);
@@ -123,8 +139,8 @@ class ReferenceServer {
   // The level "Progress/Set" stored for the session's entry; -1 when there is none.
   int32_t ProgressLevel(const std::string& session, const std::string& id) const;
 
-  // The next `count` requests of `command` ("" for any command) meet the fault, after
-  // the faults queued before it.
+  // The next `count` requests of `command` ("" for any command), or GETs of a page's path,
+  // meet the fault, after the faults queued before it. On a page a Result fault answers 500.
   void AddFault(const std::string& command, Fault fault, int count = 1);
   void ClearFaults();
 
@@ -133,6 +149,9 @@ class ReferenceServer {
 
   std::vector<ServerRequest> Requests() const;
   size_t RequestCount(const std::string& command) const;
+  // The GETs of pages, in order.
+  std::vector<PageRequest> PageRequests() const;
+  size_t PageRequestCount(const std::string& path) const;
   void ClearRequests();
 
  private:
@@ -145,7 +164,8 @@ class ReferenceServer {
   ServerReply Answer(const ServerRequest& request);
   std::string Seal(const std::string& json) const;
   bool Unseal(const std::string& data, std::string& json) const;
-  bool TakeFault(const std::string& command, Fault& fault);
+  // A fault for "" (any command) is taken by commands only, never by pages.
+  bool TakeFault(const std::string& command, Fault& fault, bool anyCommand = true);
   void Pause(double seconds);
 
   ReferenceServerSettings _settings;
@@ -157,6 +177,8 @@ class ReferenceServer {
   std::condition_variable _wake;
   bool _stopping = false;
   std::map<std::string, Command> _commands;
+  std::map<std::string, PageHandler> _pages;
+  std::vector<PageRequest> _pageRequests;
   std::set<std::string> _sessions;
   std::map<std::string, std::map<std::string, int32_t>> _progress;  // by session, then entry
   std::deque<std::pair<std::string, Fault>> _faults;
