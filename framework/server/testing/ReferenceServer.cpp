@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -73,25 +75,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
 
     Fault fault;
-    if (TakeFault(request.command, fault)) {
-      switch (fault.kind) {
-        case Fault::Kind::Delay: Pause(fault.seconds); break;
-        case Fault::Kind::Status:
-          res.status = fault.status;
-          res.set_content(fault.body, "text/plain");
-          return;
-        case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
-        case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
-        case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
-        case Fault::Kind::DropConnection:
-          res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-          return;
-        case Fault::Kind::Result: {
-          res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
-          return;
-        }
-      }
-    }
+    if (TakeFault(request.command, fault) && ApplyFault(fault, res)) return;
 
     ServerReply reply;
     if (!signedWell)
@@ -108,9 +92,71 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
         if (key != "result" && key != "errorCode") platform::serial::AppendMember(out, key, value);
     res.set_content(Seal(platform::serial::ToText(out)), JSON_TYPE);
   });
+
+  _impl->http.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    ServerRequest request;
+    request.command = req.path.substr(1);
+    {
+      std::lock_guard lock(_mutex);
+      _requests.push_back(request);
+    }
+    Fault fault;
+    if (TakeFault(request.command, fault) && ApplyFault(fault, res)) return;
+    const std::string file = FileFor(req.path);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+      res.status = 404;
+      return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    res.set_content(text.str(), JSON_TYPE);
+  });
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
+
+bool ReferenceServer::ApplyFault(const Fault& fault, httplib::Response& res) {
+  switch (fault.kind) {
+    case Fault::Kind::Delay: Pause(fault.seconds); return false;
+    case Fault::Kind::Status:
+      res.status = fault.status;
+      res.set_content(fault.body, "text/plain");
+      return true;
+    case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return true;
+    case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return true;
+    case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return true;
+    case Fault::Kind::DropConnection:
+      res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Fault::Kind::Result:
+      res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
+      return true;
+  }
+  return false;
+}
+
+void ReferenceServer::ServeFiles(const std::string& urlPrefix, const std::string& folder) {
+  std::lock_guard lock(_mutex);
+  _fileRoutes.emplace_back(urlPrefix, std::filesystem::weakly_canonical(folder).string());
+}
+
+std::string ReferenceServer::FileFor(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  for (const auto& [prefix, folder] : _fileRoutes) {
+    if (!path.starts_with(prefix)) continue;
+    const std::filesystem::path root(folder);
+    for (const std::string& candidate : {path.substr(prefix.size()), path.substr(prefix.size()) + ".json"}) {
+      // Only files inside the folder: ".." and links that lead out are refused.
+      std::error_code error;
+      const std::filesystem::path file = std::filesystem::weakly_canonical(root / candidate, error);
+      if (error) continue;
+      const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+      if (rootEnd == root.end() && std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+  }
+  return {};
+}
 
 bool ReferenceServer::Start() {
   if (Running()) return true;

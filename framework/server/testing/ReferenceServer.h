@@ -29,6 +29,10 @@
 #include "framework/server/ErrorCodes.h"
 #include "platform/serial/Serial.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace framework::testing {
 
 struct ReferenceServerSettings {
@@ -112,6 +116,11 @@ class ReferenceServer {
   // A loopback address where nothing listens: connections are refused.
   static std::string RefusingBaseUrl();
 
+  // Static files: a GET of a path under `urlPrefix` ("/feeds/") answers the file of the
+  // same path under `folder`, or that path + ".json"; 404 outside the folder or when there
+  // is none. The path without its leading "/" is its command for faults and the record.
+  void ServeFiles(const std::string& urlPrefix, const std::string& folder);
+
   // The command table; a later registration of a command replaces the earlier one.
   void AddCommand(const std::string& command, CommandHandler handler, bool needsSession = false);
   bool HasCommand(const std::string& command) const;
@@ -140,6 +149,9 @@ class ReferenceServer {
   struct Impl;
 
   ServerReply Answer(const ServerRequest& request);
+  // Answers the fault into `res`; false when the request goes on to its normal answer.
+  bool ApplyFault(const Fault& fault, httplib::Response& res);
+  std::string FileFor(const std::string& path) const;
   std::string Seal(const std::string& json) const;
   bool Unseal(const std::string& data, std::string& json) const;
   bool TakeFault(const std::string& command, Fault& fault);
@@ -154,6 +166,7 @@ class ReferenceServer {
   std::condition_variable _wake;
   bool _stopping = false;
   std::map<std::string, Command> _commands;
+  std::vector<std::pair<std::string, std::string>> _fileRoutes;  // URL prefix, folder
   std::set<std::string> _sessions;
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
