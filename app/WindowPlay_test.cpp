@@ -1,5 +1,6 @@
 // The game played in a window through SDL's own event queue, as a player's mouse would:
-// the menu's play button, a drag on the joystick, the level to its end panel. Needs a
+// the menu's play button, a drag on the joystick, the level to its end panel; and the
+// widget module's sample scene. Needs a
 // display: it skips without one and runs under Xvfb in tests/window/run_xvfb_test.sh.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "modules/ui/SampleWidgets.h"
+#include "modules/ui/SampleWidgetsHost.h"
+#include "modules/ui/TabButton.h"
+#include "modules/ui/UISystem.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -27,8 +32,10 @@
 #include "platform/system/Preferences.h"
 #include "platform/text/Localization.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Png.h"
 #include "platform/window/ScreenRegions.h"
@@ -194,6 +201,105 @@ TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
   Mouse(SDL_MOUSEBUTTONUP, play);
   ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
+}
+
+// The widget module's sample scene, played with the mouse once both menus have been
+// closed with Escape.
+class WidgetsWindowTest : public WindowPlayTest {
+ protected:
+  void Key(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  void Click(const std::string& path) {
+    const Vec2 at = ScreenCentreOf(path);
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    Frame();
+  }
+  size_t Lines(const std::string& fragment) const {
+    size_t n = 0;
+    for (const auto& line : log.Lines()) n += line.text.find(fragment) != std::string::npos;
+    return n;
+  }
+  // The times of the repeatable button's clicks, as the host wrote them.
+  std::vector<double> RepeatTimes() const {
+    std::vector<double> times;
+    for (const auto& line : log.Lines())
+      if (auto at = line.text.find(" at "); line.text.find("repeat buy") != std::string::npos && at != std::string::npos)
+        times.push_back(std::stod(line.text.substr(at + 4)));
+    return times;
+  }
+
+  platform::testing::LogCapture log;
+  const std::string list = "UI/Lists/LongList/Viewport/Content";
+};
+
+TEST_F(WidgetsWindowTest, ClicksHoldsDragsTabsAndPagesDriveTheSampleWidgets) {
+  engine.LoadScene("Modules - Widgets");
+  auto* host = engine.FindObjectOfType<modules::ui::SampleWidgetsHost>();
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Lines("Element FadeMenu finished showing.") == 1; }, 5));
+  for (int i = 0; i < 2; ++i) {
+    Key(SDL_KEYDOWN);
+    Frame();
+    Key(SDL_KEYUP);
+    ASSERT_TRUE(RunUntil([&] { return host->Stack()->MenusInStack().size() == static_cast<size_t>(1 - i); }, 1));
+    Step(30);  // the hide plays out
+  }
+  ASSERT_EQ(Lines("finished hidding."), 2u) << "Escape closed both menus, the top one first";
+
+  // A click buys.
+  const int coins = host->Wallet().coins;
+  Click(list + "/Item1");
+  EXPECT_EQ(Lines("bought Item1 for 20"), 1u);
+  EXPECT_EQ(host->Wallet().coins, coins - 20);
+
+  // A held press on the repeatable button buys again and again, faster over time.
+  const Vec2 hold = ScreenCentreOf(list + "/Item4");
+  Mouse(SDL_MOUSEBUTTONDOWN, hold);
+  Frame();
+  StepSeconds(2.5f);
+  Mouse(SDL_MOUSEBUTTONUP, hold);
+  Frame();
+  const std::vector<double> times = RepeatTimes();
+  ASSERT_GE(times.size(), 8u) << "held 2.5 s";
+  EXPECT_NEAR(times[1] - times[0], 0.5, 0.02);
+  EXPECT_NEAR(times[2] - times[1], 0.2, 0.02);
+  EXPECT_LT(times.back() - times[times.size() - 2], 0.17) << "faster by the end of the hold";
+
+  // A drag started on a button scrolls the list, and buys nothing.
+  auto* scroll = engine.Find("UI/Lists/LongList")->GetComponent<ui::ScrollRect>();
+  const float before = scroll->VerticalNormalizedPosition();
+  const Vec2 press = ScreenCentreOf(list + "/Item3");
+  Mouse(SDL_MOUSEBUTTONDOWN, press);
+  Frame();
+  for (int i = 1; i <= 10; ++i) {
+    Mouse(SDL_MOUSEMOTION, press + Vec2(0, 12.0f * i));
+    Frame();
+  }
+  Mouse(SDL_MOUSEBUTTONUP, press + Vec2(0, 120));
+  Frame();
+  EXPECT_LT(scroll->VerticalNormalizedPosition(), before - 0.05f) << "the list scrolled down its content";
+  EXPECT_EQ(Lines("bought Item3"), 0u);
+
+  // Tabs switch; the row pages.
+  Click("UI/Widgets/Tabs/Tab1");
+  EXPECT_EQ(Lines("tab 1 selected"), 1u);
+  Step(20);
+  auto* tabs = engine.Find("UI/Widgets/Tabs")->GetComponent<modules::ui::TabButtonsGroup>();
+  ASSERT_NE(tabs->CurrentTabButton(), nullptr);
+  EXPECT_EQ(tabs->CurrentTabButton()->Index(), 1);
+  Click("UI/Widgets/NextPage");
+  EXPECT_EQ(Lines("page 1 (from 0)"), 1u);
+  Step(30);
+  auto* row = engine.Find("UI/Widgets/PagedRow")->GetComponent<ui::ScrollRect>();
+  EXPECT_NEAR(row->HorizontalNormalizedPosition(), 1.0f / 3, 0.02f) << "the second of four pages in view";
 }
 
 // The start-up's splash, once its show has played: the tip from the localisation tables

@@ -404,8 +404,12 @@ void Engine::DisableComponent(Component& c) {
 
 void Engine::DeactivateTree(SceneObject& object) {
   if (!object._activeInHierarchy) return;
-  // Flags first so every hook sees the new state, then the hooks, parent first.
-  std::vector<SceneObject*> changed;
+  // Flags first so every hook sees the new state, then the hooks, parent first. A hook
+  // may deactivate another tree: each nesting level has a list of its own, kept for reuse
+  // so that switching objects off allocates nothing once warm.
+  if (_deactivateDepth == _deactivateScratch.size()) _deactivateScratch.emplace_back();
+  std::vector<SceneObject*>& changed = _deactivateScratch[_deactivateDepth++];
+  changed.clear();
   struct Walk {
     static void Run(SceneObject& o, std::vector<SceneObject*>& out) {
       if (!o._activeInHierarchy) return;
@@ -415,7 +419,12 @@ void Engine::DeactivateTree(SceneObject& object) {
     }
   };
   Walk::Run(object, changed);
-  for (SceneObject* o : changed) {
+  struct Release {
+    size_t& depth;
+    ~Release() { --depth; }
+  } release{_deactivateDepth};
+  for (size_t k = 0; k < changed.size(); ++k) {
+    SceneObject* o = changed[k];
     StopRoutinesOfObject(*o);
     for (size_t i = 0; i < o->_components.size(); ++i) DisableComponent(*o->_components[i]);
   }

@@ -288,6 +288,8 @@ class Engine {
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
 
+  std::deque<std::vector<SceneObject*>> _deactivateScratch;  // one per nesting level of DeactivateTree
+  size_t _deactivateDepth = 0;
   int _batchDepth = 0;
   std::vector<Ref<SceneObject>> _batchRoots;
   std::vector<BatchHook> _beforeCreation;

@@ -415,6 +415,37 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_THAT(journal, ElementsAre("x.Created", "x.Enabled", "x.Disabled"));
 }
 
+// A hook switching another tree off while a tree is switched off (nested deactivation).
+class SwitchesOff : public Component {
+ public:
+  Ref<SceneObject> other;
+
+ protected:
+  void OnDisabled() override {
+    if (SceneObject* o = other.Get()) o->SetActive(false);
+  }
+};
+
+TEST_F(Lifecycle, SwitchingTreesOnAndOffAllocatesNothingOnceWarmAndNests) {
+  SceneObject& a = Make("a");
+  for (int i = 0; i < 3; ++i) Rec(Make("child", &a), "a" + std::to_string(i));
+  SceneObject& b = Make("b");
+  Rec(Make("child", &b), "b");
+  a.AddComponent<SwitchesOff>().other = &b;
+  for (int round = 0; round < 2; ++round) {
+    a.SetActive(false);
+    a.SetActive(true);
+    b.SetActive(true);
+  }
+  journal.clear();
+  testing::AllocationCounter allocations;
+  a.SetActive(false);
+  const size_t allocated = allocations.Count();
+  EXPECT_FALSE(b.ActiveInHierarchy()) << "switched off from a hook of a";
+  EXPECT_THAT(journal, ElementsAre("b.Disabled", "a0.Disabled", "a1.Disabled", "a2.Disabled"));
+  EXPECT_EQ(allocated, 0u);
+}
+
 // ---- time ----
 
 TEST_F(Lifecycle, FrameWorkAddedByFrameWorkRunsFromTheNextFrame) {

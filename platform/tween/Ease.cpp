@@ -102,6 +102,10 @@ float Evaluate(Ease type, float t, float overshoot, float period, const Animatio
       float u = 2 - 2 * t;
       return 1 - 0.5f * u * u * u;
     }
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return t < 0.5f ? 0.5f * (1 - std::sqrt(1 - 4 * t * t)) : 0.5f * (std::sqrt(1 - (2 * t - 2) * (2 * t - 2)) + 1);
     case Ease::InBack: return t * t * ((s + 1) * t - s);
     case Ease::OutBack: {
       float u = t - 1;
@@ -135,6 +139,9 @@ const char* ToString(Ease type) {
     case Ease::InCubic: return "InCubic";
     case Ease::OutCubic: return "OutCubic";
     case Ease::InOutCubic: return "InOutCubic";
+    case Ease::InCirc: return "InCirc";
+    case Ease::OutCirc: return "OutCirc";
+    case Ease::InOutCirc: return "InOutCirc";
     case Ease::InBack: return "InBack";
     case Ease::OutBack: return "OutBack";
     case Ease::InOutBack: return "InOutBack";

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/Math.h"
+#include "platform/serial/EnumNames.h"
 
 namespace platform::tween {
 
@@ -23,6 +24,9 @@ enum class Ease : uint8_t {
   InCubic,
   OutCubic,
   InOutCubic,
+  InCirc,
+  OutCirc,
+  InOutCirc,
   InBack,
   OutBack,
   InOutBack,
@@ -35,6 +39,11 @@ enum class Ease : uint8_t {
   // The tween's animation curve, evaluated at t.
   Curve,
 };
+
+// Content names eases as they are spelled here ("OutSine").
+PLATFORM_SERIAL_ENUM_NAMES(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+                           InOutCubic, InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic,
+                           InOutElastic, Flash, Curve)
 
 inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;
 inline constexpr float DEFAULT_OVERSHOOT = 1.70158f;

@@ -30,6 +30,11 @@ TEST(Eases, KeyPoints) {
       {Ease::OutCubic, 0.5f, 0.875f},
       {Ease::InOutCubic, 0.25f, 0.0625f},
       {Ease::InOutCubic, 0.75f, 0.9375f},
+      // circ: quarter circles
+      {Ease::InCirc, 0.6f, 0.2f},
+      {Ease::OutCirc, 0.4f, 0.8f},
+      {Ease::InOutCirc, 0.5f, 0.5f},
+      {Ease::InOutCirc, 0.25f, 0.0669873f},
       // back: t²((s+1)t − s) with s = 1.70158 pulls back first, the out form overshoots
       {Ease::InBack, 0.5f, -0.0876975f},
       {Ease::OutBack, 0.5f, 1.0876975f},
@@ -67,6 +72,16 @@ TEST(Eases, EndsAreExactAndTimeIsClamped) {
     EXPECT_EQ(Evaluate(e, 1, DefaultOvershoot(e)), 1.0f) << ToString(e);
     EXPECT_EQ(Evaluate(e, 1.5f, DefaultOvershoot(e)), 1.0f) << ToString(e);
     EXPECT_EQ(Evaluate(e, -0.5f, DefaultOvershoot(e)), 0.0f) << ToString(e);
+  }
+}
+
+TEST(Eases, ContentNamesThemAsSpelled) {
+  for (int i = 0; i <= static_cast<int>(Ease::Curve); ++i) {
+    const Ease e = static_cast<Ease>(i);
+    const std::string_view* name = serial::EnumToName(e);
+    ASSERT_NE(name, nullptr) << ToString(e);
+    EXPECT_EQ(*name, ToString(e));
+    EXPECT_EQ(serial::EnumFromName<Ease>(*name), e);
   }
 }
 

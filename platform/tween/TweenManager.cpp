@@ -150,7 +150,12 @@ uint32_t TweenManager::Acquire(Kind kind) {
   Record& r = At(index);
   r.serial = NextSerial();
   r.kind = kind;
-  if (kind == Kind::Sequence) r.ease.type = Ease::Linear;
+  if (kind == Kind::Sequence) {
+    r.ease.type = Ease::Linear;
+    // Records change roles as they are reused: room for a few steps the first time a
+    // record serves as a sequence keeps rebuilding sequences from allocating.
+    if (r.items.capacity() < SEQUENCE_STEPS_RESERVED) r.items.reserve(SEQUENCE_STEPS_RESERVED);
+  }
   _roots.push_back(index);
   return index;
 }

@@ -208,6 +208,8 @@ class TweenManager : public IEngineModule {
   template <class Match>
   int KillMatching(Match&& match, bool complete);
 
+  static constexpr size_t SEQUENCE_STEPS_RESERVED = 8;
+
   // Records in chunks: stable addresses (callbacks may create tweens while a record is
   // in use) and neighbours close in memory.
   static constexpr uint32_t CHUNK_BITS = 6;

@@ -52,6 +52,23 @@ TEST_F(Manager, FinishedTweensLeaveTheirRecordsForReuse) {
   EXPECT_EQ(tweens.ActiveCount(), 100u);
 }
 
+TEST_F(Manager, ARecordTurnedSequenceHasRoomForItsSteps) {
+  // A record reused first for a one-step sequence, then for a two-step one: records
+  // change roles as they are reused, and the second build must not grow its steps.
+  for (int i = 0; i < 8; ++i) ValueTo(1, 0.25f);  // the lists of roots and free records have room
+  Frames(4);
+  for (int round = 0; round < 3; ++round) {
+    Sequence s = NewSequence();
+    s.Append(ValueTo(1, 0.25f));
+    Frames(4);
+  }
+  platform::testing::AllocationCounter allocations;
+  Sequence s = NewSequence();
+  s.Append(ValueTo(1, 0.25f)).Append(ValueTo(2, 0.25f)).AppendCallback([] {});
+  Frames(4);
+  EXPECT_EQ(allocations.Count(), 0u);
+}
+
 TEST(ManagerTeardown, RunsNoCallbacks) {
   int kills = 0;
   {
