@@ -52,6 +52,16 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
                                    voice && voice->is_string() ? *voice : platform::serial::Json(""));
     return ServerReply::Ok(std::move(members));
   });
+  // A user's own log only: the session must have been opened for "id_user".
+  AddCommand(
+      "CombatLog/RefreshData",
+      [](const ServerRequest& request, ReferenceServer& server) {
+        const platform::serial::Json* user = platform::serial::FindMember(request.parameters, "id_user");
+        if (!user || !user->is_string() || user->get<std::string>() != server.SessionUser(request.session))
+          return ServerReply::Refused(ErrorCodes::ResultSessionNotFound);
+        return ServerReply::Ok();
+      },
+      true);
 
   _impl->http.Post(R"(/(?:.*/)?index\.php/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     ServerRequest request;
@@ -220,9 +230,23 @@ std::string ReferenceServer::OpenSession() {
   return session;
 }
 
+std::string ReferenceServer::OpenSession(const std::string& userId) {
+  std::string session = OpenSession();
+  std::lock_guard lock(_mutex);
+  _sessionUsers[session] = userId;
+  return session;
+}
+
+std::string ReferenceServer::SessionUser(const std::string& session) const {
+  std::lock_guard lock(_mutex);
+  auto found = _sessionUsers.find(session);
+  return found == _sessionUsers.end() ? std::string() : found->second;
+}
+
 void ReferenceServer::CloseSession(const std::string& session) {
   std::lock_guard lock(_mutex);
   _sessions.erase(session);
+  _sessionUsers.erase(session);
 }
 
 bool ReferenceServer::IsSession(const std::string& session) const {

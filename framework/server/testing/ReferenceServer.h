@@ -126,6 +126,10 @@ class ReferenceServer {
   bool HasCommand(const std::string& command) const;
 
   std::string OpenSession();
+  // A session of that user: commands that serve one user's data check it (SessionUser).
+  std::string OpenSession(const std::string& userId);
+  // The user a session was opened for; empty for none.
+  std::string SessionUser(const std::string& session) const;
   void CloseSession(const std::string& session);
   bool IsSession(const std::string& session) const;
 
@@ -168,6 +172,7 @@ class ReferenceServer {
   std::map<std::string, Command> _commands;
   std::vector<std::pair<std::string, std::string>> _fileRoutes;  // URL prefix, folder
   std::set<std::string> _sessions;
+  std::map<std::string, std::string> _sessionUsers;  // session to user id
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
   uint64_t _nextSession = 1;
