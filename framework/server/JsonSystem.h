@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/OrderedMap.h"
 #include "platform/serial/Serial.h"
 
 namespace platform::di {
@@ -236,6 +237,10 @@ struct JsonTypeName<std::map<K, V, C, A>> {
 template <class K, class V, class H, class E, class A>
 struct JsonTypeName<std::unordered_map<K, V, H, E, A>> {
   static std::string Get() { return "Dictionary<" + JsonTypeName<K>::Get() + "," + JsonTypeName<V>::Get() + ">"; }
+};
+template <class V>
+struct JsonTypeName<platform::OrderedMap<V>> {
+  static std::string Get() { return "Dictionary<String," + JsonTypeName<V>::Get() + ">"; }
 };
 
 // The value as JSON held as "any value": with its type unless it is a number, a text or
