@@ -29,7 +29,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/OrderedMap.h"
 #include "platform/serial/Serial.h"
 
 namespace platform::di {
@@ -49,8 +48,6 @@ class IJsonCreationConverterBase {
  public:
   virtual ~IJsonCreationConverterBase() = default;
   virtual std::type_index CreatedType() const = 0;
-  // Create, as the read context hands it out.
-  virtual std::shared_ptr<void> CreateErased(const platform::serial::Json& jObject) = 0;
 };
 
 template <class T>
@@ -65,9 +62,6 @@ template <class T>
 class JsonCreationConverter : public IJsonCreationConverter<T> {
  public:
   std::type_index CreatedType() const final { return typeid(T); }
-  std::shared_ptr<void> CreateErased(const platform::serial::Json& jObject) final {
-    return this->Create(typeid(T), jObject);
-  }
 };
 
 // The facade's read context: keys ignoring case after an exact miss, and the creation
@@ -83,13 +77,6 @@ class JsonReadContext : public platform::serial::ReadContext {
   IJsonCreationConverter<T>* CreatorOf() const {
     for (const auto& creator : *_creators)
       if (creator && creator->CreatedType() == typeid(T)) return static_cast<IJsonCreationConverter<T>*>(creator.get());
-    return nullptr;
-  }
-
-  // The creation converter of the type makes it; null without one.
-  std::shared_ptr<void> CreateInstance(std::type_index type, const platform::serial::Json& in) override {
-    for (const auto& creator : *_creators)
-      if (creator && creator->CreatedType() == type) return creator->CreateErased(in);
     return nullptr;
   }
 
@@ -238,10 +225,6 @@ template <class K, class V, class H, class E, class A>
 struct JsonTypeName<std::unordered_map<K, V, H, E, A>> {
   static std::string Get() { return "Dictionary<" + JsonTypeName<K>::Get() + "," + JsonTypeName<V>::Get() + ">"; }
 };
-template <class V>
-struct JsonTypeName<platform::OrderedMap<V>> {
-  static std::string Get() { return "Dictionary<String," + JsonTypeName<V>::Get() + ">"; }
-};
 
 // The value as JSON held as "any value": with its type unless it is a number, a text or
 // a boolean.
@@ -265,10 +248,42 @@ platform::serial::Json WriteAnyValue(const T& value) {
 // A pointer to T read through the facade's creation converter of T: a JSON object makes a
 // new object by the converter's Create, then fills it by its keys. Written in its plain
 // form. T's concrete types must be registered with platform/serial's type registry.
-// Specialise platform::serial::Converter<std::shared_ptr<T>> as this to use it (a layer
-// below the facade can name platform::serial::ContextCreatedPointer itself).
+// Specialise platform::serial::Converter<std::shared_ptr<T>> as this to use it.
 template <class T>
-using CreationConvertedPointer = platform::serial::ContextCreatedPointer<T>;
+struct CreationConvertedPointer {
+  static void Write(const std::shared_ptr<T>& value, platform::serial::Json& out,
+                    platform::serial::WriteContext& context) {
+    if (!value) {
+      out = nullptr;
+      return;
+    }
+    const auto* entry = platform::serial::TypeRegistry<T>::Instance().FindByType(typeid(*value));
+    if (!entry) throw JsonError(std::string("no registered type for a value of ") + typeid(*value).name());
+    entry->write(*value, out, context);
+  }
+  static void Read(const platform::serial::Json& in, std::shared_ptr<T>& value,
+                   platform::serial::ReadContext& context) {
+    if (!in.is_object()) {
+      context.Error("expected object");
+      return;
+    }
+    auto* facade = dynamic_cast<JsonReadContext*>(&context);
+    IJsonCreationConverter<T>* creator = facade ? facade->template CreatorOf<T>() : nullptr;
+    if (!creator) {
+      context.Error("no creation converter for this value");
+      return;
+    }
+    std::shared_ptr<T> created = creator->Create(typeid(T), in);
+    const auto* entry = created ? platform::serial::TypeRegistry<T>::Instance().FindByType(typeid(*created)) : nullptr;
+    if (!entry) {
+      context.Error("the creation converter made no registered type");
+      return;
+    }
+    const std::size_t before = context.ErrorCount();
+    entry->read(in, *created, context);
+    if (context.ErrorCount() == before) value = std::move(created);
+  }
+};
 
 }  // namespace framework
 

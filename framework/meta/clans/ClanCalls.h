@@ -2,6 +2,7 @@
 // The eight calls of the clan system. Each goes with the session of the moment it is
 // sent; replies fill the dynamic data (where the clans are) and, where the player's own
 // clan fields change, the profile.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace framework {
 
 using ClanVisuals = platform::OrderedMap<std::string>;
 
+// A text map parameter, as the server layer writes dictionaries.
+inline std::map<std::string, std::string> VisualsParameter(const ClanVisuals& visuals) {
+  return {visuals.begin(), visuals.end()};
+}
+
 class CallCreateClan : public ModelCall<CallCreateClan> {
  public:
   static constexpr std::string_view COMMAND = "Clan/CreateClan";
@@ -23,7 +29,7 @@ class CallCreateClan : public ModelCall<CallCreateClan> {
   void ClanId(std::string value) { AddParameter("clanId", std::move(value)); }
   void ClanName(std::string value) { AddParameter("name", std::move(value)); }
   void ClanDescription(std::string value) { AddParameter("description", std::move(value)); }
-  void ClanVisuals(const framework::ClanVisuals& value) { AddParameter("visuals", value); }
+  void ClanVisuals(const framework::ClanVisuals& value) { AddParameter("visuals", VisualsParameter(value)); }
 };
 
 // The reply's clan ids, absent when the reply has none.
@@ -94,7 +100,7 @@ class CallUpdateClanDetails : public ModelCall<CallUpdateClanDetails> {
     DescribeModels(f, Models::DynamicData);
   }
   void Description(std::string value) { AddParameter("description", std::move(value)); }
-  void Visuals(const ClanVisuals& value) { AddParameter("visuals", value); }
+  void Visuals(const ClanVisuals& value) { AddParameter("visuals", VisualsParameter(value)); }
 };
 
 }  // namespace framework
