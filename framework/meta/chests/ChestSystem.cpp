@@ -68,14 +68,16 @@ void ChestSystem::Remove(const Found& found, const std::string& chestId, const s
 }
 
 template <class C>
+void ChestSystem::SetUp(C& call, const std::string& chestId) const {
+  call.Id(chestId);
+  call.Time(_serverTime->GetServerTimestamp());
+}
+
+template <class C>
 void ChestSystem::SendOpening(const std::string& chestId, Found found, const std::string& chestInventoryIndex,
                               Success successCallback, Error errorCallback) {
   SendCall<C>(
-      *_calls,
-      [&](C& call) {
-        call.Id(chestId);
-        call.Time(_serverTime->GetServerTimestamp());
-      },
+      *_calls, [&](C& call) { SetUp(call, chestId); },
       [this, chestId, found, chestInventoryIndex, successCallback](C& done) {
         Remove(found, chestId, chestInventoryIndex);
         if (successCallback) successCallback(done.prizes);
@@ -86,6 +88,13 @@ void ChestSystem::SendOpening(const std::string& chestId, Found found, const std
 }
 
 namespace {
+
+// A chest that may start opening: found and not opening yet.
+int32_t ClosedRefusal(const std::shared_ptr<ChestDynamicModel>& chest) {
+  if (!chest) return ErrorCodes::ChestsInvalidInstanceId;
+  if (chest->isOpening) return ErrorCodes::ChestsInvalidState;
+  return ErrorCodes::None;
+}
 
 // Reports the failure, when there is one; answers whether there was.
 bool Refused(int32_t code, const ChestSystem::Error& errorCallback) {
@@ -98,18 +107,9 @@ bool Refused(int32_t code, const ChestSystem::Error& errorCallback) {
 
 void ChestSystem::StartOpen(const std::string& chestId, StartSuccess successCallback, Error errorCallback) {
   const Found found = GetChest(chestId);
-  int32_t code = ErrorCodes::None;
-  if (!found.chest)
-    code = ErrorCodes::ChestsInvalidInstanceId;
-  else if (found.chest->isOpening)
-    code = ErrorCodes::ChestsInvalidState;
-  if (Refused(code, errorCallback)) return;
+  if (Refused(ClosedRefusal(found.chest), errorCallback)) return;
   SendCall<CallStartOpen>(
-      *_calls,
-      [&](CallStartOpen& call) {
-        call.Id(chestId);
-        call.Time(_serverTime->GetServerTimestamp());
-      },
+      *_calls, [&](CallStartOpen& call) { SetUp(call, chestId); },
       [successCallback](CallStartOpen&) {
         if (successCallback) successCallback();
       },
@@ -121,13 +121,8 @@ void ChestSystem::StartOpen(const std::string& chestId, StartSuccess successCall
 void ChestSystem::OpenInstantly(const std::string& chestId, const std::string& chestInventoryIndex,
                                 Success successCallback, Error errorCallback) {
   const Found found = GetChest(chestId);
-  int32_t code = ErrorCodes::None;
-  if (!found.chest)
-    code = ErrorCodes::ChestsInvalidInstanceId;
-  else if (found.chest->isOpening)
-    code = ErrorCodes::ChestsInvalidState;
-  else if (!HasEnoughPremium(*found.chest))
-    code = ErrorCodes::ChestsNotEnoughResources;
+  int32_t code = ClosedRefusal(found.chest);
+  if (code == ErrorCodes::None && !HasEnoughPremium(*found.chest)) code = ErrorCodes::ChestsNotEnoughResources;
   if (Refused(code, errorCallback)) return;
   SendOpening<CallOpenInstantly>(chestId, found, chestInventoryIndex, std::move(successCallback),
                                  std::move(errorCallback));

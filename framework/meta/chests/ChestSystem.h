@@ -62,6 +62,8 @@ class ChestSystem {
   bool HasEnoughPremium(const ChestDynamicModel& chest) const;
   void Remove(const Found& found, const std::string& chestId, const std::string& chestInventoryIndex);
   template <class C>
+  void SetUp(C& call, const std::string& chestId) const;
+  template <class C>
   void SendOpening(const std::string& chestId, Found found, const std::string& chestInventoryIndex,
                    Success successCallback, Error errorCallback);
 

@@ -107,6 +107,12 @@ bool ClanSystem::IsLeader(const std::string& memberId, const std::string& clanId
   return _clans->Find(clanId)->LeaderId() == memberId;
 }
 
+EClanOperationError ClanSystem::LeadershipRefusal() const {
+  if (!IsMember()) return EClanOperationError::NotInClan;
+  if (!IsLeader()) return EClanOperationError::NotEnoughPermissions;
+  return EClanOperationError::None;
+}
+
 bool ClanSystem::CanKickPlayers() const { return IsMember() && IsLeader(); }
 bool ClanSystem::CanJoin() const { return !IsMember() && CalculateRemainigTimeToJoin() <= 0; }
 bool ClanSystem::CanCreate() const { return !IsMember() && HasResourcesToCreate() && HasLevelToCreate(); }
@@ -344,12 +350,7 @@ bool ClanSystem::KickPlayer(const std::string& clanId, const std::string& userId
                 IsPermissionRefusal, WARNING);
     if (onServerReply) onServerReply(error);
   };
-  EClanOperationError local = EClanOperationError::None;
-  if (!IsMember())
-    local = EClanOperationError::NotInClan;
-  else if (!IsLeader())
-    local = EClanOperationError::NotEnoughPermissions;
-  if (local != EClanOperationError::None) {
+  if (const EClanOperationError local = LeadershipRefusal(); local != EClanOperationError::None) {
     fail(local);
     return false;
   }
@@ -373,12 +374,7 @@ bool ClanSystem::UpdateDetails(const std::string& description, const std::option
     SendFailure("CLAN_UPDATE_DETAILS_FAILED", "Failed to update clan details with error ", error, Never, ERROR);
     if (onServerReply) onServerReply(nullptr, error);
   };
-  EClanOperationError local = EClanOperationError::None;
-  if (!IsMember())
-    local = EClanOperationError::NotInClan;
-  else if (!IsLeader())
-    local = EClanOperationError::NotEnoughPermissions;
-  if (local != EClanOperationError::None) {
+  if (const EClanOperationError local = LeadershipRefusal(); local != EClanOperationError::None) {
     fail(local);
     return false;
   }

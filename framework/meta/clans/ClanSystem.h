@@ -140,6 +140,8 @@ class ClanSystem : public IClanSystem {
   template <class C, class Setup, class Ok, class Fail>
   bool Send(Setup&& setup, Ok onOk, Fail onFail);
 
+  // Kicking and updating: a member and the leader, else the first refusal.
+  EClanOperationError LeadershipRefusal() const;
   bool HasResourcesToCreate() const;
   bool HasLevelToCreate() const;
   std::string ProfileClanId() const;

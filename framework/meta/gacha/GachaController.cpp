@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunSeed.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
@@ -178,7 +179,8 @@ class DefinitionReader {
 
 }  // namespace
 
-GachaController::GachaController() : GachaController(std::make_shared<SeededGachaRandom>()) {}
+// A stream of its own, seeded from the run's seed: gameplay's stream is left untouched.
+GachaController::GachaController() : GachaController(std::make_shared<SeededGachaRandom>(platform::RunSeed())) {}
 
 GachaController::GachaController(std::shared_ptr<IGachaRandom> random) : _random(std::move(random)) {
   if (!_random) _random = std::make_shared<SeededGachaRandom>();

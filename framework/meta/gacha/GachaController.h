@@ -36,7 +36,7 @@ namespace framework {
 
 class GachaController {
  public:
-  // Draws from a seeded stream of its own.
+  // Draws from a stream of its own, seeded from the run's seed (platform::RunSeed).
   GachaController();
   explicit GachaController(std::shared_ptr<IGachaRandom> random);
 

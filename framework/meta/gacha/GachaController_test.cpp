@@ -7,6 +7,7 @@
 #include <map>
 
 #include "framework/meta/gacha/LeadingNumbers.h"
+#include "platform/core/Random.h"
 #include "platform/serial/Serial.h"
 #include "platform/testing/LogCapture.h"
 
@@ -336,6 +337,31 @@ TEST(GachaKernel, TheSameSeedGivesTheSameTexts) {
   };
   EXPECT_EQ(launches(42), launches(42));
   EXPECT_NE(launches(42), launches(43));
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+TEST(GachaKernel, TheDefaultStreamRepeatsWithTheRunSeedAndLeavesGameplaysStreamAlone) {
+  auto draws = [](GachaController& gacha) {
+    std::vector<int32_t> values;
+    for (int i = 0; i < 8; ++i) values.push_back(gacha.Random().Next(1000));
+    return values;
+  };
+  platform::Random::Seed(7);
+  const uint64_t gameplayNext = platform::Random::NextBits();
+  platform::Random::Seed(7);
+  GachaController first;
+  GachaController second;
+  const std::vector<int32_t> firstDraws = draws(first);
+  EXPECT_EQ(firstDraws, draws(second));
+  EXPECT_EQ(platform::Random::NextBits(), gameplayNext);
+  platform::Random::Seed(8);
+  GachaController other;
+  EXPECT_NE(draws(other), firstDraws);
 }
 
 }  // namespace
