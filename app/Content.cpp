@@ -9,6 +9,9 @@
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "modules/guidance/camera/CameraComponents.h"
+#include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/TutorialTasks.h"
 #include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
@@ -50,6 +53,9 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   framework::RegisterUtilComponents();
   framework::RegisterKernelUiComponents();
   modules::ui::RegisterWidgetUIComponents();
+  modules::guidance::RegisterCameraComponents();
+  modules::guidance::RegisterPointerComponents();
+  modules::Core::Tutorial::RegisterTutorialComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

@@ -15,6 +15,11 @@ struct PendingSettings {
   std::string type;
 };
 
+std::function<int(std::string_view)>& LayerNameLookup() {
+  static std::function<int(std::string_view)> lookup;
+  return lookup;
+}
+
 bool ReadVec3(const serial::Json& j, Vec3& out) {
   if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -108,6 +113,11 @@ class Builder {
     if (auto it = entry.find("name"); it != entry.end() && it->is_string()) o.SetName(it->get<std::string>());
     if (auto it = entry.find("tag"); it != entry.end() && it->is_string()) o.SetTag(it->get<std::string>());
     if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer()) o.SetLayer(it->get<int>());
+    else if (it != entry.end() && it->is_string()) {
+      const int layer = LayerNameLookup() ? LayerNameLookup()(it->get_ref<const std::string&>()) : -1;
+      if (layer >= 0) o.SetLayer(layer);
+      else Log::Error("template '" + path + "', object '" + o.Name() + "': no layer named '" + it->get<std::string>() + "'");
+    }
     Vec3 v;
     Transform& t = o.GetTransform();
     if (auto it = entry.find("position"); it != entry.end()) {
@@ -222,6 +232,8 @@ bool BuildScene(Scene& scene, const Template& t) {
   engine.EndBatch();
   return true;
 }
+
+void SetLayerNameLookup(std::function<int(std::string_view)> lookup) { LayerNameLookup() = std::move(lookup); }
 
 void UseAssetScenes(Engine& engine) {
   engine.SetSceneSource([](const std::string& name, Scene& scene) {
