@@ -1,17 +1,26 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/RunSeed.h"
+
 #include <cmath>
 #include <random>
 
 namespace platform {
 namespace {
+constexpr uint64_t START_SEED = 0x5eed;
+uint64_t lastSeed = START_SEED;
 std::mt19937_64& Engine() {
-  static std::mt19937_64 engine(0x5eed);
+  static std::mt19937_64 engine(START_SEED);
   return engine;
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  lastSeed = seed;
+  Engine().seed(seed);
+}
+
+uint64_t RunSeed() { return lastSeed; }
 
 uint64_t Random::NextBits() { return Engine()(); }
 

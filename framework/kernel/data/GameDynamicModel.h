@@ -6,7 +6,7 @@
 // What each "dynamicData" member does:
 //   "main_player"                      fills the main character in place
 //   "players" ... "freeChests",
-//   "gameVariables"                    merge by id (RecordMerge.h): present ids are filled
+//   "clans", "gameVariables"           merge by id (RecordMerge.h): present ids are filled
 //                                      in place, new ids added, none removed
 //   "sales", "incrementalSales"        replace their maps whole
 //   "inbox", "friends",
@@ -20,6 +20,7 @@
 
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/RecordMerge.h"
+#include "framework/records/ClanRecords.h"
 #include "platform/core/Log.h"
 #include "framework/kernel/data/ModelSupport.h"
 #include "platform/serial/Serial.h"
@@ -33,7 +34,7 @@ template <class TPlayer = PlayerDynamicModel, class TCharacter = CharacterDynami
           class TInbox = InBoxModel, class TSale = SaleDynamicModel,
           class TIncrementalSale = IncrementalSaleDynamicModel, class TFriend = FriendModel,
           class TSuggestedFriends = SuggestedFriendsModel>
-class GameDynamicModelOf : public IGameDynamicModel {
+class GameDynamicModelOf : public IGameDynamicModel, public IClansContainer {
   static_assert(std::is_base_of_v<PlayerDynamicModel, TPlayer>);
   static_assert(std::is_base_of_v<CharacterDynamicModel, TCharacter> && std::is_default_constructible_v<TCharacter>);
   static_assert(std::is_base_of_v<ItemDynamicModel, TItems>);
@@ -68,6 +69,13 @@ class GameDynamicModelOf : public IGameDynamicModel {
     return ids;
   }
   Ids Players() const override { return detail::KeysOf(_players); }
+
+  platform::OrderedMap<Record<ClanDynamicModel>>& clans() override { return _clans; }
+  Ids Clans() const override { return detail::KeysOf(_clans); }
+  Record<ClanDynamicModel> GetClan(const std::string& id) const override {
+    auto found = _clans.find(id);
+    return found == _clans.end() ? nullptr : found->second;
+  }
   Ids Items() const override { return detail::KeysOf(_items); }
   Ids Buildings() const override { return detail::KeysOf(_buildings); }
   Ids Inventories() const override { return detail::KeysOf(_inventories); }
@@ -216,6 +224,7 @@ class GameDynamicModelOf : public IGameDynamicModel {
     _incrementalSales.clear();
     _playerChests.clear();
     _freeChests.clear();
+    _clans.clear();
     gameVariables.clear();
   }
 
@@ -248,6 +257,7 @@ class GameDynamicModelOf : public IGameDynamicModel {
       else if (key == "questGroups") MergeRecords(value, m._questGroups, c);
       else if (key == "playerChests") MergeRecords(value, m._playerChests, c);
       else if (key == "freeChests") MergeRecords(value, m._freeChests, c);
+      else if (key == "clans") MergeRecords(value, m._clans, c);
       else if (key == "gameVariables") m.MergeVariables(value, c);
       else if (key == "sales") ReplaceRecords(value, m._sales, c);
       else if (key == "incrementalSales") ReplaceRecords(value, m._incrementalSales, c);
@@ -275,6 +285,7 @@ class GameDynamicModelOf : public IGameDynamicModel {
     put("incrementalSales", m._incrementalSales);
     put("playerChests", m._playerChests);
     put("freeChests", m._freeChests);
+    put("clans", m._clans);
     put("gameVariables", m.gameVariables);
     put("inbox", m.inbox);
     put("friends", m.friends);
@@ -367,6 +378,7 @@ class GameDynamicModelOf : public IGameDynamicModel {
   platform::OrderedMap<Record<TIncrementalSale>> _incrementalSales;
   platform::OrderedMap<Record<ChestDynamicModel>> _playerChests;
   platform::OrderedMap<Record<ChestDynamicModel>> _freeChests;
+  platform::OrderedMap<Record<ClanDynamicModel>> _clans;
 };
 
 class GameDynamicModel : public GameDynamicModelOf<> {

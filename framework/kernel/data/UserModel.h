@@ -40,6 +40,9 @@ class UserModel {
   std::string test_ab_current;
   std::string test_ab_current_variant;
   std::map<std::string, SocialNetworkData> social_network_data;  // linked accounts by network
+  std::string clanId;          // "none" or empty: in no clan
+  int64_t clanLeaveDate = 0;   // Unix seconds
+  int64_t clanExpelDate = 0;   // Unix seconds
 
   static void Describe(platform::serial::Fields<UserModel>& f);
 

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,24 +22,6 @@ namespace {
 constexpr const char* JSON_TYPE = "application/json";
 constexpr const char* MAINTENANCE_PAGE =
     "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head><body>Back soon.</body></html>";
-
-// The reply of a fault that answers at once (all but Delay and Result).
-void AnswerFault(const Fault& fault, httplib::Response& res) {
-  switch (fault.kind) {
-    case Fault::Kind::Status:
-      res.status = fault.status;
-      res.set_content(fault.body, "text/plain");
-      return;
-    case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
-    case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
-    case Fault::Kind::DropConnection:
-      res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-      return;
-    case Fault::Kind::Garbage:
-    case Fault::Kind::Delay:
-    case Fault::Kind::Result: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
-  }
-}
 
 }  // namespace
 
@@ -68,6 +52,16 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
                                    voice && voice->is_string() ? *voice : platform::serial::Json(""));
     return ServerReply::Ok(std::move(members));
   });
+  // A user's own log only: the session must have been opened for "id_user".
+  AddCommand(
+      "CombatLog/RefreshData",
+      [](const ServerRequest& request, ReferenceServer& server) {
+        const platform::serial::Json* user = platform::serial::FindMember(request.parameters, "id_user");
+        if (!user || !user->is_string() || user->get<std::string>() != server.SessionUser(request.session))
+          return ServerReply::Refused(ErrorCodes::ResultSessionNotFound);
+        return ServerReply::Ok();
+      },
+      true);
   // The player's progress entries, per session; the reply carries all of them.
   AddCommand(
       "Progress/Set",
@@ -116,13 +110,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
 
     Fault fault;
-    if (TakeFault(request.command, fault)) {
-      if (fault.kind == Fault::Kind::Delay) Pause(fault.seconds);
-      else if (fault.kind == Fault::Kind::Result)
-        return res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"),
-                               JSON_TYPE);
-      else return AnswerFault(fault, res);
-    }
+    if (TakeFault(request.command, fault) && ApplyFault(fault, res)) return;
 
     ServerReply reply;
     if (!signedWell)
@@ -152,22 +140,72 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
     Fault fault;
     if (TakeFault(request.path, fault, false)) {
-      if (fault.kind == Fault::Kind::Delay) Pause(fault.seconds);
-      else if (fault.kind == Fault::Kind::Result) return void(res.status = 500);
-      else return AnswerFault(fault, res);
+      // A page is not sealed, so a refusal of the game's kind reads as a server error.
+      if (fault.kind == Fault::Kind::Result) return void(res.status = 500);
+      if (ApplyFault(fault, res)) return;
     }
-    if (!handler) {
+    if (handler) {
+      const PageReply reply = handler(request);
+      res.status = reply.status;
+      res.set_content(reply.body, reply.contentType);
+      return;
+    }
+    const std::string file = FileFor(req.path);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
       res.status = 404;
       res.set_content("<html><body>404 Not Found</body></html>", "text/html");
       return;
     }
-    const PageReply reply = handler(request);
-    res.status = reply.status;
-    res.set_content(reply.body, reply.contentType);
+    std::stringstream text;
+    text << in.rdbuf();
+    res.set_content(text.str(), JSON_TYPE);
   });
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
+
+bool ReferenceServer::ApplyFault(const Fault& fault, httplib::Response& res) {
+  switch (fault.kind) {
+    case Fault::Kind::Delay: Pause(fault.seconds); return false;
+    case Fault::Kind::Status:
+      res.status = fault.status;
+      res.set_content(fault.body, "text/plain");
+      return true;
+    case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return true;
+    case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return true;
+    case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return true;
+    case Fault::Kind::DropConnection:
+      res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Fault::Kind::Result:
+      res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
+      return true;
+  }
+  return false;
+}
+
+void ReferenceServer::ServeFiles(const std::string& urlPrefix, const std::string& folder) {
+  std::lock_guard lock(_mutex);
+  _fileRoutes.emplace_back(urlPrefix, std::filesystem::weakly_canonical(folder).string());
+}
+
+std::string ReferenceServer::FileFor(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  for (const auto& [prefix, folder] : _fileRoutes) {
+    if (!path.starts_with(prefix)) continue;
+    const std::filesystem::path root(folder);
+    for (const std::string& candidate : {path.substr(prefix.size()), path.substr(prefix.size()) + ".json"}) {
+      // Only files inside the folder: ".." and links that lead out are refused.
+      std::error_code error;
+      const std::filesystem::path file = std::filesystem::weakly_canonical(root / candidate, error);
+      if (error) continue;
+      const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+      if (rootEnd == root.end() && std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+  }
+  return {};
+}
 
 bool ReferenceServer::Start() {
   if (Running()) return true;
@@ -236,9 +274,23 @@ std::string ReferenceServer::OpenSession() {
   return session;
 }
 
+std::string ReferenceServer::OpenSession(const std::string& userId) {
+  std::string session = OpenSession();
+  std::lock_guard lock(_mutex);
+  _sessionUsers[session] = userId;
+  return session;
+}
+
+std::string ReferenceServer::SessionUser(const std::string& session) const {
+  std::lock_guard lock(_mutex);
+  auto found = _sessionUsers.find(session);
+  return found == _sessionUsers.end() ? std::string() : found->second;
+}
+
 void ReferenceServer::CloseSession(const std::string& session) {
   std::lock_guard lock(_mutex);
   _sessions.erase(session);
+  _sessionUsers.erase(session);
 }
 
 int32_t ReferenceServer::ProgressLevel(const std::string& session, const std::string& id) const {

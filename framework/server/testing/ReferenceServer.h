@@ -30,6 +30,10 @@
 #include "framework/server/ErrorCodes.h"
 #include "platform/serial/Serial.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace framework::testing {
 
 struct ReferenceServerSettings {
@@ -127,6 +131,11 @@ class ReferenceServer {
   // A loopback address where nothing listens: connections are refused.
   static std::string RefusingBaseUrl();
 
+  // Static files: a GET of a path under `urlPrefix` ("/feeds/") answers the file of the
+  // same path under `folder`, or that path + ".json"; 404 outside the folder or when there
+  // is none. The path without its leading "/" is its command for faults and the record.
+  void ServeFiles(const std::string& urlPrefix, const std::string& folder);
+
   // The command table; a later registration of a command replaces the earlier one.
   void AddCommand(const std::string& command, CommandHandler handler, bool needsSession = false);
   bool HasCommand(const std::string& command) const;
@@ -134,6 +143,10 @@ class ReferenceServer {
   void AddPage(const std::string& path, PageHandler handler);
 
   std::string OpenSession();
+  // A session of that user: commands that serve one user's data check it (SessionUser).
+  std::string OpenSession(const std::string& userId);
+  // The user a session was opened for; empty for none.
+  std::string SessionUser(const std::string& session) const;
   void CloseSession(const std::string& session);
   bool IsSession(const std::string& session) const;
   // The level "Progress/Set" stored for the session's entry; -1 when there is none.
@@ -162,6 +175,9 @@ class ReferenceServer {
   struct Impl;
 
   ServerReply Answer(const ServerRequest& request);
+  // Answers the fault into `res`; false when the request goes on to its normal answer.
+  bool ApplyFault(const Fault& fault, httplib::Response& res);
+  std::string FileFor(const std::string& path) const;
   std::string Seal(const std::string& json) const;
   bool Unseal(const std::string& data, std::string& json) const;
   // A fault for "" (any command) is taken by commands only, never by pages.
@@ -179,7 +195,9 @@ class ReferenceServer {
   std::map<std::string, Command> _commands;
   std::map<std::string, PageHandler> _pages;
   std::vector<PageRequest> _pageRequests;
+  std::vector<std::pair<std::string, std::string>> _fileRoutes;  // URL prefix, folder
   std::set<std::string> _sessions;
+  std::map<std::string, std::string> _sessionUsers;  // session to user id
   std::map<std::string, std::map<std::string, int32_t>> _progress;  // by session, then entry
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
