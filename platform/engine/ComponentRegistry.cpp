@@ -1,11 +1,19 @@
 #include "platform/engine/ComponentRegistry.h"
 
+#include <functional>
+#include <string_view>
+
 #include "platform/engine/SceneObject.h"
 
 namespace platform {
 namespace {
+// Found by a view of the name: a look-up allocates nothing.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
 struct Tables {
-  std::unordered_map<std::string, std::unique_ptr<ComponentRegistry::Entry>> byName;
+  std::unordered_map<std::string, std::unique_ptr<ComponentRegistry::Entry>, NameHash, std::equal_to<>> byName;
   std::unordered_map<std::type_index, ComponentRegistry::Entry*> byType;
 };
 Tables& TheTables() {
@@ -30,7 +38,7 @@ void ComponentRegistry::Add(Entry entry, const std::type_info& type) {
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
   Tables& t = TheTables();
-  auto it = t.byName.find(std::string(name));
+  auto it = t.byName.find(name);
   return it == t.byName.end() ? nullptr : it->second.get();
 }
 
@@ -42,9 +50,12 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_in
 
 Component* ComponentRegistry::FindOn(const SceneObject& object, std::string_view typeName) {
   const Entry* e = Find(typeName);
-  if (!e) return nullptr;
+  return e ? FindOn(object, *e) : nullptr;
+}
+
+Component* ComponentRegistry::FindOn(const SceneObject& object, const Entry& type) {
   for (auto& c : object.Components())
-    if (e->isInstance(*c)) return c.get();
+    if (type.isInstance(*c)) return c.get();
   return nullptr;
 }
 

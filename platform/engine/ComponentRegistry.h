@@ -53,6 +53,7 @@ class ComponentRegistry {
   static bool IsRegistered(std::string_view name) { return Find(name) != nullptr; }
   // The component of that registered type name on an object, or nullptr.
   static Component* FindOn(const SceneObject& object, std::string_view typeName);
+  static Component* FindOn(const SceneObject& object, const Entry& type);
 
  private:
   static void Add(Entry entry, const std::type_info& type);

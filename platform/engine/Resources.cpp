@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <sstream>
 
 #include "platform/engine/Template.h"
@@ -17,10 +18,19 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+// Found by a view of the path, so a look-up of a cached asset allocates nothing.
+struct KeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    if (a.first != b.first) return a.first < b.first;
+    return std::string_view(a.second) < std::string_view(b.second);
+  }
+};
 struct State {
   fs::path root;
   bool rootSet = false;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, KeyLess> cache;
 };
 State& S() {
   static State s;
@@ -157,7 +167,7 @@ void Resources::ClearCache() { S().cache.clear(); }
 
 std::shared_ptr<const void> Resources::Cached(std::type_index type, std::string_view path) {
   auto& cache = S().cache;
-  auto it = cache.find({type, std::string(path)});
+  auto it = cache.find(std::pair<std::type_index, std::string_view>(type, path));
   return it == cache.end() ? nullptr : it->second;
 }
 

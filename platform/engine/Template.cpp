@@ -17,6 +17,11 @@ struct PendingSettings {
   std::string type;
 };
 
+std::function<int(std::string_view)>& LayerNameLookup() {
+  static std::function<int(std::string_view)> lookup;
+  return lookup;
+}
+
 bool ReadVec3(const serial::Json& j, Vec3& out) {
   if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -62,7 +67,9 @@ const serial::Json* Member(const serial::Json& entry, const char* key, Check is,
 bool IsString(const serial::Json& j) { return j.is_string(); }
 bool IsArray(const serial::Json& j) { return j.is_array(); }
 bool IsBool(const serial::Json& j) { return j.is_boolean(); }
-bool IsLayer(const serial::Json& j) { return j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32; }
+bool IsLayer(const serial::Json& j) {
+  return j.is_string() || (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32);
+}
 
 class Builder {
  public:
@@ -169,8 +176,17 @@ class Builder {
     if (entry.contains("template"))
       if (auto* it = Member(entry, "name", IsString, path, "", "must be a string")) o.SetName(it->get<std::string>());
     if (auto* it = Member(entry, "tag", IsString, path, o.Name(), "must be a string")) o.SetTag(it->get<std::string>());
-    if (auto* it = Member(entry, "layer", IsLayer, path, o.Name(), "must be a layer number from 0 to 31"))
-      o.SetLayer(it->get<int>());
+    if (auto* it = Member(entry, "layer", IsLayer, path, o.Name(), "must be a layer number from 0 to 31 or a layer's name")) {
+      if (it->is_number_integer()) {
+        o.SetLayer(it->get<int>());
+      } else {
+        const int layer = LayerNameLookup() ? LayerNameLookup()(it->get_ref<const std::string&>()) : -1;
+        if (layer >= 0) o.SetLayer(layer);
+        else
+          Log::Error("template '" + Printable(path) + "', object '" + Printable(o.Name()) + "': no layer named '" +
+                     Printable(it->get<std::string>()) + "'");
+      }
+    }
     Vec3 v;
     Transform& t = o.GetTransform();
     if (auto it = entry.find("position"); it != entry.end()) {
@@ -291,6 +307,8 @@ bool BuildScene(Scene& scene, const Template& t) {
   engine.EndBatch();
   return true;
 }
+
+void SetLayerNameLookup(std::function<int(std::string_view)> lookup) { LayerNameLookup() = std::move(lookup); }
 
 void UseAssetScenes(Engine& engine) {
   engine.SetSceneSource([](const std::string& name, Scene& scene) {

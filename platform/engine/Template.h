@@ -15,8 +15,10 @@
 //
 // Instantiation first builds the whole tree with every component's settings and
 // references, then runs the creation hooks depth first in template order.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Math.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -54,6 +56,9 @@ SceneObject* Instantiate(std::string_view templatePath, Transform* parent = null
 
 // Fills a scene from a scene template (or an object template as its one root).
 bool BuildScene(Scene& scene, const Template& t);
+// Content may name an object's layer ("layer": "Gameplay"); the layer that owns the names
+// sets the lookup, which answers -1 for a name it does not know.
+void SetLayerNameLookup(std::function<int(std::string_view)> lookup);
 // Makes the engine load unregistered scenes from "Scenes/<name>".
 void UseAssetScenes(Engine& engine);
 

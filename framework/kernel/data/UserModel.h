@@ -34,6 +34,7 @@ class UserModel {
   platform::ReactiveProperty<int32_t> elo{0};
   bool isfirstSessionOfDay = false;
   bool isTutorialRunning = false;  // not serialized; set by the tutorial controller
+  std::string currentTutorialId;   // not serialized; the state-machine tutorial running, empty for none
   int32_t first_session = 0;
   std::string arena_rank = "notRanked";
   std::string test_ab_current;

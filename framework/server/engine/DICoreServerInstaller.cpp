@@ -10,6 +10,7 @@
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/engine/CallEcho.h"
 #include "framework/server/engine/CallFactory.h"
+#include "framework/server/engine/CallProgressSet.h"
 #include "framework/server/engine/WebCallJsonEngine.h"
 #include "framework/server/engine/WebCallScheduler.h"
 #include "platform/di/Container.h"
@@ -37,6 +38,7 @@ void DICoreServerInstaller::InstallBindings(platform::di::Container& container) 
   container.Bind<CallFactory>().AsSingle().NonLazy();
   container.Bind<ICallUserController>().To<CallUserController>().AsSingle();
   container.Bind<CallEcho::Factory>().AsSingle().NonLazy();
+  container.Bind<CallProgressSet::Factory>().AsSingle().NonLazy();
   container.Bind<ICallGeoIp>().To<CallGeoIp>().AsSingle();
 }
 

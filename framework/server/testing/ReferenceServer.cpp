@@ -50,6 +50,31 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
                                    voice && voice->is_string() ? *voice : platform::serial::Json(""));
     return ServerReply::Ok(std::move(members));
   });
+  // The player's progress entries, per session; the reply carries all of them.
+  AddCommand(
+      "Progress/Set",
+      [this](const ServerRequest& request, ReferenceServer&) {
+        const platform::serial::Json* chapter = platform::serial::FindMember(request.parameters, "chapter");
+        const platform::serial::Json* level = platform::serial::FindMember(request.parameters, "current_level");
+        if (!chapter || !chapter->is_string() || !level || !level->is_number_integer())
+          return ServerReply::Refused(ErrorCodes::BadParameters);
+        platform::serial::Json progress = platform::serial::Json::object();
+        {
+          std::lock_guard lock(_mutex);
+          auto& entries = _progress[request.session];
+          entries[chapter->get<std::string>()] = level->get<int32_t>();
+          for (const auto& [id, value] : entries) {
+            platform::serial::Json entry = platform::serial::Json::object();
+            platform::serial::AppendMember(entry, "id", id);
+            platform::serial::AppendMember(entry, "currentLevel", value);
+            platform::serial::AppendMember(progress, id, std::move(entry));
+          }
+        }
+        platform::serial::Json members = platform::serial::Json::object();
+        platform::serial::AppendMember(members, "progress", std::move(progress));
+        return ServerReply::Ok(std::move(members));
+      },
+      true);
 
   _impl->http.Post(R"(/(?:.*/)?index\.php/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     ServerRequest request;
@@ -177,6 +202,14 @@ std::string ReferenceServer::OpenSession() {
 void ReferenceServer::CloseSession(const std::string& session) {
   std::lock_guard lock(_mutex);
   _sessions.erase(session);
+}
+
+int32_t ReferenceServer::ProgressLevel(const std::string& session, const std::string& id) const {
+  std::lock_guard lock(_mutex);
+  auto entries = _progress.find(session);
+  if (entries == _progress.end()) return -1;
+  auto entry = entries->second.find(id);
+  return entry == entries->second.end() ? -1 : entry->second;
 }
 
 bool ReferenceServer::IsSession(const std::string& session) const {

@@ -8,8 +8,9 @@
 //
 // A signature that does not match answers result 2 with BadSign; a command marked as
 // needing a session answers ResultSessionNotFound unless "session" is one the server
-// opened. Commands come from a registry that tests extend (AddCommand); "echo" is built
-// in. Faults are queued by command and count. Every request is recorded.
+// opened. Commands come from a registry that tests extend (AddCommand); "echo" and
+// "Progress/Set" (the player's progress entries, per session) are built in. Faults are
+// queued by command and count. Every request is recorded.
 //
 // The server's salt, key and IV are its own test settings (ReferenceServerSettings.json),
 // not read from the client's asset, so a client that deciphers its salt wrongly is
@@ -119,6 +120,8 @@ class ReferenceServer {
   std::string OpenSession();
   void CloseSession(const std::string& session);
   bool IsSession(const std::string& session) const;
+  // The level "Progress/Set" stored for the session's entry; -1 when there is none.
+  int32_t ProgressLevel(const std::string& session, const std::string& id) const;
 
   // The next `count` requests of `command` ("" for any command) meet the fault, after
   // the faults queued before it.
@@ -155,6 +158,7 @@ class ReferenceServer {
   bool _stopping = false;
   std::map<std::string, Command> _commands;
   std::set<std::string> _sessions;
+  std::map<std::string, std::map<std::string, int32_t>> _progress;  // by session, then entry
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
   uint64_t _nextSession = 1;

@@ -28,6 +28,7 @@ TEST(AnalyticsEventsTest, RecordsKeepWhatTheSenderGaveAndDescribeThemselves) {
   EXPECT_EQ(DescribeEvent(ErrorEvent("MISSING_STATIC", ErrorEvent::ESeverity::Critical, "no level 7")),
             "ErrorEvent MISSING_STATIC severity=Critical message=no level 7");
   EXPECT_EQ(static_cast<int>(ErrorEvent::ESeverity::Debug), 4);
+  EXPECT_EQ(DescribeEvent(TutorialCompletionEvent("Camera")), "TutorialCompletionEvent Camera success");
   struct Other : IEvent {};
   EXPECT_EQ(DescribeEvent(Other{}), "IEvent");
 }
