@@ -63,9 +63,11 @@ class EventPrinter {
   size_t _telemetryPrinted = 0;
 };
 
-void PrintSummary(Engine& engine) {
+void PrintSummary(Engine& engine, bool saved) {
   nlohmann::ordered_json summary;
   summary["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
+  // False when the record shown is not what the data folder holds.
+  summary["saved"] = saved;
   if (game::GameSystem* shell = game::GameSystem::Instance()) {
     const std::string text = shell->PlayerModel.ToText();
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -120,7 +122,8 @@ int RunHost(const HostOptions& options) {
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (ec || !fs::is_directory(options.dataDir)) {
-      std::fprintf(stderr, "snake: cannot use data folder '%s': %s\n", options.dataDir.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "snake: cannot use data folder '%s': %s\n", Printable(options.dataDir).c_str(),
+                   ec.message().c_str());
       return 2;
     }
     Application::SetPersistentDataPath(options.dataDir);
@@ -162,13 +165,15 @@ int RunHost(const HostOptions& options) {
   }
 
   UseAssetScenes(engine);
+  // Loading a scene always leaves one behind, built or empty: ask for the asset first.
+  if (!Resources::LoadTemplate("Scenes/" + options.scene)) {
+    std::fprintf(stderr, "snake: no scene '%s' in the assets folder '%s'\n", Printable(options.scene).c_str(),
+                 Printable(Resources::Root().string()).c_str());
+    return 2;
+  }
   // The texts the screens show, by key and sheet, before any screen asks for one.
   Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
   engine.LoadScene(options.scene);
-  if (!engine.GetScene(options.scene)) {
-    std::fprintf(stderr, "snake: scene '%s' could not be loaded\n", options.scene.c_str());
-    return 1;
-  }
 
   // The frame rate the game asks for wins over the option once it sets one.
   auto frameRate = [&] { return Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps; };
@@ -202,8 +207,13 @@ int RunHost(const HostOptions& options) {
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
   afterFrame();
-  if (options.summary) PrintSummary(engine);
-  prefs->Save();
+  const bool saved = prefs->Save();
+  if (options.summary) PrintSummary(engine, saved);
+  if (!saved) {
+    std::fprintf(stderr, "snake: the player's progress could not be saved to '%s'\n",
+                 Printable(prefs->Path().string()).c_str());
+    exitCode = 1;
+  }
   Log::Info("Run ended after " + std::to_string(engine.GetTimeState().frameCount) + " frames in scene '" +
             (engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string("none")) + "'");
   return exitCode;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Time.h"
 
 namespace app {
@@ -88,7 +89,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
   if (i < args.size() && !args[i].empty() && args[i][0] != '-') {
     o.command = args[i++];
     if (o.command != "run") {
-      error = "unknown command '" + o.command + "' (try --help)";
+      error = "unknown command '" + platform::Printable(o.command) + "' (try --help)";
       return std::nullopt;
     }
   }
@@ -121,8 +122,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       auto v = value(a);
       if (!v) return std::nullopt;
       double s;
-      if (!ParseNumber(*v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not '" + *v + "'";
+      // from_chars reads "nan" and "inf" too: a bound that holds rejects both.
+      if (!ParseNumber(*v, s) || !(s >= 0 && s <= HostOptions::MAX_SECONDS)) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<int>(HostOptions::MAX_SECONDS)) +
+                ", not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.seconds = s;
@@ -139,7 +142,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       uint64_t s;
       if (!ParseNumber(*v, s)) {
-        error = "--seed takes a whole number, not '" + *v + "'";
+        error = "--seed takes a whole number, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.seed = s;
@@ -148,7 +151,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int64_t t;
       if (!platform::WallClock::TryParseIso8601(v->c_str(), t)) {
-        error = "--now takes a UTC time like 2026-01-31T12:00:00Z, not '" + *v + "'";
+        error = "--now takes a UTC time like 2026-01-31T12:00:00Z, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.nowUnixSeconds = t;
@@ -182,7 +185,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int level;
       if (!ParseNumber(*v, level) || level < 1 || level > HostOptions::MAX_LEVEL) {
-        error = "--level takes a level number from 1 to " + std::to_string(HostOptions::MAX_LEVEL) + ", not '" + *v + "'";
+        error = "--level takes a level number from 1 to " + std::to_string(HostOptions::MAX_LEVEL) + ", not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.level = level;
@@ -191,7 +194,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int fps;
       if (!ParseNumber(*v, fps) || fps < 1 || fps > 1000) {
-        error = "--fps takes a number of frames from 1 to 1000, not '" + *v + "'";
+        error = "--fps takes a number of frames from 1 to 1000, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.fps = fps;
@@ -210,7 +213,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       }
       o.serverConfigFile = *v;
     } else {
-      error = "unknown option '" + a + "' (try --help)";
+      error = "unknown option '" + platform::Printable(a) + "' (try --help)";
       return std::nullopt;
     }
   }

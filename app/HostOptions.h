@@ -37,6 +37,7 @@ struct HostOptions {
   std::string serverConfigFile;
 
   static constexpr double DEFAULT_HEADLESS_SECONDS = 180.0;
+  static constexpr double MAX_SECONDS = 86400.0;  // a day, simulated or real
   static constexpr const char* LEVEL_SCENE = "Snake - LevelRunner";
   static constexpr int MAX_LEVEL = 9999;
 };

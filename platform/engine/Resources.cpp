@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/Template.h"
+#include "platform/system/FileIo.h"
 
 #ifndef SNAKE_ASSETS_DIR
 #define SNAKE_ASSETS_DIR "assets"
@@ -77,7 +78,7 @@ const fs::path& Resources::Root() {
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, std::string_view extension) {
   if (!SafeRelative(path)) {
-    Log::Error("asset path refused: '" + std::string(path.substr(0, 200)) + "'");
+    Log::Error("asset path refused: '" + Printable(path) + "'");
     return std::nullopt;
   }
   fs::path full = Root() / fs::path(std::string(path) + std::string(extension));
@@ -86,10 +87,8 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::string_vi
   // Links must not lead out of the root either.
   fs::path canonicalRoot = fs::weakly_canonical(Root(), ec);
   fs::path canonicalFile = fs::weakly_canonical(full, ec);
-  auto rootStr = canonicalRoot.string();
-  auto fileStr = canonicalFile.string();
-  if (fileStr.compare(0, rootStr.size(), rootStr) != 0) {
-    Log::Error("asset path leaves the assets folder: '" + std::string(path) + "'");
+  if (!IsInsideFolder(canonicalFile, canonicalRoot)) {
+    Log::Error("asset path leaves the assets folder: '" + Printable(path) + "'");
     return std::nullopt;
   }
   return full;

@@ -44,8 +44,12 @@ class Template {
   std::shared_ptr<const serial::Json> _json;
 };
 
+// Objects one instantiation (or scene build) may create; the rest are left out, logged.
+inline constexpr size_t MAX_TEMPLATE_OBJECTS = 50'000;
+
 // Builds a template under parent (or as a root of the active scene). nullptr, with a
-// logged error, when the template is not an object template.
+// logged error, when the template is not an object template. A template that includes
+// itself, directly or through others, has that include refused with a logged error.
 SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
