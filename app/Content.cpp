@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "framework/kernel/util/UtilComponents.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -47,6 +49,8 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterDataComponents();
+  framework::RegisterUtilComponents();
   framework::RegisterKernelUiComponents();
   modules::ui::RegisterWidgetUIComponents();
   modules::guidance::RegisterCameraComponents();
