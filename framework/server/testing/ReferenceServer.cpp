@@ -62,7 +62,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
         return ServerReply::Ok();
       },
       true);
-  // The player's progress entries, per session; the reply carries all of them.
+  // The player's progress entries, per session; the reply's dynamic data carries all of them.
   AddCommand(
       "Progress/Set",
       [this](const ServerRequest& request, ReferenceServer&) {
@@ -82,8 +82,10 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
             platform::serial::AppendMember(progress, id, std::move(entry));
           }
         }
+        platform::serial::Json dynamicData = platform::serial::Json::object();
+        platform::serial::AppendMember(dynamicData, "progress", std::move(progress));
         platform::serial::Json members = platform::serial::Json::object();
-        platform::serial::AppendMember(members, "progress", std::move(progress));
+        platform::serial::AppendMember(members, "dynamicData", std::move(dynamicData));
         return ServerReply::Ok(std::move(members));
       },
       true);

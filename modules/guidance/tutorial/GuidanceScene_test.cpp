@@ -10,7 +10,7 @@
 
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
-#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "modules/guidance/camera/CameraBounds3d.h"
