@@ -74,7 +74,7 @@ class TaskInitAnalyticsTest : public platform::testing::EngineTest {
 TEST_F(TaskInitAnalyticsTest, CompletesOnlyOnceTheLookupAnsweredEitherWay) {
   task->TryStart();
   EXPECT_FALSE(task->IsCompleted());
-  geoIp->stored = GeoIpResult{"ES", "EU"};
+  geoIp->stored = GeoIpResult{"ES"};
   geoIp->ok(*geoIp->stored);
   EXPECT_TRUE(task->IsCompleted());
   EXPECT_THAT(analytics->initialized, ElementsAre("ES/--"));

@@ -185,12 +185,15 @@ class Clans : public testing::ServerFixture {
 
   std::string LastError() {
     auto errors = Analytics().EventsOf<ErrorEvent>();
+    // Soft assertions on failed calls belong to the server layer's trail, not to the clans.
+    std::erase_if(errors, [](const auto& e) { return e->Name == "ASSERTION_FAILED"; });
     if (errors.empty()) return "";
     return errors.back()->Name + " " + std::string(*platform::serial::EnumToName(errors.back()->Severity)) + " " +
            errors.back()->Message;
   }
   std::string LastDesign() {
     auto events = Analytics().EventsOf<DesignEvent>();
+    std::erase_if(events, [](const auto& e) { return !e->Categories.empty() && e->Categories.front() == "Server"; });
     if (events.empty()) return "";
     std::string line = events.back()->Name;
     for (const auto& [key, value] : events.back()->Parameters) line += " " + key + "=" + value;

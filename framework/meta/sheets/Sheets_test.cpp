@@ -105,7 +105,7 @@ TEST_F(Sheets, CalcColumnsNestWholeSheetsAndACycleIsAnErrorNamingItsChain) {
   const SheetError loop = Failure([&] { GenericParser::ParseSheetToObject("loop-a", 1, settings); });
   EXPECT_EQ(loop.kind, SheetError::Kind::Cycle);
   EXPECT_NE(std::string(loop.what()).find("loop-a/1 -> loop-b/1 -> loop-a/1"), std::string::npos) << loop.what();
-  EXPECT_EQ(server.RequestCount(FeedPath("loop-a", 1)), 1u);
+  EXPECT_EQ(server.PageRequestCount(FeedPath("loop-a", 1)), 1u);
 }
 
 TEST_F(Sheets, FailedLateSilentAndMalformedFeedsEndWithinTheTimeLimitAndNameTheirSheet) {
@@ -174,8 +174,8 @@ TEST_F(Sheets, AGachaWorkbookBecomesADefinitionTheKernelLaunches) {
             R"({"category":"coins","qty":1,"force_qty":"2","probability":1.0,"hightlight":false}]}],)"
             R"("weekly":[{"id":"weekly","weight":1,"force_total":0,"force_total_columns":[2],"prizes":[)"
             R"({"category":"heroes","qty":1,"force_qty":"1","probability":1.0,"hightlight":false}]}]}})");
-  EXPECT_EQ(server.RequestCount(FeedPath("gachabook-1", 1)), 1u);
-  EXPECT_EQ(server.RequestCount(FeedPath("gachabook-1", 2)), 1u);
+  EXPECT_EQ(server.PageRequestCount(FeedPath("gachabook-1", 1)), 1u);
+  EXPECT_EQ(server.PageRequestCount(FeedPath("gachabook-1", 2)), 1u);
   // The blank categories row is skipped.
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "sheet gachabook-1/2, row 4: no filled cell"));
 

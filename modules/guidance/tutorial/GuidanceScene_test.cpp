@@ -102,9 +102,12 @@ TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes
   EXPECT_TRUE(drag->ListeningEvents());
 
   auto analytics = platform::di::ProjectContext::Instance().Resolve<framework::RecordingAnalyticsService>();
-  std::vector<std::string> tutorialLines;  // the offline progress calls add their error events
+  // The offline progress calls add their error events and the server calls' trail ("Server" first).
+  std::vector<std::string> tutorialLines;
   for (const std::string& line : analytics->Lines())
-    if (line.rfind("DesignEvent", 0) == 0 || line.rfind("TutorialCompletionEvent", 0) == 0) tutorialLines.push_back(line);
+    if ((line.rfind("DesignEvent", 0) == 0 && line.find("categories=[Server,") == std::string::npos) ||
+        line.rfind("TutorialCompletionEvent", 0) == 0)
+      tutorialLines.push_back(line);
   EXPECT_THAT(tutorialLines,
               ElementsAre("DesignEvent 0 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",
                           "DesignEvent 1 value=0 parameters={} categories=[Tutorial,GuidanceCamera]",

@@ -65,6 +65,8 @@ class Analytics : public framework::IAnalyticsProvider {
   }
   void Initialize(const std::string&, const std::string&) override {}
   void Resume() override {}
+  void SetUserId(const std::string&) override {}
+  bool SendEventToAppsflyer(std::shared_ptr<const framework::IEvent>) override { return true; }
 };
 
 // Stays until the machine moves on by an event.

@@ -73,7 +73,9 @@ class TutorialServerTest : public framework::testing::ServerFixture {
   }
   std::vector<std::string> DesignEvents() {
     std::vector<std::string> names;
-    for (const auto& e : Analytics().EventsOf<framework::DesignEvent>()) names.push_back(e->Name);
+    // The server calls' own trail ("Server" first) is not the tutorial's.
+    for (const auto& e : Analytics().EventsOf<framework::DesignEvent>())
+      if (e->Categories.empty() || e->Categories.front() != "Server") names.push_back(e->Name);
     return names;
   }
 
