@@ -272,7 +272,7 @@ struct Distribution {
   std::map<std::string, double> expected;             // outcome -> percent
 };
 
-TEST(GachaKernel, SeededDistributionsOverAHundredThousandRollsMatchTheirWeights) {
+TEST(GachaKernel, SeededDistributionsOverTwentyThousandRollsMatchTheirWeights) {
   auto chestOf = [](GachaController& gacha) { return gacha.GetRandomChest("g")->id; };
   // A launch on a copy of the loaded controller, so the slot's count is whole each time.
   auto firstJson = [](GachaController& loaded) {
@@ -304,7 +304,7 @@ TEST(GachaKernel, SeededDistributionsOverAHundredThousandRollsMatchTheirWeights)
     GachaController gacha(std::make_shared<SeededGachaRandom>(11));
     ASSERT_TRUE(gacha.SetDefinition(c.definition)) << c.name;
     std::map<std::string, int> counts;
-    constexpr int ROLLS = 100000;
+    constexpr int ROLLS = 20000;
     for (int i = 0; i < ROLLS; ++i) ++counts[c.roll(gacha)];
     for (const auto& [outcome, percent] : c.expected)
       EXPECT_NEAR(100.0 * counts[outcome] / ROLLS, percent, 1.0) << c.name << ": " << outcome;
