@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "framework/meta/gacha/LeadingNumbers.h"
 #include "platform/core/Random.h"
@@ -272,7 +273,8 @@ struct Distribution {
   std::map<std::string, double> expected;             // outcome -> percent
 };
 
-TEST(GachaKernel, SeededDistributionsOverTwentyThousandRollsMatchTheirWeights) {
+// One ctest entry per case, so each has the whole time limit of a test under the sanitizers.
+const std::vector<Distribution>& DistributionCases() {
   auto chestOf = [](GachaController& gacha) { return gacha.GetRandomChest("g")->id; };
   // A launch on a copy of the loaded controller, so the slot's count is whole each time.
   auto firstJson = [](GachaController& loaded) {
@@ -287,7 +289,7 @@ TEST(GachaKernel, SeededDistributionsOverTwentyThousandRollsMatchTheirWeights) {
                             R"({"id":"z","weight":6,"prizes":[]})";
   const std::string gap = R"({"id":"x","weight":2,"prizes":[]},{"id":"y","weight":0,"prizes":[]},)"
                           R"({"id":"z","weight":2,"prizes":[]})";
-  const Distribution cases[] = {
+  static const std::vector<Distribution> cases = {
       {"weights 1,3,6", Definition(three), chestOf, {{"x", 10}, {"y", 30}, {"z", 60}}},
       {"weights 2,0,2", Definition(gap), chestOf, {{"x", 50}, {"y", 0}, {"z", 50}}},
       {"range 2-5",
@@ -300,21 +302,31 @@ TEST(GachaKernel, SeededDistributionsOverTwentyThousandRollsMatchTheirWeights) {
        firstJson,
        {{"red", 100.0 / 3}, {"green", 100.0 / 3}, {"blue", 100.0 / 3}}},
   };
-  for (const Distribution& c : cases) {
-    GachaController gacha(std::make_shared<SeededGachaRandom>(11));
-    ASSERT_TRUE(gacha.SetDefinition(c.definition)) << c.name;
-    std::map<std::string, int> counts;
-    constexpr int ROLLS = 20000;
-    for (int i = 0; i < ROLLS; ++i) ++counts[c.roll(gacha)];
-    for (const auto& [outcome, percent] : c.expected)
-      EXPECT_NEAR(100.0 * counts[outcome] / ROLLS, percent, 1.0) << c.name << ": " << outcome;
-  }
-  // A slot of three at even chance stops at the first failed roll.
+  return cases;
+}
+
+constexpr int ROLLS = 100000;
+
+class SeededDistribution : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(SeededDistribution, OverAHundredThousandRollsMatchesItsWeights) {
+  const Distribution& c = DistributionCases().at(GetParam());
+  GachaController gacha(std::make_shared<SeededGachaRandom>(11));
+  ASSERT_TRUE(gacha.SetDefinition(c.definition)) << c.name;
+  std::map<std::string, int> counts;
+  for (int i = 0; i < ROLLS; ++i) ++counts[c.roll(gacha)];
+  for (const auto& [outcome, percent] : c.expected)
+    EXPECT_NEAR(100.0 * counts[outcome] / ROLLS, percent, 1.0) << c.name << ": " << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(GachaKernel, SeededDistribution, ::testing::Range<size_t>(0, 4));
+
+TEST(GachaKernel, ASlotOfThreeAtEvenChanceStopsAtTheFirstFailedRoll) {
   GachaController loaded(std::make_shared<SeededGachaRandom>(5));
   ASSERT_TRUE(loaded.SetDefinition(
       Definition(R"({"id":"c","weight":1,"prizes":[{"category":"a","qty":3,"force_qty":"1","probability":0.5}]})")));
   std::map<size_t, int> counts;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < ROLLS; ++i) {
     GachaController copy = loaded;
     ++counts[Prizes(*copy.Launch("g")).size()];
   }
