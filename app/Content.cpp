@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "framework/kernel/util/UtilComponents.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "modules/guidance/camera/CameraComponents.h"
+#include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/TutorialTasks.h"
 #include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Template.h"
@@ -45,8 +50,13 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterDataComponents();
+  framework::RegisterUtilComponents();
   framework::RegisterKernelUiComponents();
   modules::ui::RegisterWidgetUIComponents();
+  modules::guidance::RegisterCameraComponents();
+  modules::guidance::RegisterPointerComponents();
+  modules::Core::Tutorial::RegisterTutorialComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Content.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/server/CoreServerSettings.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -60,9 +63,11 @@ class EventPrinter {
   size_t _telemetryPrinted = 0;
 };
 
-void PrintSummary(Engine& engine) {
+void PrintSummary(Engine& engine, bool saved) {
   nlohmann::ordered_json summary;
   summary["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
+  // False when the record shown is not what the data folder holds.
+  summary["saved"] = saved;
   if (game::GameSystem* shell = game::GameSystem::Instance()) {
     const std::string text = shell->PlayerModel.ToText();
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -72,6 +77,34 @@ void PrintSummary(Engine& engine) {
   }
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
+}
+
+// --server and --server-config over the authored server settings, for this run.
+bool UseServerOptions(const HostOptions& options, std::string& error) {
+  if (options.serverUrl.empty() && options.serverConfigFile.empty()) return true;
+  constexpr const char* ASSET = "Settings/CoreServerSettings";
+  auto authored = Resources::Load<framework::CoreServerSettings>(ASSET);
+  auto settings = authored ? std::make_shared<framework::CoreServerSettings>(*authored)
+                           : std::make_shared<framework::CoreServerSettings>();
+  if (!options.serverConfigFile.empty()) {
+    std::ifstream file(options.serverConfigFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      error = "cannot read the server settings '" + options.serverConfigFile + "'";
+      return false;
+    }
+    serial::Json config;
+    serial::Result result = serial::ParseText(text.str(), config);
+    if (result.ok()) result = settings->PopulateRunConfig(config);
+    if (!result.ok()) {
+      error = "the server settings '" + options.serverConfigFile + "' do not read: " + result.error();
+      return false;
+    }
+  }
+  if (!options.serverUrl.empty()) settings->UseServer(options.serverUrl);
+  Resources::Override<framework::CoreServerSettings>(ASSET, settings);
+  return true;
 }
 
 }  // namespace
@@ -89,7 +122,8 @@ int RunHost(const HostOptions& options) {
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (ec || !fs::is_directory(options.dataDir)) {
-      std::fprintf(stderr, "snake: cannot use data folder '%s': %s\n", options.dataDir.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "snake: cannot use data folder '%s': %s\n", Printable(options.dataDir).c_str(),
+                   ec.message().c_str());
       return 2;
     }
     Application::SetPersistentDataPath(options.dataDir);
@@ -124,14 +158,21 @@ int RunHost(const HostOptions& options) {
     return 2;
   }
 
+  if (!UseServerOptions(options, error)) {
+    std::fprintf(stderr, "snake: %s\n", error.c_str());
+    return 2;
+  }
+
   UseAssetScenes(engine);
+  // Loading a scene always leaves one behind, built or empty: ask for the asset first.
+  if (!Resources::LoadTemplate("Scenes/" + options.scene)) {
+    std::fprintf(stderr, "snake: no scene '%s' in the assets folder '%s'\n", Printable(options.scene).c_str(),
+                 Printable(Resources::Root().string()).c_str());
+    return 2;
+  }
   // The texts the screens show, by key and sheet, before any screen asks for one.
   Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
   engine.LoadScene(options.scene);
-  if (!engine.GetScene(options.scene)) {
-    std::fprintf(stderr, "snake: scene '%s' could not be loaded\n", options.scene.c_str());
-    return 1;
-  }
 
   // The frame rate the game asks for wins over the option once it sets one.
   auto frameRate = [&] { return Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps; };
@@ -165,8 +206,13 @@ int RunHost(const HostOptions& options) {
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
   afterFrame();
-  if (options.summary) PrintSummary(engine);
-  prefs->Save();
+  const bool saved = prefs->Save();
+  if (options.summary) PrintSummary(engine, saved);
+  if (!saved) {
+    std::fprintf(stderr, "snake: the player's progress could not be saved to '%s'\n",
+                 Printable(prefs->Path().string()).c_str());
+    exitCode = 1;
+  }
   Log::Info("Run ended after " + std::to_string(engine.GetTimeState().frameCount) + " frames in scene '" +
             (engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string("none")) + "'");
   return exitCode;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Time.h"
 
 namespace app {
@@ -10,6 +11,37 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// http(s)://host[:port][/path], http only on loopback; the answer ends in "/".
+std::optional<std::string> CheckServerUrl(const std::string& url, std::string& error) {
+  std::string rest;
+  bool secure = false;
+  if (url.rfind("https://", 0) == 0) {
+    secure = true;
+    rest = url.substr(8);
+  } else if (url.rfind("http://", 0) == 0) {
+    rest = url.substr(7);
+  } else {
+    error = "--server takes an http:// or https:// address, not '" + url + "'";
+    return std::nullopt;
+  }
+  const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+  std::string host = authority;
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  if (host.empty() || authority.find('@') != std::string::npos || rest.find_first_of("?#") != std::string::npos) {
+    error = "--server takes a plain server address, not '" + url + "'";
+    return std::nullopt;
+  }
+  if (!secure && host != "127.0.0.1" && host != "localhost" && host != "[::1]") {
+    error = "--server over http only to this machine (127.0.0.1, localhost, [::1]); use https for '" + url + "'";
+    return std::nullopt;
+  }
+  return url.back() == '/' ? url : url + "/";
 }
 }  // namespace
 
@@ -39,6 +71,13 @@ options:
   --fps N            frames per simulated second (default 60)
   --events           print each analytics and telemetry event as one JSON line
   --summary          at exit, print the scene the run ended in and the player record
+  --server URL       play against the game server at URL (its bundles at URL/bundles/);
+                     http only on this machine (127.0.0.1, localhost, [::1]), else https
+  --server-config FILE
+                     server settings for this run, a JSON object over the authored ones:
+                     "serverList", "_selectedServer", "_productionServer", "_S3BucketURL",
+                     "_serverHash", "_encryptedCalls", "_encryptedBundle", "cryptoKey",
+                     "cryptoIV", "passPhrase"
   --quiet            log only warnings and errors
   -h, --help         this text
 )";
@@ -50,7 +89,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
   if (i < args.size() && !args[i].empty() && args[i][0] != '-') {
     o.command = args[i++];
     if (o.command != "run") {
-      error = "unknown command '" + o.command + "' (try --help)";
+      error = "unknown command '" + platform::Printable(o.command) + "' (try --help)";
       return std::nullopt;
     }
   }
@@ -83,8 +122,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       auto v = value(a);
       if (!v) return std::nullopt;
       double s;
-      if (!ParseNumber(*v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not '" + *v + "'";
+      // from_chars reads "nan" and "inf" too: a bound that holds rejects both.
+      if (!ParseNumber(*v, s) || !(s >= 0 && s <= HostOptions::MAX_SECONDS)) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<int>(HostOptions::MAX_SECONDS)) +
+                ", not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.seconds = s;
@@ -101,7 +142,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       uint64_t s;
       if (!ParseNumber(*v, s)) {
-        error = "--seed takes a whole number, not '" + *v + "'";
+        error = "--seed takes a whole number, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.seed = s;
@@ -110,7 +151,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int64_t t;
       if (!platform::WallClock::TryParseIso8601(v->c_str(), t)) {
-        error = "--now takes a UTC time like 2026-01-31T12:00:00Z, not '" + *v + "'";
+        error = "--now takes a UTC time like 2026-01-31T12:00:00Z, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.nowUnixSeconds = t;
@@ -144,7 +185,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int level;
       if (!ParseNumber(*v, level) || level < 1 || level > HostOptions::MAX_LEVEL) {
-        error = "--level takes a level number from 1 to " + std::to_string(HostOptions::MAX_LEVEL) + ", not '" + *v + "'";
+        error = "--level takes a level number from 1 to " + std::to_string(HostOptions::MAX_LEVEL) + ", not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.level = level;
@@ -153,12 +194,26 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       int fps;
       if (!ParseNumber(*v, fps) || fps < 1 || fps > 1000) {
-        error = "--fps takes a number of frames from 1 to 1000, not '" + *v + "'";
+        error = "--fps takes a number of frames from 1 to 1000, not '" + platform::Printable(*v) + "'";
         return std::nullopt;
       }
       o.fps = fps;
+    } else if (a == "--server") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      auto url = CheckServerUrl(*v, error);
+      if (!url) return std::nullopt;
+      o.serverUrl = *url;
+    } else if (a == "--server-config") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--server-config needs a file name";
+        return std::nullopt;
+      }
+      o.serverConfigFile = *v;
     } else {
-      error = "unknown option '" + a + "' (try --help)";
+      error = "unknown option '" + platform::Printable(a) + "' (try --help)";
       return std::nullopt;
     }
   }

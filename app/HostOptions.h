@@ -30,8 +30,14 @@ struct HostOptions {
   // local recorders. --summary: at exit, the scene the run ended in and the player record.
   bool events = false;
   bool summary = false;
+  // --server: the game server (and its bundle host, URL + "bundles/") for this run, ending
+  // in "/". --server-config: a JSON object over the authored server settings. Without
+  // either the game runs offline.
+  std::string serverUrl;
+  std::string serverConfigFile;
 
   static constexpr double DEFAULT_HEADLESS_SECONDS = 180.0;
+  static constexpr double MAX_SECONDS = 86400.0;  // a day, simulated or real
   static constexpr const char* LEVEL_SCENE = "Snake - LevelRunner";
   static constexpr int MAX_LEVEL = 9999;
 };

@@ -39,12 +39,79 @@ TEST(HostOptions, ErrorsNameTheProblem) {
       {{"--level", "0"}, "--level takes a level number"},
       {{"--level", "two"}, "--level takes a level number"},
       {{"--level"}, "--level needs a value"},
+      {{"--server", "ftp://127.0.0.1/"}, "--server takes an http:// or https://"},
+      {{"--server", "http://example.org/"}, "--server over http only to this machine"},
+      {{"--server", "http://127.0.0.1.example.org/"}, "--server over http only to this machine"},
+      {{"--server", "http://127.0.0.1@example.org/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1/?x=1"}, "--server takes a plain server address"},
+      {{"--server-config", ""}, "--server-config needs a file name"},
   };
   for (auto& [args, message] : cases) {
     std::string error;
     EXPECT_FALSE(ParseHostOptions(args, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+TEST(HostOptions, ServerAddressesEndInASlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+      {"http://localhost/game/", "http://localhost/game/"},
+      {"http://[::1]:9000/", "http://[::1]:9000/"},
+      {"https://games.example.org/snake", "https://games.example.org/snake/"},
+  };
+  for (auto& [given, expected] : cases) {
+    std::string error;
+    auto o = ParseHostOptions({"--server", given}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->serverUrl, expected);
+  }
+  std::string error;
+  EXPECT_TRUE(ParseHostOptions({}, error)->serverUrl.empty());
+}
+
+TEST(HostOptions, SecondsAreFiniteAndBounded) {
+  for (const char* bad : {"nan", "-nan", "inf", "infinity", "1e308", "86400.5", "-1", "-0.5"}) {
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions({"--seconds", bad}, error)) << bad;
+    EXPECT_NE(error.find("--seconds takes a number of seconds from 0 to 86400"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_DOUBLE_EQ(*ParseHostOptions({"--seconds", "86400"}, error)->seconds, 86400.0) << error;
+  EXPECT_DOUBLE_EQ(*ParseHostOptions({"--seconds", "0"}, error)->seconds, 0.0) << error;
+}
+
+TEST(HostOptions, NowIsAValidCalendarTime) {
+  const std::pair<const char*, int64_t> good[] = {
+      {"2026-01-31T12:00:00Z", 1769860800},
+      {"2024-02-29", 1709164800},             // a leap day
+      {"2000-02-29T00:00:00", 951782400},     // a leap century
+      {"1969-12-31T23:59:59Z", -1},           // before the Unix epoch is still a time
+      {"0001-01-01T00:00:00Z", -62135596800}, // where ticks start
+      {"9999-12-31T23:59:59.999Z", 253402300799},
+  };
+  for (auto& [text, seconds] : good) {
+    std::string error;
+    auto o = ParseHostOptions({"--now", text}, error);
+    ASSERT_TRUE(o) << text << ": " << error;
+    EXPECT_EQ(*o->nowUnixSeconds, seconds) << text;
+  }
+  for (const char* bad : {"2026-02-30", "2023-02-29", "1900-02-29", "2026-04-31", "0000-01-01", "-001-01-01",
+                          "+2026-01-01", "2026--1-01", "2026-1-01", "2026-01-01T-1:00:00", "2026-01-01T24:00:00",
+                          "2026-01-01T12:60:00", "2026-01-01T12:00:61", "2026-01-01T 1:00:00", "20260-01-01",
+                          "2026-01-01T12:00:00.Z", "2026-01-01x", ""}) {
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions({"--now", bad}, error)) << bad;
+    EXPECT_NE(error.find("--now takes a UTC time"), std::string::npos) << error;
+  }
+}
+
+TEST(HostOptions, ErrorsQuoteTheValueShortAndPrintable) {
+  std::string error;
+  EXPECT_FALSE(ParseHostOptions({"--seed", std::string(1'000'000, '9')}, error));
+  EXPECT_LT(error.size(), 300u);
+  EXPECT_FALSE(ParseHostOptions({std::string("--x\0\x1b[2J", 8)}, error));
+  EXPECT_NE(error.find("'--x??[2J'"), std::string::npos) << error;
 }
 
 TEST(HostOptions, LevelStartsInTheLevelSceneUnlessASceneIsGiven) {

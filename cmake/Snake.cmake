@@ -9,6 +9,17 @@ endif()
 add_compile_options(-gz)
 add_link_options(-gz)
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang knows no "=local"; its plain -Wshadow is far wider than gcc's local one.
+  list(REMOVE_ITEM SNAKE_WARNINGS -Wshadow=local)
+endif()
+
+# Every library instrumented for coverage, ASan and UBSan; only the fuzz targets link libFuzzer.
+if(SNAKE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(SNAKE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libmcrypt-dev libbullet-dev libarchive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core
-  xvfb xauth python3-pil
+  xvfb xauth python3-pil clang
 )
 
 missing=()

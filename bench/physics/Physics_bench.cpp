@@ -204,14 +204,16 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
   state.counters["synced"] = scene.world.LastStep().syncedColliders;
   state.counters["tested"] = scene.world.LastStep().testedPairs;
 }
-BENCHMARK(BM_PhysicsStep_Ours)->Unit(benchmark::kMicrosecond);
+// The same number of steps for both, so their touching pairs are counted at the same time.
+constexpr int STEPS = 500;
+BENCHMARK(BM_PhysicsStep_Ours)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep_BareBullet(benchmark::State& state) {
   BareScene scene;
   for (auto _ : state) scene.Step();
   state.counters["touching"] = scene.touching;
 }
-BENCHMARK(BM_PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_BareBullet)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
 
 // Both scenes stepped in turn, so the ratio is taken under the same machine load.
 void BM_PhysicsStep_Ratio(benchmark::State& state) {
@@ -234,8 +236,11 @@ void BM_PhysicsStep_Ratio(benchmark::State& state) {
   state.counters["ours_us"] = oursUs;
   state.counters["bare_us"] = bareUs;
   state.counters["ratio"] = oursUs / bareUs;
+  // Stepped in lockstep: the two counts are of the same poses.
+  state.counters["ours_touching"] = ours.world.LastStep().touchingPairs;
+  state.counters["bare_touching"] = bare.touching;
 }
-BENCHMARK(BM_PhysicsStep_Ratio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Ratio)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
   OurScene scene;

@@ -1,10 +1,11 @@
 #pragma once
-// Registration and login with the game server. Every call ends with exactly one of its
-// callbacks: completed, or failed with the call's result and the server's error code.
+// Registration and login with the game server, as the start-up login step and the game's
+// keep-logged-in loop call them. Every call ends with exactly one of its callbacks:
+// completed, or failed with the call's result and the server's error code. The
+// implementation (CallUserController) is in the server layer's session library.
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <tuple>
 
 #include "framework/kernel/bus/Handler.h"
 #include "framework/server/GeoIp.h"
@@ -29,21 +30,6 @@ class ICallUserController {
   // "User/Login" with the stored local user id; answers like Register.
   virtual void Login(Completed actionLoginCompleted, Failed actionLoginFailed,
                      const std::optional<GeoIpResult>& geoData) = 0;
-};
-
-// First cut: the platform has no web requests yet, so both calls fail at once with
-// RESULT_NOT_SENT and ErrorCodes::None (no server answered), and say why in the log.
-class CallUserController : public ICallUserController {
- public:
-  using Interfaces = std::tuple<ICallUserController>;
-
-  void Register(Completed actionRegisterCompleted, Failed actionRegisterFailed,
-                const std::optional<GeoIpResult>& geoData) override;
-  void Login(Completed actionLoginCompleted, Failed actionLoginFailed,
-             const std::optional<GeoIpResult>& geoData) override;
-
- private:
-  void Send(const char* command, const Failed& failed, const std::optional<GeoIpResult>& geoData);
 };
 
 }  // namespace framework

@@ -1,5 +1,8 @@
 #include "framework/server/CoreServerSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/server/StringCipher.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/system/Application.h"
@@ -62,6 +65,31 @@ const std::string& CoreServerSettings::serverHash() const {
     hashAlreadyDecrypted = true;
   }
   return _decryptedServerHash;
+}
+
+platform::serial::Result CoreServerSettings::PopulateRunConfig(const platform::serial::Json& config) {
+  static constexpr std::string_view MEMBERS[] = {"serverList", "_selectedServer", "_productionServer",
+                                                 "_S3BucketURL", "_serverHash",    "_encryptedCalls",
+                                                 "_encryptedBundle", "cryptoKey", "cryptoIV", "passPhrase"};
+  if (!config.is_object()) return platform::serial::Result(std::vector<std::string>{"the server settings are not a JSON object"});
+  platform::serial::Json renamed = platform::serial::Json::object();
+  for (const auto& [key, value] : config.items()) {
+    if (std::find(std::begin(MEMBERS), std::end(MEMBERS), key) == std::end(MEMBERS))
+      return platform::serial::Result(std::vector<std::string>{"the server settings have no member \"" + key + "\""});
+    renamed[key == "passPhrase" ? "_passPhrase" : key] = value;
+  }
+  CoreServerSettings filled = *this;
+  const platform::serial::Result result = platform::serial::Populate(filled, renamed);
+  if (!result.ok()) return result;
+  *this = filled;
+  ClearDecryptedData();
+  return result;
+}
+
+void CoreServerSettings::UseServer(const std::string& baseUrl) {
+  serverList[_selectedServer] = baseUrl;
+  serverList[_productionServer] = baseUrl;
+  _S3BucketURL = baseUrl + "bundles/";
 }
 
 std::string CoreServerSettings::PayloadKey() const { return AsciiBytes(cryptoKey, 32, "key"); }

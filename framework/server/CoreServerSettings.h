@@ -88,6 +88,14 @@ class CoreServerSettings {
 
   static bool IsDevelopmentBuild();
 
+  // A run's settings over the authored ones: a JSON object whose members are named as the
+  // asset names them, the pass phrase as "passPhrase". A member of another name, or a value
+  // that does not read, is an error naming it, and nothing changes.
+  platform::serial::Result PopulateRunConfig(const platform::serial::Json& config);
+  // Points the chosen server (selected and production) at `baseUrl` (ending in "/") and
+  // the bundle host at baseUrl + "bundles/".
+  void UseServer(const std::string& baseUrl);
+
  private:
   mutable std::string _decryptedServerHash;
   mutable bool hashAlreadyDecrypted = false;

@@ -1,46 +1,31 @@
 #pragma once
-// The device's geo-IP location. The result of a lookup is kept in the preference
-// "geoip_data", so later starts answer at once.
+// The device's geo-IP location, as the start-up steps (login, analytics, attribution) wait
+// for it. The lookup keeps its last readable answer in the preference "geoip_data", so a
+// later start answers at once from there while a fresh lookup refreshes it silently.
+// The implementation (CallGeoIp) is a component of the server layer's session library.
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "platform/serial/Serial.h"
 
 namespace framework {
 
 struct GeoIpResult {
-  std::string country;
-  std::string continent;
+  std::string country;  // empty when the lookup gave none
 
-  static void Describe(platform::serial::Fields<GeoIpResult>& f) {
-    f("country", &GeoIpResult::country);
-    f("continent", &GeoIpResult::continent);
-  }
+  static void Describe(platform::serial::Fields<GeoIpResult>& f) { f("country", &GeoIpResult::country); }
 };
 
 class ICallGeoIp {
  public:
   virtual ~ICallGeoIp() = default;
-  // Exactly one of the callbacks is called: onOk with the result, onFail when the lookup failed.
+  // Starts a lookup; answers through at most one of the callbacks, either of which may be
+  // empty. Each call first replaces geoData with an empty record.
   virtual void Localize(std::function<void(const GeoIpResult&)> onOk, std::function<void()> onFail) = 0;
-  // The last result; none until a lookup succeeded.
+  // None until Localize first ran; then the record the last lookup filled, with no country
+  // while none is known (registration and login send such a country as null).
   virtual const std::optional<GeoIpResult>& geoData() const = 0;
-};
-
-// First cut: the cached result only. The platform has no web requests yet, so a device
-// without a cached result fails its lookup at once.
-class CallGeoIp : public ICallGeoIp {
- public:
-  using Interfaces = std::tuple<ICallGeoIp>;
-  static constexpr const char* GEOIP_DATA_KEY = "geoip_data";
-
-  void Localize(std::function<void(const GeoIpResult&)> onOk, std::function<void()> onFail) override;
-  const std::optional<GeoIpResult>& geoData() const override { return _geoData; }
-
- private:
-  std::optional<GeoIpResult> _geoData;
 };
 
 }  // namespace framework

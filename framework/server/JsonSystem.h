@@ -48,6 +48,8 @@ class IJsonCreationConverterBase {
  public:
   virtual ~IJsonCreationConverterBase() = default;
   virtual std::type_index CreatedType() const = 0;
+  // Create, as the read context hands it out.
+  virtual std::shared_ptr<void> CreateErased(const platform::serial::Json& jObject) = 0;
 };
 
 template <class T>
@@ -62,6 +64,9 @@ template <class T>
 class JsonCreationConverter : public IJsonCreationConverter<T> {
  public:
   std::type_index CreatedType() const final { return typeid(T); }
+  std::shared_ptr<void> CreateErased(const platform::serial::Json& jObject) final {
+    return this->Create(typeid(T), jObject);
+  }
 };
 
 // The facade's read context: keys ignoring case after an exact miss, and the creation
@@ -77,6 +82,13 @@ class JsonReadContext : public platform::serial::ReadContext {
   IJsonCreationConverter<T>* CreatorOf() const {
     for (const auto& creator : *_creators)
       if (creator && creator->CreatedType() == typeid(T)) return static_cast<IJsonCreationConverter<T>*>(creator.get());
+    return nullptr;
+  }
+
+  // The creation converter of the type makes it; null without one.
+  std::shared_ptr<void> CreateInstance(std::type_index type, const platform::serial::Json& in) override {
+    for (const auto& creator : *_creators)
+      if (creator && creator->CreatedType() == type) return creator->CreateErased(in);
     return nullptr;
   }
 
@@ -248,42 +260,10 @@ platform::serial::Json WriteAnyValue(const T& value) {
 // A pointer to T read through the facade's creation converter of T: a JSON object makes a
 // new object by the converter's Create, then fills it by its keys. Written in its plain
 // form. T's concrete types must be registered with platform/serial's type registry.
-// Specialise platform::serial::Converter<std::shared_ptr<T>> as this to use it.
+// Specialise platform::serial::Converter<std::shared_ptr<T>> as this to use it (a layer
+// below the facade can name platform::serial::ContextCreatedPointer itself).
 template <class T>
-struct CreationConvertedPointer {
-  static void Write(const std::shared_ptr<T>& value, platform::serial::Json& out,
-                    platform::serial::WriteContext& context) {
-    if (!value) {
-      out = nullptr;
-      return;
-    }
-    const auto* entry = platform::serial::TypeRegistry<T>::Instance().FindByType(typeid(*value));
-    if (!entry) throw JsonError(std::string("no registered type for a value of ") + typeid(*value).name());
-    entry->write(*value, out, context);
-  }
-  static void Read(const platform::serial::Json& in, std::shared_ptr<T>& value,
-                   platform::serial::ReadContext& context) {
-    if (!in.is_object()) {
-      context.Error("expected object");
-      return;
-    }
-    auto* facade = dynamic_cast<JsonReadContext*>(&context);
-    IJsonCreationConverter<T>* creator = facade ? facade->template CreatorOf<T>() : nullptr;
-    if (!creator) {
-      context.Error("no creation converter for this value");
-      return;
-    }
-    std::shared_ptr<T> created = creator->Create(typeid(T), in);
-    const auto* entry = created ? platform::serial::TypeRegistry<T>::Instance().FindByType(typeid(*created)) : nullptr;
-    if (!entry) {
-      context.Error("the creation converter made no registered type");
-      return;
-    }
-    const std::size_t before = context.ErrorCount();
-    entry->read(in, *created, context);
-    if (context.ErrorCount() == before) value = std::move(created);
-  }
-};
+using CreationConvertedPointer = platform::serial::ContextCreatedPointer<T>;
 
 }  // namespace framework
 

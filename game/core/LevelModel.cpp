@@ -4,9 +4,9 @@ namespace game {
 
 void ObjectiveModel::Describe(platform::serial::Fields<ObjectiveModel>& f) {
   f("Type", &ObjectiveModel::Type);
-  f("ElementNumber", &ObjectiveModel::ElementNumber);
-  f("ElementCount", &ObjectiveModel::ElementCount);
-  f("FlyingElementCount", &ObjectiveModel::FlyingElementCount);
+  f("ElementNumber", &ObjectiveModel::ElementNumber, platform::serial::Range(0, 1000));
+  f("ElementCount", &ObjectiveModel::ElementCount, platform::serial::Range(0, 100000));
+  f("FlyingElementCount", &ObjectiveModel::FlyingElementCount, platform::serial::Range(0, 100000));
 }
 
 void BonusModel::Describe(platform::serial::Fields<BonusModel>& f) {
@@ -22,12 +22,12 @@ void LevelModel::Describe(platform::serial::Fields<LevelModel>& f) {
   f("snakeInitialRotation", &LevelModel::snakeInitialRotation);
   f("_initialTrainSpeed", &LevelModel::_initialTrainSpeed);
   f("_incrementSpeedPerWagon", &LevelModel::_incrementSpeedPerWagon);
-  f("timeToCompleteLevel", &LevelModel::timeToCompleteLevel);
-  f("_itemsPerWagon", &LevelModel::_itemsPerWagon);
-  f("_totalCollectables", &LevelModel::_totalCollectables);
+  f("timeToCompleteLevel", &LevelModel::timeToCompleteLevel, platform::serial::Range(1, 3600));
+  f("_itemsPerWagon", &LevelModel::_itemsPerWagon, platform::serial::Range(1, 100000));
+  f("_totalCollectables", &LevelModel::_totalCollectables, platform::serial::Range(0, 1000000));
   f("objectives", &LevelModel::objectives);
   f("_bonus", &LevelModel::_bonus);
-  f("_chunkSize", &LevelModel::_chunkSize);
+  f("_chunkSize", &LevelModel::_chunkSize, platform::serial::Range(0.1, 10000));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/core/PlayerModel.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 #include "platform/system/Preferences.h"
@@ -41,9 +42,44 @@ bool PlayerModel::Load() {
   const std::string text = Preferences::Current().GetString(PREFS_KEY, "-");
   if (text == "-") return true;
   platform::serial::Result r = platform::serial::PopulateText(*this, text);
+  ClampToRanges();
   if (r.ok()) return true;
   KeepUnreadable(text, r.error());
   return false;
+}
+
+void PlayerModel::ClampToRanges() {
+  std::string clamped;
+  auto clamp = [&clamped](auto& value, auto low, auto high, std::string_view name) {
+    using T = std::remove_reference_t<decltype(value)>;
+    const T bounded = std::clamp<T>(value, static_cast<T>(low), static_cast<T>(high));
+    if (bounded == value) return;
+    value = bounded;
+    clamped += clamped.empty() ? "" : ", ";
+    clamped += name;
+  };
+  clamp(CurrentLevel, 1, MAX_LEVEL, "CurrentLevel");
+  clamp(CurrentWinStreak, 0, MAX_COUNT, "CurrentWinStreak");
+  clamp(Coins, 0, MAX_COINS, "Coins");
+  clamp(InitialLevel, 1, MAX_LEVEL, "InitialLevel");
+  clamp(InitialSpeed, 1, MAX_LEVEL, "InitialSpeed");
+  clamp(InitialPower, 1, MAX_LEVEL, "InitialPower");
+  clamp(Lives, 0, MAX_COUNT, "Lives");
+  clamp(NextLifeTimeTicks, 0, MAX_TICKS, "NextLifeTimeTicks");
+  clamp(InfiniteLivesEndTicks, 0, MAX_TICKS, "InfiniteLivesEndTicks");
+  for (auto& [kind, count] : BoostersInventory) clamp(count, 0, MAX_COUNT, "BoostersInventory");
+  clamp(ExpressRailway.Level, 1, MAX_LEVEL, "ExpressRailway.Level");
+  clamp(ExpressRailway.Progress, 0, MAX_COUNT, "ExpressRailway.Progress");
+  clamp(ExpressRailway.NextResetTicks, 0, MAX_TICKS, "ExpressRailway.NextResetTicks");
+  clamp(ExpressRailway.HourglassInfiniteEndTicks, 0, MAX_TICKS, "ExpressRailway.HourglassInfiniteEndTicks");
+  clamp(ExpressRailway.SpeedInfiniteEndTicks, 0, MAX_TICKS, "ExpressRailway.SpeedInfiniteEndTicks");
+  clamp(ExpressRailway.CoinsX2EndTicks, 0, MAX_TICKS, "ExpressRailway.CoinsX2EndTicks");
+  clamp(CurrentExpressRailwayCounter, 0, MAX_COUNT, "CurrentExpressRailwayCounter");
+  clamp(StarRewards.Level, 1, MAX_LEVEL, "StarRewards.Level");
+  clamp(StarRewards.Progress, 0, MAX_COUNT, "StarRewards.Progress");
+  clamp(StarRewards.LastResetTicks, 0, MAX_TICKS, "StarRewards.LastResetTicks");
+  if (!clamped.empty())
+    platform::Log::Warning("PlayerModel: the saved record holds values out of range, clamped: " + clamped);
 }
 
 void PlayerModel::KeepUnreadable(const std::string& text, const std::string& why) const {

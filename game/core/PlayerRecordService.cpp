@@ -1,6 +1,7 @@
 #include "game/core/PlayerRecordService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ bool PlayerRecordService::SaveIfDirty() {
 void PlayerRecordService::Credit(int amount, std::string_view reason) {
   if (amount < 0) throw platform::MisuseError("PlayerRecordService::Credit of a negative amount (" + std::string(reason) + ")");
   if (amount == 0) return;
-  _record.Coins += amount;
+  // Saturates: a sum past the bound would wrap into a negative balance.
+  _record.Coins = amount > PlayerModel::MAX_COINS - _record.Coins ? PlayerModel::MAX_COINS : _record.Coins + amount;
   Changed(reason);
 }
 
@@ -53,7 +55,8 @@ bool PlayerRecordService::Spend(int price, std::string_view reason) {
 }
 
 void PlayerRecordService::AddBoosters(IGB_Boosters kind, int amount, std::string_view reason) {
-  _record.BoostersInventory[kind] += amount;
+  int& count = _record.BoostersInventory[kind];
+  count = static_cast<int>(std::min<int64_t>(int64_t{count} + amount, PlayerModel::MAX_COUNT));
   Changed(reason);
 }
 

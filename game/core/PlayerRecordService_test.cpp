@@ -8,6 +8,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/system/Preferences.h"
+#include "platform/testing/LogCapture.h"
 
 namespace game {
 namespace {
@@ -40,6 +41,29 @@ TEST_F(PlayerRecordServiceTest, SpendPaysOnlyWhatTheCoinsCover) {
   }
   EXPECT_THROW(service.Spend(-1, "test"), platform::MisuseError);
   EXPECT_THROW(service.Credit(-1, "test"), platform::MisuseError);
+}
+
+TEST_F(PlayerRecordServiceTest, OutOfRangeSavedValuesAreClampedAndSumsSaturate) {
+  // What a hand-edited or damaged save can hold: the largest 32- and 64-bit values.
+  prefs->SetString(PlayerModel::PREFS_KEY,
+                   R"({"Coins":2147483647,"CurrentLevel":-5,"Lives":-1,"NextLifeTimeTicks":9223372036854775807,)"
+                   R"("InfiniteLivesEndTicks":-9223372036854775807,"BoostersInventory":{"MAGNET":2147483647}})");
+  platform::testing::LogCapture log;
+  ASSERT_TRUE(service.Load());
+  const PlayerModel& record = service.Record();
+  EXPECT_EQ(record.Coins, PlayerModel::MAX_COINS);
+  EXPECT_EQ(record.CurrentLevel, 1);
+  EXPECT_EQ(record.Lives, 0);
+  EXPECT_EQ(record.NextLifeTimeTicks, PlayerModel::MAX_TICKS);
+  EXPECT_EQ(record.InfiniteLivesEndTicks, 0);
+  EXPECT_EQ(record.BoostersInventory.at(IGB_Boosters::MAGNET), PlayerModel::MAX_COUNT);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u) << log.Dump();
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Coins, Lives")) << log.Dump();
+
+  service.Credit(2147483647, "a win");
+  EXPECT_EQ(service.Record().Coins, PlayerModel::MAX_COINS);
+  service.AddBoosters(IGB_Boosters::MAGNET, 2147483647, "a gift");
+  EXPECT_EQ(service.Record().BoostersInventory.at(IGB_Boosters::MAGNET), PlayerModel::MAX_COUNT);
 }
 
 TEST_F(PlayerRecordServiceTest, ChangesMarkTheRecordDirtyUntilItIsSaved) {

@@ -39,7 +39,8 @@ struct VondleGameConstants {
 
 using IGB_Boosters = VondleGameConstants::IGB_Boosters;
 
-PLATFORM_SERIAL_ENUM_NAMES(IGB_Boosters, MAGNET, COMPASS, SPEED_BOOST, FREEZE_TIME, REWIND, COINS_25, HOURGLASS,
-                           REMOVE_WAGON, INVENCIBILITY, BRIDGE, BRIDGE_2, BRIDGE_3, DOOR, DOOR_2, DOOR_3, LEVEL_UP)
+// Named through its class, not the alias: clang takes no alias in "using enum".
+PLATFORM_SERIAL_ENUM_NAMES(VondleGameConstants::IGB_Boosters, MAGNET, COMPASS, SPEED_BOOST, FREEZE_TIME, REWIND,
+                           COINS_25, HOURGLASS, REMOVE_WAGON, INVENCIBILITY, BRIDGE, BRIDGE_2, BRIDGE_3, DOOR, DOOR_2, DOOR_3, LEVEL_UP)
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -22,6 +23,14 @@ const char* ToString(LogLevel level) {
     case LogLevel::Error: return "error";
   }
   return "?";
+}
+
+std::string Printable(std::string_view text, size_t limit) {
+  std::string out;
+  out.reserve(std::min(text.size(), limit) + 3);
+  for (char c : text.substr(0, limit)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  if (text.size() > limit) out += "...";
+  return out;
 }
 
 void WriteLogToStderr(LogLevel level, std::string_view line) {

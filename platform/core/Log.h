@@ -30,6 +30,10 @@ class Log {
   static bool Enabled();
 };
 
+// Outside input quoted into the log: control bytes become '?' and the text is cut at
+// `limit` bytes (with "..."), so a line stays one short line.
+std::string Printable(std::string_view text, size_t limit = 200);
+
 // Writes to standard error as "[level] line"; the default hook.
 void WriteLogToStderr(LogLevel level, std::string_view line);
 

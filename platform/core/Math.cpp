@@ -78,6 +78,7 @@ float LerpAngle(float a, float b, float t) {
 float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 float RoundHalfEven(float v) { return std::nearbyint(v); }  // default FE_TONEAREST rounds half to even
+double RoundHalfEven(double v) { return std::nearbyint(v); }
 int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(v)); }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {

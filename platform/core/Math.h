@@ -56,6 +56,7 @@ float PingPong(float t, float length);
 float Sign(float v);  // 1 for zero, like the engine the code was written against
 // Halfway values go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float RoundHalfEven(float v);
+double RoundHalfEven(double v);
 int RoundToInt(float v);
 // Critically damped spring towards target; velocity is carried between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,

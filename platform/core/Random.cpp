@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/RunSeed.h"
+
 #include <cmath>
 
 namespace platform {
@@ -48,6 +50,7 @@ Vec3 RandomStream::OnUnitSphere() {
 }
 
 void RandomSources::Seed(uint64_t seed) {
+  _seed = seed;
   gameplay.Seed(seed);
   effects.Seed(Mix(seed ^ 1));
   audio.Seed(Mix(seed ^ 2));
@@ -57,5 +60,7 @@ void RandomSources::Seed(uint64_t seed) {
 
 RandomSources& Random::Current() { return g_current ? *g_current : ProcessSources(); }
 void Random::SetCurrent(RandomSources* sources) { g_current = sources; }
+
+uint64_t RunSeed() { return Random::Current().RunSeed(); }
 
 }  // namespace platform

@@ -49,12 +49,16 @@ class RandomSources {
  public:
   explicit RandomSources(uint64_t seed = RandomStream::DEFAULT_SEED) { Seed(seed); }
   void Seed(uint64_t seed);
+  uint64_t RunSeed() const { return _seed; }  // the seed last given
 
   RandomStream gameplay;  // what the level does: rivals, collectables, drops
   RandomStream effects;   // what is only seen: spins, scatters, flights
   RandomStream audio;     // which song or sound
   RandomStream retries;   // waits before calls are tried again
   RandomStream meta;      // menus, offers, rewards, level choice after the last level
+
+ private:
+  uint64_t _seed = RandomStream::DEFAULT_SEED;
 };
 
 class Random {

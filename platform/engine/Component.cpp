@@ -40,6 +40,13 @@ void Component::OnLateFrame() {
   _owner->GetEngine()._lateList.Remove(this);
 }
 
+void Component::OnTriggerEnter(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_ENTER); }
+void Component::OnTriggerStay(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_STAY); }
+void Component::OnTriggerExit(Collider&) { _contactHooks &= static_cast<uint8_t>(~TRIGGER_EXIT); }
+void Component::OnCollisionEnter(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_ENTER); }
+void Component::OnCollisionStay(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_STAY); }
+void Component::OnCollisionExit(const Collision&) { _contactHooks &= static_cast<uint8_t>(~COLLISION_EXIT); }
+
 RoutineHandle Component::StartRoutine(Routine routine) { return _owner->GetEngine().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle& handle) { _owner->GetEngine().StopRoutine(handle); }
 void Component::StopAllRoutines() { _owner->GetEngine().StopAllRoutines(*this); }

@@ -49,12 +49,25 @@ class Component : public Object {
   void StopAllRoutines();
 
   // Reports from the physics, rendering and application layers.
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
+  // The base contact reports note on their first call that nothing here listens, so the
+  // physics layer stops making them for this component (the per-frame hooks do the same).
+  virtual void OnTriggerEnter(Collider&);
+  virtual void OnTriggerStay(Collider&);
+  virtual void OnTriggerExit(Collider&);
+  virtual void OnCollisionEnter(const Collision&);
+  virtual void OnCollisionStay(const Collision&);
+  virtual void OnCollisionExit(const Collision&);
+  enum ContactHook : uint8_t {
+    TRIGGER_ENTER = 1,
+    TRIGGER_STAY = 2,
+    TRIGGER_EXIT = 4,
+    COLLISION_ENTER = 8,
+    COLLISION_STAY = 16,
+    COLLISION_EXIT = 32,
+    ALL_CONTACTS = 63
+  };
+  // The contact hooks that may be overridden, as far as their calls showed.
+  uint8_t ContactHooks() const { return _contactHooks; }
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -91,6 +104,7 @@ class Component : public Object {
   bool _destroyQueued = false;
   bool _destroyedCalled = false;
   uint8_t _hooks = HOOK_FRAME | HOOK_PHYSICS | HOOK_LATE;
+  uint8_t _contactHooks = ALL_CONTACTS;
   int32_t _listIndex[3] = {-1, -1, -1};
 };
 

@@ -24,7 +24,7 @@ void ComponentRegistry::Add(Entry entry, const std::type_info& type) {
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
   Tables& t = TheTables();
-  auto it = t.byName.find(std::string(name));
+  auto it = t.byName.find(name);
   return it == t.byName.end() ? nullptr : it->second.get();
 }
 
@@ -36,9 +36,12 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_in
 
 Component* ComponentRegistry::FindOn(const SceneObject& object, std::string_view typeName) {
   const Entry* e = Find(typeName);
-  if (!e) return nullptr;
+  return e ? FindOn(object, *e) : nullptr;
+}
+
+Component* ComponentRegistry::FindOn(const SceneObject& object, const Entry& type) {
   for (auto& c : object.Components())
-    if (e->isInstance(*c)) return c.get();
+    if (type.isInstance(*c)) return c.get();
   return nullptr;
 }
 

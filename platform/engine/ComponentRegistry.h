@@ -50,8 +50,13 @@ class ComponentRegistry {
   }
 
   // One engine's registrations.
+  // Found by a view of the name: a look-up allocates nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
   struct Tables {
-    std::unordered_map<std::string, std::unique_ptr<Entry>> byName;
+    std::unordered_map<std::string, std::unique_ptr<Entry>, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, Entry*> byType;
   };
 
@@ -60,6 +65,7 @@ class ComponentRegistry {
   static bool IsRegistered(std::string_view name) { return Find(name) != nullptr; }
   // The component of that registered type name on an object, or nullptr.
   static Component* FindOn(const SceneObject& object, std::string_view typeName);
+  static Component* FindOn(const SceneObject& object, const Entry& type);
 
  private:
   static void Add(Entry entry, const std::type_info& type);

@@ -391,17 +391,19 @@ void Engine::RunCreation(SceneObject& object) {
     if (!alive || !object._activeInHierarchy) return;
   }
   // A snapshot: a child's creation hook may move its own object elsewhere (a game-wide
-  // instance becoming a persistent root), which must not skip its next sibling.
+  // instance becoming a persistent root), which must not skip its next sibling. It goes
+  // on a list kept for its capacity; the children's own snapshots go after it.
   if (object._children.empty()) return;
-  std::vector<Ref<SceneObject>> children;
-  children.reserve(object._children.size());
-  for (auto& child : object._children) children.emplace_back(child.get());
-  for (auto& ref : children) {
-    SceneObject* child = ref.Get();
+  const size_t begin = _creating.size();
+  for (auto& child : object._children) _creating.emplace_back(child.get());
+  const size_t end = _creating.size();
+  for (size_t k = begin; k < end; ++k) {
+    SceneObject* child = _creating[k].Get();
     if (!child) continue;
     RunCreation(*child);
-    if (!alive || !object._activeInHierarchy) return;
+    if (!alive || !object._activeInHierarchy) break;
   }
+  _creating.resize(begin);
 }
 
 void Engine::CreateComponent(Component& c) {
@@ -538,18 +540,20 @@ void Engine::DestroyNow(Component& component) {
   auto& list = owner._components;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
+  ++owner._componentsVersion;
 }
 
 void Engine::ProcessDestroys() {
+  // Each queue is swapped with a second list, so both keep their capacity.
   while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-    auto components = std::move(_destroyComponents);
-    _destroyComponents.clear();
-    for (auto& r : components)
+    _destroyingComponents.swap(_destroyComponents);
+    for (auto& r : _destroyingComponents)
       if (Component* c = r.Get()) DestroyNow(*c);
-    auto objects = std::move(_destroyObjects);
-    _destroyObjects.clear();
-    for (auto& r : objects)
+    _destroyingComponents.clear();
+    _destroyingObjects.swap(_destroyObjects);
+    for (auto& r : _destroyingObjects)
       if (SceneObject* o = r.Get()) DestroyNow(*o);
+    _destroyingObjects.clear();
   }
 }
 

@@ -313,7 +313,10 @@ class Engine {
   std::vector<Ref<Component>> _pendingStarts;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
+  std::vector<Ref<SceneObject>> _destroyingObjects;  // being destroyed by ProcessDestroys
+  std::vector<Ref<Component>> _destroyingComponents;
 
+  std::vector<Ref<SceneObject>> _creating;  // RunCreation's snapshots of children, nested calls after
   std::deque<std::vector<SceneObject*>> _deactivateScratch;  // one per nesting level of DeactivateTree
   size_t _deactivateDepth = 0;
   int _batchDepth = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/serial/Serial.h"
@@ -20,6 +21,8 @@ struct EventCall {
   std::string component;
   std::string operation;
   std::string argument;
+  // The registry's entry for component, found at the first call.
+  mutable const ComponentRegistry::Entry* componentType = nullptr;
 
   static void Describe(serial::Fields<EventCall>& f);
 };
@@ -28,7 +31,8 @@ class EventBinding {
  public:
   std::vector<EventCall> calls;
 
-  // Returns how many entries were handled.
+  // Returns how many entries were handled. The entries run as they were when it was
+  // called, whatever the handlers change; steady calls allocate nothing.
   int Invoke() const;
   bool Empty() const { return calls.empty(); }
 

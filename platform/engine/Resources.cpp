@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <sstream>
 
 #include "platform/engine/Template.h"
+#include "platform/system/FileIo.h"
 
 #ifndef SNAKE_ASSETS_DIR
 #define SNAKE_ASSETS_DIR "assets"
@@ -16,10 +18,19 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+// Found by a view of the path, so a look-up of a cached asset allocates nothing.
+struct KeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    if (a.first != b.first) return a.first < b.first;
+    return std::string_view(a.second) < std::string_view(b.second);
+  }
+};
 struct State {
   fs::path root;
   bool rootSet = false;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, KeyLess> cache;
 };
 State& S() {
   static State s;
@@ -67,7 +78,7 @@ const fs::path& Resources::Root() {
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, std::string_view extension) {
   if (!SafeRelative(path)) {
-    Log::Error("asset path refused: '" + std::string(path.substr(0, 200)) + "'");
+    Log::Error("asset path refused: '" + Printable(path) + "'");
     return std::nullopt;
   }
   fs::path full = Root() / fs::path(std::string(path) + std::string(extension));
@@ -76,10 +87,8 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::string_vi
   // Links must not lead out of the root either.
   fs::path canonicalRoot = fs::weakly_canonical(Root(), ec);
   fs::path canonicalFile = fs::weakly_canonical(full, ec);
-  auto rootStr = canonicalRoot.string();
-  auto fileStr = canonicalFile.string();
-  if (fileStr.compare(0, rootStr.size(), rootStr) != 0) {
-    Log::Error("asset path leaves the assets folder: '" + std::string(path) + "'");
+  if (!IsInsideFolder(canonicalFile, canonicalRoot)) {
+    Log::Error("asset path leaves the assets folder: '" + Printable(path) + "'");
     return std::nullopt;
   }
   return full;
@@ -158,7 +167,7 @@ void Resources::ClearCache() { S().cache.clear(); }
 
 std::shared_ptr<const void> Resources::Cached(std::type_index type, std::string_view path) {
   auto& cache = S().cache;
-  auto it = cache.find({type, std::string(path)});
+  auto it = cache.find(std::pair<std::type_index, std::string_view>(type, path));
   return it == cache.end() ? nullptr : it->second;
 }
 

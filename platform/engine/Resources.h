@@ -52,6 +52,12 @@ class Resources {
   }
 
   static void ClearCache();
+  // Serves `value` as the data asset at `path` for the rest of the run (until the root or
+  // the cache changes): a host's override of authored settings.
+  template <class T>
+  static void Override(std::string_view path, std::shared_ptr<const T> value) {
+    Store(typeid(T), path, std::move(value));
+  }
 
  private:
   static std::shared_ptr<const void> Cached(std::type_index type, std::string_view path);

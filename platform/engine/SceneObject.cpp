@@ -31,6 +31,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   if (!component) throw MisuseError("AddComponent with no component");
   Component& c = *component;
   c._owner = this;
+  ++_componentsVersion;
   if (auto* t = dynamic_cast<Transform*>(&c)) {
     // A new transform type takes the place of the old one and keeps its pose.
     t->_localPosition = _transform->_localPosition;

@@ -39,6 +39,8 @@ class SceneObject : public Object {
   SceneObject* Parent() const { return _parent; }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Counts every change of the list of components, so caches of it can tell it changed.
+  uint32_t ComponentsVersion() const { return _componentsVersion; }
 
   // Destroy was asked for; the object stays readable until the end of the frame.
   bool IsDestroyQueued() const { return _destroyQueued; }
@@ -116,6 +118,7 @@ class SceneObject : public Object {
   bool _destroyQueued = false;
   bool _building = false;  // creation hooks are held back while a template is built
   Transform* _transform = nullptr;
+  uint32_t _componentsVersion = 0;
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<SceneObject>> _children;
 };

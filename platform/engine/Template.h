@@ -15,8 +15,10 @@
 //
 // Instantiation first builds the whole tree with every component's settings and
 // references, then runs the creation hooks depth first in template order.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Math.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -42,14 +44,21 @@ class Template {
   std::shared_ptr<const serial::Json> _json;
 };
 
+// Objects one instantiation (or scene build) may create; the rest are left out, logged.
+inline constexpr size_t MAX_TEMPLATE_OBJECTS = 50'000;
+
 // Builds a template under parent (or as a root of the active scene). nullptr, with a
-// logged error, when the template is not an object template.
+// logged error, when the template is not an object template. A template that includes
+// itself, directly or through others, has that include refused with a logged error.
 SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 
 // Fills a scene from a scene template (or an object template as its one root).
 bool BuildScene(Scene& scene, const Template& t);
+// Content may name an object's layer ("layer": "Gameplay"); the layer that owns the names
+// sets the lookup, which answers -1 for a name it does not know.
+void SetLayerNameLookup(std::function<int(std::string_view)> lookup);
 // Makes the engine load unregistered scenes from "Scenes/<name>".
 void UseAssetScenes(Engine& engine);
 

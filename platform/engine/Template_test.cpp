@@ -22,6 +22,7 @@ std::vector<std::string>* g_order = nullptr;
 class Probe : public Component {
  public:
   int speed = 1;
+  int segments = 2;
   std::string label;
   Ref<Transform> target;
   Ref<Probe> peer;
@@ -31,6 +32,7 @@ class Probe : public Component {
 
   static void Describe(serial::Fields<Probe>& f) {
     f("speed", &Probe::speed);
+    f("segments", &Probe::segments, serial::Range(0, 1000));
     f("label", &Probe::label);
     f("target", &Probe::target);
     f("peer", &Probe::peer);
@@ -122,6 +124,98 @@ TEST_F(TemplateTest, BadContentIsLoggedAndSafe) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "not valid JSON"));
   const char* escapes[] = {"../etc/passwd", "/etc/passwd", "a/../../x", "a\\b"};
   for (const char* p : escapes) EXPECT_EQ(Resources::LoadText(p), std::nullopt) << p;
+}
+
+TEST_F(TemplateTest, MembersOfTheWrongTypeAreNamedContentErrors) {
+  struct Case {
+    const char* object;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": 7})", R"(template 'Typed': "name" must be a string)"},
+      {R"({"name": ["a"], "children": [{"name": {}}]})", R"(template 'Typed': "name" must be a string)"},
+      {R"({"name": "A", "tag": 1})", R"(object 'A': "tag" must be a string)"},
+      {R"({"name": "A", "layer": true})", R"(object 'A': "layer" must be a layer number)"},
+      {R"({"name": "A", "layer": "NoSuchLayer"})", R"(object 'A': no layer named 'NoSuchLayer')"},
+      {R"({"name": "A", "layer": 99})", R"(object 'A': "layer" must be a layer number)"},
+      {R"({"name": "A", "active": "yes"})", R"(object 'A': "active" must be true or false)"},
+      {R"({"name": "A", "position": {"x": "left"}})", R"(object 'A': "position" must be three numbers)"},
+      {R"({"name": "A", "components": {"type": "Probe"}})", R"(object 'A': "components" must be a list)"},
+      {R"({"name": "A", "children": "B"})", R"(object 'A': "children" must be a list)"},
+      {R"({"name": "A", "components": [{"type": "Probe", "enabled": 0}]})", R"("enabled" must be true or false)"},
+      {R"({"name": "A", "children": [{"template": 3}]})", R"(template 'Typed': "template" must be an asset path)"},
+  };
+  for (const Case& c : cases) {
+    Resources::ClearCache();
+    Write("Typed.json", std::string(R"({"object": )") + c.object + "}");
+    testing::LogCapture log;
+    SceneObject* o = Instantiate("Typed");
+    EXPECT_NE(o, nullptr) << c.object;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.object << "\n" << log.Dump();
+    if (o) Engine::Get().DestroyNow(*o);
+  }
+}
+
+TEST_F(TemplateTest, AuthoredNumbersOutOfTheirRangeAreContentErrors) {
+  Write("Levels/Huge.json", R"({"object": {"name": "H", "components": [
+      {"type": "Probe", "settings": {"segments": 100000, "label": "kept"}}]}})");
+  testing::LogCapture log;
+  SceneObject* o = Instantiate("Levels/Huge");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->GetComponent<Probe>()->segments, 2);
+  EXPECT_EQ(o->GetComponent<Probe>()->label, "kept");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'Levels/Huge'")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "segments: must be from 0 to 1000")) << log.Dump();
+}
+
+TEST_F(TemplateTest, TemplatesIncludingThemselvesAreRefused) {
+  Write("Self.json", R"({"object": {"name": "Self", "children": [{"template": "Self"}, {"name": "Leaf"}]}})");
+  Write("A.json", R"({"object": {"name": "A", "children": [{"template": "B"}, {"template": "B"}]}})");
+  Write("B.json", R"({"object": {"name": "B", "children": [{"template": "A"}, {"template": "Leaf"}]}})");
+  Write("Leaf.json", R"({"object": {"name": "Leaf"}})");
+  testing::LogCapture log;
+  SceneObject* self = Instantiate("Self");
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->GetTransform().ChildCount(), 1) << "the self-include is left out, the rest is built";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "includes 'Self', which includes it again")) << log.Dump();
+
+  SceneObject* a = Instantiate("A");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetTransform().ChildCount(), 2);
+  EXPECT_EQ(a->GetTransform().GetChild(0)->ChildCount(), 1) << "B keeps its leaf";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "('A' -> 'B' -> 'A')")) << log.Dump();
+  // The same template twice side by side is no cycle.
+  Write("Pair.json", R"({"object": {"name": "Pair", "children": [{"template": "Leaf"}, {"template": "Leaf"}]}})");
+  EXPECT_EQ(Instantiate("Pair")->GetTransform().ChildCount(), 2);
+}
+
+TEST_F(TemplateTest, OneInstantiationCreatesABoundedNumberOfObjects) {
+  // Ten includes of ten includes of ... : 10^5 leaves from a few lines of content.
+  for (int level = 0; level < 5; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) children += std::string(i ? "," : "") + R"({"template": "L)" + std::to_string(level + 1) + "\"}";
+    Write("L" + std::to_string(level) + ".json", R"({"object": {"name": "N", "children": [)" + children + "]}}");
+  }
+  Write("L5.json", R"({"object": {"name": "Leaf"}})");
+  testing::LogCapture log;
+  ASSERT_NE(Instantiate("L0"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "creates more than " + std::to_string(MAX_TEMPLATE_OBJECTS) + " objects"));
+}
+
+TEST_F(TemplateTest, LinksLeadingOutOfTheAssetsFolderAreRefused) {
+  // A sibling whose name starts with the assets folder's name is still outside it.
+  const fs::path sibling = dir.string() + "-sibling";
+  fs::create_directories(sibling);
+  std::ofstream(sibling / "secret.txt") << "s3cret";
+  fs::create_symlink(sibling / "secret.txt", dir / "leak.txt");
+  Write("Inside/real.txt", "fine");
+  fs::create_symlink(dir / "Inside" / "real.txt", dir / "alias.txt");
+  testing::LogCapture log;
+  EXPECT_EQ(Resources::LoadText("leak"), std::nullopt);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the assets folder")) << log.Dump();
+  EXPECT_EQ(Resources::LoadText("alias"), "fine");
+  fs::remove_all(sibling);
 }
 
 TEST_F(TemplateTest, ScenesLoadFromAssetsWithReferencesAcrossRoots) {

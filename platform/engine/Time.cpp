@@ -90,23 +90,42 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }
 }  // namespace
 
+namespace {
+// Exactly `width` ASCII digits at `text`; no signs, no blanks.
+bool ReadDigits(const char*& text, int width, int& out) {
+  out = 0;
+  for (int i = 0; i < width; ++i, ++text) {
+    if (*text < '0' || *text > '9') return false;
+    out = out * 10 + (*text - '0');
+  }
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : DAYS[month - 1];
+}
+}  // namespace
+
 bool WallClock::TryParseIso8601(const char* text, int64_t& unixSeconds) {
   if (!text) return false;
-  int y, mo, d, h = 0, mi = 0, s = 0, n = 0;
-  if (std::sscanf(text, "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3) return false;
-  const char* rest = text + n;
-  if (*rest == 'T' || *rest == ' ') {
-    int m2 = 0;
-    if (std::sscanf(rest + 1, "%2d:%2d:%2d%n", &h, &mi, &s, &m2) != 3) return false;
-    rest += 1 + m2;
-    if (*rest == '.') {
-      ++rest;
-      while (*rest >= '0' && *rest <= '9') ++rest;
+  int y, mo, d, h = 0, mi = 0, s = 0;
+  const char* p = text;
+  if (!ReadDigits(p, 4, y) || *p++ != '-' || !ReadDigits(p, 2, mo) || *p++ != '-' || !ReadDigits(p, 2, d)) return false;
+  if (*p == 'T' || *p == ' ') {
+    ++p;
+    if (!ReadDigits(p, 2, h) || *p++ != ':' || !ReadDigits(p, 2, mi) || *p++ != ':' || !ReadDigits(p, 2, s)) return false;
+    if (*p == '.') {
+      ++p;
+      if (*p < '0' || *p > '9') return false;
+      while (*p >= '0' && *p <= '9') ++p;
     }
   }
-  if (*rest == 'Z') ++rest;
-  if (*rest != '\0') return false;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
+  if (*p == 'Z') ++p;
+  if (*p != '\0') return false;
+  // Year 1 is where the tick count starts.
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return false;
   unixSeconds = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 + s;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/system/FileIo.h"
 
@@ -48,7 +49,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::string_view rest = line;
     if (!ReadNumber(rest, entry.time) || !ReadNumber(rest, entry.value.x) || !ReadNumber(rest, entry.value.y) ||
         !rest.empty()) {
-      error = "line " + std::to_string(lineNumber) + ": expected \"t x y\", got \"" + std::string(line) + "\"";
+      error = "line " + std::to_string(lineNumber) + ": expected \"t x y\", got \"" + Printable(line, 80) + "\"";
       return std::nullopt;
     }
     if (entry.time < 0) {
@@ -70,11 +71,12 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& path, 
   std::error_code ec;
   switch (ReadWholeFile(path, text, ec)) {
     case ReadResult::Ok: break;
-    case ReadResult::Missing: error = path.string() + ": no such file"; return std::nullopt;
-    case ReadResult::Failed: error = path.string() + ": " + ec.message(); return std::nullopt;
+    case ReadResult::Missing: error = Printable(path.string()) + ": no such file"; return std::nullopt;
+    case ReadResult::Refused:
+    case ReadResult::Failed: error = Printable(path.string()) + ": " + ec.message(); return std::nullopt;
   }
   auto script = Parse(text, error);
-  if (!script) error = path.string() + ": " + error;
+  if (!script) error = Printable(path.string()) + ": " + error;
   return script;
 }
 

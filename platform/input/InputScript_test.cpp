@@ -53,6 +53,15 @@ TEST(InputScriptParse, MalformedLinesAreNamedByNumber) {
   }
 }
 
+TEST(InputScriptParse, ErrorsQuoteTheLineShortAndPrintable) {
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(std::string(1'000'000, '7'), error));
+  EXPECT_LT(error.size(), 200u) << error.size();
+  EXPECT_THAT(error, HasSubstr("7..."));
+  EXPECT_FALSE(InputScript::Parse(std::string("0 \0\x01\x7f 1", 7), error));
+  EXPECT_THAT(error, HasSubstr("\"0 ??? 1\""));
+}
+
 TEST(InputScriptLoad, ReadsAFileAndNamesItInErrors) {
   const auto dir = std::filesystem::temp_directory_path() / ("input_script_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

@@ -12,7 +12,14 @@ namespace platform {
 
 AudioSource::~AudioSource() = default;
 
+// Room for overlapping one-shots from the start, so playing them allocates nothing.
+AudioSource::AudioSource() { _oneShots.reserve(32); }
+
 void AudioSource::OnEnabled() {
+  // The modules a play needs exist before the first one, which then allocates nothing.
+  Engine& engine = Owner().GetEngine();
+  engine.Module<MediaModule>();
+  engine.Module<AudioLog>();
   if (playOnAwake && clip) Play();
 }
 
@@ -26,7 +33,9 @@ bool AudioSource::CanPlay(const char* operation) const {
 
 void AudioSource::Record(const AudioClip& sound, float volumeScale, bool oneShot) {
   Engine& engine = Owner().GetEngine();
-  AudioPlay play;
+  AudioLog& log = engine.Module<AudioLog>();
+  // Filled in place: every field, since the entry may be an old one reused.
+  AudioPlay& play = log.NextPlay();
   play.clip = sound.name;
   play.source = Owner().Name();
   play.volume = mute ? 0.0f : volume * volumeScale;
@@ -34,13 +43,14 @@ void AudioSource::Record(const AudioClip& sound, float volumeScale, bool oneShot
   play.oneShot = oneShot;
   play.loop = !oneShot && loop;
   play.group = outputGroup;
+  play.groupDb = 0;
   if (!outputGroup.empty()) {
     AudioMixer& mixer = engine.Module<AudioMixer>();
     if (!mixer.HasGroup(outputGroup))
       Log::Warning("audio source on '" + Owner().Name() + "': unknown mixer group '" + outputGroup + "'");
     play.groupDb = mixer.GroupVolumeDb(outputGroup);
   }
-  engine.Module<AudioLog>().RecordPlay(*this, std::move(play));
+  log.Played(*this);
 }
 
 void AudioSource::Play() {

@@ -19,7 +19,7 @@ namespace platform {
 
 class AudioSource : public Component, private detail::MediaTicked {
  public:
-  AudioSource() = default;
+  AudioSource();
   ~AudioSource() override;
 
   const AudioClip* clip = nullptr;

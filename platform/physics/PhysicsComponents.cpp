@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Template.h"
+#include "platform/physics/LayerNames.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody.h"
@@ -144,6 +146,7 @@ void RegisterPhysicsComponents() {
   ComponentRegistry::Register<Rigidbody>("Rigidbody");
   ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
   ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+  SetLayerNameLookup([](std::string_view name) { return LayerNames::NameToLayer(name); });
 }
 
 }  // namespace platform

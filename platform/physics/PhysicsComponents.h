@@ -3,7 +3,8 @@
 // "SphereCollider", "BoxCollider", "CapsuleCollider", "Rigidbody", "BoxCollider2D",
 // "Rigidbody2D". Settings keys are the members' names ("isTrigger", "center", "radius",
 // "size", "height", "direction": "Z", "mass", "isKinematic", "constraints":
-// "FreezeRotation", ...); geometry and mass go through the components' setters.
+// "FreezeRotation", ...); geometry and mass go through the components' setters. Content
+// may then name an object's layer ("layer": "Gameplay", see LayerNames).
 namespace platform {
 
 void RegisterPhysicsComponents();

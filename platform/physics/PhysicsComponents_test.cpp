@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/engine/Template.h"
+#include "platform/physics/LayerNames.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsTestKit.h"
 #include "platform/testing/LogCapture.h"
@@ -119,6 +120,24 @@ TEST_F(PhysicsComponentsTest, AuthoredPieceFallsOntoAnAuthoredFloor) {
   EXPECT_FLOAT_EQ(fruit.GetComponent<Rigidbody2D>()->gravityScale, 3);
   Frames(150);
   EXPECT_NEAR(fruit.GetTransform().Position().y, 0.25f, 1e-4f);  // the floor's top is at 0
+}
+
+TEST_F(PhysicsComponentsTest, ContentNamesLayersAndQueriesFilterByName) {
+  testing::LogCapture log;
+  SceneObject* props = Build("Layers", R"({"object": {"name": "Layers", "children": [
+    {"name": "Near", "position": [0, 0, 2], "components": [{"type": "BoxCollider"}]},
+    {"name": "Far", "layer": "Gameplay", "position": [0, 0, 6], "components": [{"type": "BoxCollider", "settings": {"isTrigger": true}}]},
+    {"name": "Odd", "layer": "gameplay"}]}})");
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(props->FindChild("Far")->Layer(), Layers::GAMEPLAY);
+  EXPECT_EQ(props->FindChild("Odd")->Layer(), Layers::DEFAULT);  // names are case-sensitive
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no layer named 'gameplay'"));
+
+  RaycastHit hit;
+  World().SyncTransforms();
+  ASSERT_TRUE(World().Raycast(Ray{Vec3(0), Vec3(0, 0, 1)}, hit, PhysicsWorld::NO_LIMIT,
+                              LayerNames::GetMask({"Gameplay"}), QueryTriggers::Collide));
+  EXPECT_EQ(hit.collider->Owner().Name(), "Far");
 }
 
 }  // namespace

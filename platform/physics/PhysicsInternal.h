@@ -4,7 +4,10 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/physics/Shapes.h"
 
 namespace platform {
@@ -67,6 +70,23 @@ struct ColliderProxy {
   bool inBullet = false;
   bool shapeDirty = true;
   const SceneObject* parentAtSync = nullptr;
+  // Who gets this collider's reports: the components of its object, then of its body's
+  // object when that is another one. Kept until either list of components or the body
+  // changes.
+  struct Target {
+    Ref<Component> component;
+    // The contact hooks it may override, as far as known: a base version that ran says not.
+    uint8_t hooks = Component::ALL_CONTACTS;
+  };
+  std::vector<Target> targets;
+  bool targetsValid = false;
+  uint32_t targetsVersion = 0;      // of the object's components
+  uint32_t bodyTargetsVersion = 0;  // of the body's object's components
+  int targetsBody = 0;              // key of the body they were taken with
+  // Whether a target may still override the stay report of each kind: set when the
+  // targets are taken, cleared once their delivery showed that none does.
+  bool triggerStayHeard = true;
+  bool collisionStayHeard = true;
 };
 
 }  // namespace platform::detail

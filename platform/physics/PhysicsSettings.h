@@ -16,6 +16,16 @@ struct Layers {
   // What a ray sees when it names no mask: every layer but IGNORE_RAYCAST.
   static constexpr int DEFAULT_RAYCAST = ~(1 << IGNORE_RAYCAST);
   static constexpr int Mask(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+  // The project's layers by name (LayerNames); the others are unnamed until set.
+  static constexpr int GAMEPLAY = 8;
+  struct Named {
+    int layer;
+    const char* name;
+  };
+  static constexpr Named DEFAULT_NAMES[] = {
+      {DEFAULT, "Default"}, {1, "TransparentFX"}, {IGNORE_RAYCAST, "Ignore Raycast"},
+      {4, "Water"},         {5, "UI"},            {GAMEPLAY, "Gameplay"},
+  };
 };
 
 // Whether a query sees triggers; UseGlobal takes PhysicsSettings::queriesHitTriggers.

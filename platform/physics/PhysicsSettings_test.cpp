@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/LayerNames.h"
 #include "platform/physics/PhysicsTestKit.h"
 
 namespace platform {
@@ -32,6 +33,26 @@ TEST(PhysicsDefaults, AreWrittenDownOnce) {
   EXPECT_EQ(Layers::DEFAULT_RAYCAST & Layers::Mask(Layers::IGNORE_RAYCAST), 0);
   EXPECT_EQ(Layers::DEFAULT_RAYCAST | Layers::Mask(Layers::IGNORE_RAYCAST), Layers::ALL);
   EXPECT_EQ(Physics2DSettings{}.gravity, Vec2(0, -9.81f));
+}
+
+TEST(LayerNames, DefaultNamesLookUpBothWaysAndMasksSkipUnknownNames) {
+  EXPECT_EQ(LayerNames::NameToLayer("Gameplay"), Layers::GAMEPLAY);
+  EXPECT_EQ(LayerNames::NameToLayer("Ignore Raycast"), Layers::IGNORE_RAYCAST);
+  EXPECT_EQ(LayerNames::NameToLayer("gameplay"), -1);
+  EXPECT_EQ(LayerNames::NameToLayer(""), -1);
+  EXPECT_EQ(LayerNames::LayerToName(Layers::DEFAULT), "Default");
+  EXPECT_EQ(LayerNames::LayerToName(31), "");
+  EXPECT_EQ(LayerNames::LayerToName(40), "");
+  EXPECT_EQ(LayerNames::GetMask({"Default", "Gameplay", "Nowhere"}), Layers::Mask(0) | Layers::Mask(Layers::GAMEPLAY));
+
+  LayerNames::SetName(12, "Water");  // the first layer of a name wins
+  EXPECT_EQ(LayerNames::NameToLayer("Water"), 4);
+  LayerNames::SetName(4, "");
+  EXPECT_EQ(LayerNames::NameToLayer("Water"), 12);
+  EXPECT_THROW(LayerNames::SetName(32, "Beyond"), MisuseError);
+  LayerNames::ResetToDefaults();
+  EXPECT_EQ(LayerNames::NameToLayer("Water"), 4);
+  EXPECT_EQ(LayerNames::LayerToName(12), "");
 }
 
 class DefaultQueries : public testing::PhysicsTest {};

@@ -17,6 +17,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/BlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,9 +35,16 @@ using detail::WorldShape;
 
 namespace {
 
-// Bullet allocates through operator new, so allocation checks in tests see its work too.
-void* BulletAlloc(size_t size) { return ::operator new(size); }
-void BulletFree(void* memory) { ::operator delete(memory); }
+// Bullet's tree nodes, pairs and arrays come and go every step: they live in a pool of
+// fixed-size blocks, so steady play reaches the heap no more. The pool takes its chunks
+// through operator new, so allocation checks in tests see its growth. It is never
+// destroyed: Bullet objects of static lifetime may free into it at exit.
+BlockPool& BulletPool() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+void* BulletAlloc(size_t size) { return BulletPool().Allocate(size); }
+void BulletFree(void* memory) { BulletPool().Free(memory); }
 const bool g_bulletAllocatorSet = [] {
   btAlignedAllocSetCustom(BulletAlloc, BulletFree);
   return true;
@@ -50,6 +58,10 @@ constexpr float PUSH_SKIN = 1e-4f;
 constexpr float RAY_LIMIT = 1e7f;
 // Bullet keeps no contact point farther apart than its breaking threshold.
 constexpr float MAX_CONTACT_OFFSET = 0.02f;
+// Broadphase boxes reach this far past the shape (contacts up to the offset are found)...
+constexpr double CONTACT_REACH = MAX_CONTACT_OFFSET;
+// ...and are moved this much farther out when the shape leaves them.
+constexpr double BOX_SLACK = 0.25;
 
 enum class PairKind : uint8_t { Trigger, Collision };
 enum class ReportType : uint8_t { Enter, Stay, Exit };
@@ -298,8 +310,30 @@ struct PhysicsWorld::Impl {
     uint64_t serial;
   };
 
+  // The pair cache grows its tables only when it is full, so the first crowd in mid-play
+  // would allocate in that frame: it is grown once here with stand-in proxies (before the
+  // filter is set, which would read their owners), and keeps its capacity when emptied.
+  static constexpr int PRESIZED_PAIRS = 4096;
+  static void PresizePairCache(btOverlappingPairCache& cache) {
+    std::vector<btBroadphaseProxy> proxies(PRESIZED_PAIRS + 1);
+    for (int i = 0; i <= PRESIZED_PAIRS; ++i) {
+      proxies[i].m_uniqueId = i + 1;
+      proxies[i].m_collisionFilterGroup = -1;
+      proxies[i].m_collisionFilterMask = -1;
+    }
+    for (int i = 1; i <= PRESIZED_PAIRS; ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (int i = 1; i <= PRESIZED_PAIRS; ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
+  }
+
   explicit Impl(PhysicsWorld& owner) : self(owner) {
+    PresizePairCache(*world.getPairCache());
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    previous.reserve(PRESIZED_PAIRS / 4);
+    current.reserve(PRESIZED_PAIRS / 4);
+    reports.reserve(PRESIZED_PAIRS / 4);
+    // Moved boxes are paired once per step, tree against tree, in the pair search of the
+    // step, instead of each one against both trees as it is set.
+    broadphase.m_deferedcollide = true;
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setUserPointer(nullptr);
   }
@@ -332,7 +366,6 @@ struct PhysicsWorld::Impl {
   std::vector<Report> reports;
   std::vector<RawContact> contacts;
   std::vector<ContactPoint> sideContacts;
-  std::vector<Ref<Component>> targets;
   std::vector<Push> pushes;
   std::vector<ColliderProxy*> solids;
   btManifoldArray manifolds;
@@ -442,8 +475,28 @@ struct PhysicsWorld::Impl {
     p.object.setWorldTransform(ToBt(s.center, s.rotation));
     p.version = p.owner->GetTransform().WorldVersion();
     p.movedStep = stamp;
-    if (p.inBullet) world.updateSingleAabb(&p.object);
+    if (p.inBullet) UpdateBox(p);
     if (stats) ++stats->syncedColliders;
+  }
+
+  // The broadphase box is kept a little larger than the shape and moved only once the
+  // shape leaves it: a collider that creeps (an animal, a snake's segment) then stays out
+  // of the broadphase's moving set most steps, so the pair search has less to pair. Pairs
+  // are tested exactly, so a larger box finds no contact of its own.
+  void UpdateBox(ColliderProxy& p) {
+    btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+    if (!handle) return;
+    btVector3 lo, hi;
+    p.object.getCollisionShape()->getAabb(p.object.getWorldTransform(), lo, hi);
+    const btVector3 reach(CONTACT_REACH, CONTACT_REACH, CONTACT_REACH);
+    lo -= reach;
+    hi += reach;
+    const btVector3& bl = handle->m_aabbMin;
+    const btVector3& bh = handle->m_aabbMax;
+    if (lo.x() >= bl.x() && lo.y() >= bl.y() && lo.z() >= bl.z() && hi.x() <= bh.x() && hi.y() <= bh.y() && hi.z() <= bh.z())
+      return;
+    const btVector3 slack(BOX_SLACK, BOX_SLACK, BOX_SLACK);
+    broadphase.setAabb(handle, lo - slack, hi + slack, &dispatcher);
   }
 
   static bool Changed(const ColliderProxy& p) {
@@ -486,9 +539,16 @@ struct PhysicsWorld::Impl {
     SyncBody(body, &stats);
   }
 
+  static bool HasSolid(const Rigidbody& body) {
+    return std::any_of(body._colliders.begin(), body._colliders.end(), [](const Collider* c) { return !c->isTrigger; });
+  }
+
   void MoveDynamic(Rigidbody& body, float dt, StepStats& stats) {
     const PhysicsSettings& settings = self._settings;
-    SyncBody(body, &stats);
+    // Push-out starts from where its solid colliders are now; a body of triggers only is
+    // synced once, after its move.
+    const bool hasSolid = HasSolid(body);
+    if (hasSolid) SyncBody(body, &stats);
     Transform& t = body.GetTransform();
     const Vec3 p0 = t.Position();
     const Quat q0 = t.Rotation();
@@ -624,18 +684,33 @@ struct PhysicsWorld::Impl {
         if (pair.m_internalTmpValue) ClearPair(pair);
         continue;
       }
-      // m_internalTmpValue: 1 once tested; a pair that neither side moved keeps its result.
-      if (p0->movedStep == stamp || p1->movedStep == stamp || pair.m_internalTmpValue == 0) {
-        TestPair(pair, o0, o1);
-        pair.m_internalTmpValue = 1;
-        ++stats.testedPairs;
-      }
-      if (!pair.m_algorithm) continue;
-
       bool firstIs0 = p0->serial < p1->serial;
       ColliderProxy* a = firstIs0 ? p0 : p1;
       ColliderProxy* b = firstIs0 ? p1 : p0;
       PairKind kind = a->collider->isTrigger || b->collider->isTrigger ? PairKind::Trigger : PairKind::Collision;
+      // A trigger pair with a sphere needs no contact points: its distance decides it
+      // without Bullet's narrowphase.
+      const bool direct = kind == PairKind::Trigger && (a->world.kind == ShapeKind::Sphere || b->world.kind == ShapeKind::Sphere);
+      // A pair that neither side moved keeps its result. m_internalTmpValue: 0 untested,
+      // 1 tested by Bullet, DIRECT_APART or DIRECT_TOUCHING tested here.
+      int& tested = pair.m_internalTmpValue;
+      if (p0->movedStep == stamp || p1->movedStep == stamp || tested == 0 || direct != (tested >= DIRECT_APART)) {
+        if (direct) {
+          if (tested == 1) ClearPair(pair);
+          tested = SphereTouches(*a, *b, offset) ? DIRECT_TOUCHING : DIRECT_APART;
+        } else {
+          TestPair(pair, o0, o1);
+          tested = 1;
+        }
+        ++stats.testedPairs;
+      }
+      if (direct) {
+        if (tested == DIRECT_APART) continue;
+        AddEntry(*a, *b, kind, static_cast<uint32_t>(contacts.size()));
+        continue;
+      }
+      if (!pair.m_algorithm) continue;
+
       manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
       bool touching = false;
@@ -655,17 +730,34 @@ struct PhysicsWorld::Impl {
         if (touching && kind == PairKind::Trigger) break;
       }
       if (!touching) continue;
-      ContactEntry& e = current.emplace_back();
-      e.serialA = a->serial;
-      e.serialB = b->serial;
-      e.kind = kind;
-      e.a.Reset(a->collider);
-      e.b.Reset(b->collider);
-      e.contactBegin = begin;
-      e.contactCount = static_cast<uint32_t>(contacts.size()) - begin;
+      AddEntry(*a, *b, kind, begin);
     }
     std::sort(current.begin(), current.end());
     stats.touchingPairs = static_cast<int>(current.size());
+  }
+
+  static constexpr int DIRECT_APART = 2;
+  static constexpr int DIRECT_TOUCHING = 3;
+
+  // At least one of the two is a sphere.
+  static bool SphereTouches(const ColliderProxy& a, const ColliderProxy& b, float offset) {
+    const bool aSphere = a.world.kind == ShapeKind::Sphere;
+    const WorldShape& sphere = aSphere ? a.world : b.world;
+    const WorldShape& other = aSphere ? b.world : a.world;
+    const Vec3 d = detail::ShapeClosestPoint(other, sphere.center) - sphere.center;
+    const float reach = std::max(sphere.radius, MIN_SHAPE_SIZE) + offset;
+    return glm::dot(d, d) <= reach * reach;
+  }
+
+  void AddEntry(ColliderProxy& a, ColliderProxy& b, PairKind kind, uint32_t contactBegin) {
+    ContactEntry& e = current.emplace_back();
+    e.serialA = a.serial;
+    e.serialB = b.serial;
+    e.kind = kind;
+    e.a.Reset(a.collider);
+    e.b.Reset(b.collider);
+    e.contactBegin = contactBegin;
+    e.contactCount = static_cast<uint32_t>(contacts.size()) - contactBegin;
   }
 
   static bool Live(const Ref<Collider>& ref, uint64_t serial) {
@@ -688,7 +780,9 @@ struct PhysicsWorld::Impl {
       } else if (i == previous.size() || current[j] < previous[i]) {
         reports.push_back({current[j++], ReportType::Enter});
       } else {
-        reports.push_back({current[j++], ReportType::Stay});
+        // A stay that no component on either side listens to is not made at all.
+        if (StayListened(current[j])) reports.push_back({current[j], ReportType::Stay});
+        ++j;
         ++i;
       }
     }
@@ -696,8 +790,45 @@ struct PhysicsWorld::Impl {
 
   static Vec3 BodyVelocity(const Collider& c) { return c._body ? c._body->_stepVelocity : Vec3(0.0f); }
 
-  void CollectTargets(SceneObject& o) {
-    for (auto& c : o.Components()) targets.emplace_back(c.get());
+  // The collider's report targets, taken again only when a list they come from changed.
+  static std::vector<ColliderProxy::Target>& Targets(ColliderProxy& p) {
+    Rigidbody* body = p.collider->_body;
+    const SceneObject* bodyObject = body && &body->Owner() != p.owner ? &body->Owner() : nullptr;
+    const uint32_t version = p.owner->ComponentsVersion();
+    const uint32_t bodyVersion = bodyObject ? bodyObject->ComponentsVersion() : 0;
+    const int bodyKey = body ? body->_key : 0;
+    if (p.targetsValid && p.targetsVersion == version && p.bodyTargetsVersion == bodyVersion && p.targetsBody == bodyKey)
+      return p.targets;
+    p.targets.clear();
+    auto add = [&p](Component* c) { p.targets.push_back({c, c->ContactHooks()}); };
+    for (auto& c : p.owner->Components()) add(c.get());
+    if (bodyObject)
+      for (auto& c : bodyObject->Components()) add(c.get());
+    p.targetsValid = true;
+    p.triggerStayHeard = p.collisionStayHeard = true;
+    p.targetsVersion = version;
+    p.bodyTargetsVersion = bodyVersion;
+    p.targetsBody = bodyKey;
+    return p.targets;
+  }
+
+  // Whether a stay report of the pair may reach an override on either side.
+  static bool StayListened(const ContactEntry& e) {
+    for (Collider* c : {e.a.Get(), e.b.Get()}) {
+      if (!c) continue;
+      ColliderProxy& p = *c->_proxy;
+      Targets(p);
+      if (e.kind == PairKind::Trigger ? p.triggerStayHeard : p.collisionStayHeard) return true;
+    }
+    return false;
+  }
+
+  static uint8_t HookOf(PairKind kind, ReportType type) {
+    if (kind == PairKind::Trigger)
+      return type == ReportType::Enter ? Component::TRIGGER_ENTER
+             : type == ReportType::Stay ? Component::TRIGGER_STAY : Component::TRIGGER_EXIT;
+    return type == ReportType::Enter ? Component::COLLISION_ENTER
+           : type == ReportType::Stay ? Component::COLLISION_STAY : Component::COLLISION_EXIT;
   }
 
   void Deliver(const Report& r, bool firstSide) {
@@ -705,9 +836,8 @@ struct PhysicsWorld::Impl {
     if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
     Collider& me = firstSide ? *e.a.Get() : *e.b.Get();
     Collider& other = firstSide ? *e.b.Get() : *e.a.Get();
-    targets.clear();
-    CollectTargets(me.Owner());
-    if (me._body && &me._body->Owner() != &me.Owner()) CollectTargets(me._body->Owner());
+    ColliderProxy& proxy = *me._proxy;
+    Targets(proxy);
 
     Collision collision;
     if (e.kind == PairKind::Collision) {
@@ -723,11 +853,22 @@ struct PhysicsWorld::Impl {
       collision.contacts = std::span<const ContactPoint>(sideContacts.data(), sideContacts.size());
     }
 
-    for (size_t k = 0; k < targets.size(); ++k) {
+    const uint8_t hook = HookOf(e.kind, r.type);
+    bool heard = false;  // by a stay override, as far as this delivery shows
+    bool live = true;    // both sides, checked since the last handler ran
+    for (size_t k = 0;; ++k) {
       // A handler may have disabled or destroyed either side: the pair then stops here.
-      if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
-      Component* c = targets[k].Get();
+      // The list is read only after that check, since it goes with its collider; it is
+      // not taken again while its reports are delivered.
+      if (!live && (!Live(e.a, e.serialA) || !Live(e.b, e.serialB))) return;
+      live = true;
+      if (k >= proxy.targets.size()) break;
+      ColliderProxy::Target& target = proxy.targets[k];
+      // A report that would reach only the base version does nothing: it is not made.
+      if (!(target.hooks & hook)) continue;
+      Component* c = target.component.Get();
       if (!c) continue;
+      live = false;
       Engine& engine = c->Owner().GetEngine();
       if (e.kind == PairKind::Trigger) {
         if (r.type == ReportType::Enter) engine.RunHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
@@ -738,7 +879,16 @@ struct PhysicsWorld::Impl {
         else if (r.type == ReportType::Stay) engine.RunHook(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
         else engine.RunHook(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
       }
+      // The base versions note on their first call that they are not overridden.
+      if (!Live(e.a, e.serialA) || !Live(e.b, e.serialB)) return;
+      live = true;
+      if (const Component* after = target.component.Get()) {
+        target.hooks = after->ContactHooks();
+        heard |= (target.hooks & hook) != 0;
+      }
     }
+    if (r.type != ReportType::Stay) return;
+    (e.kind == PairKind::Trigger ? proxy.triggerStayHeard : proxy.collisionStayHeard) = heard;
   }
 
   // ---- queries ----
@@ -769,7 +919,6 @@ struct PhysicsWorld::Impl {
       Deliver(reports[i], true);
       Deliver(reports[i], false);
     }
-    targets.clear();
   }
 };
 
@@ -801,6 +950,8 @@ void PhysicsWorld::Register(Collider& c) {
   Impl& m = *_impl;
   if (!c._proxy) {
     c._proxy.reset(new ColliderProxy);
+    // Room for the report targets of most objects, so that reports allocate nothing.
+    c._proxy->targets.reserve(16);
     c._proxy->collider = &c;
     c._proxy->owner = &c.Owner();
     c._proxy->object.setUserPointer(c._proxy.get());
@@ -877,7 +1028,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
   _stats = {};
   // Bodies that are pushed out need what they may run into where it is now; without
   // any, one pass after the moves does.
-  if (std::any_of(m.bodies.begin(), m.bodies.end(), [](const Rigidbody* b) { return !b->isKinematic; }))
+  if (std::any_of(m.bodies.begin(), m.bodies.end(), [](const Rigidbody* b) { return !b->isKinematic && Impl::HasSolid(*b); }))
     m.SyncMoved(&_stats, true);
   m.MoveBodies(dt, _stats);
   // Objects below moved bodies that another body holds, and the like.

@@ -13,6 +13,8 @@ std::string Result::error() const {
 
 ReadContext::~ReadContext() = default;
 
+std::shared_ptr<void> ReadContext::CreateInstance(std::type_index, const Json&) { return nullptr; }
+
 void ReadContext::Error(std::string_view message) {
   std::string line = Path();
   if (!line.empty()) line += ": ";

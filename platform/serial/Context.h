@@ -6,9 +6,13 @@
 // template reader resolves references to other objects through one) and a converter
 // specialised there can dynamic_cast the context it is handed.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
+
+#include "platform/serial/Fwd.h"
 
 namespace platform::serial {
 
@@ -51,6 +55,11 @@ class ReadContext {
   // (the first described field wins when two differ only by case). Off by default.
   bool CaseInsensitiveKeys() const { return _caseInsensitiveKeys; }
   void SetCaseInsensitiveKeys(bool on) { _caseInsensitiveKeys = on; }
+
+  // A new object of `type` for a pointer that the JSON object `in` is read into, where the
+  // reader offers one (a layer above makes it through its factories); null when it offers
+  // none. See ContextCreatedPointer.
+  virtual std::shared_ptr<void> CreateInstance(std::type_index type, const Json& in);
 
   // Enters a member or an element for as long as the scope lives. The key's characters
   // must outlive the scope (JSON keys and described keys do).

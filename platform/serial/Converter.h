@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/OrderedMap.h"
 #include "platform/serial/Context.h"
 #include "platform/serial/EnumNames.h"
 #include "platform/serial/Fwd.h"
@@ -430,5 +431,9 @@ struct Converter<std::map<K, V, C, A>> : detail::MapConverter<std::map<K, V, C, 
 
 template <class K, class V, class H, class E, class A>
 struct Converter<std::unordered_map<K, V, H, E, A>> : detail::MapConverter<std::unordered_map<K, V, H, E, A>> {};
+
+// Written and read in the text's own order.
+template <class V>
+struct Converter<platform::OrderedMap<V>> : detail::MapConverter<platform::OrderedMap<V>> {};
 
 }  // namespace platform::serial

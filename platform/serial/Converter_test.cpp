@@ -214,6 +214,15 @@ TEST(Converter, LargeMapsAreWrittenAndPopulatedInOrder) {
   EXPECT_EQ(back, big);
 }
 
+TEST(Converter, OrderedMapsKeepTheTextsOrderAndFillEntriesInPlace) {
+  platform::OrderedMap<std::vector<int>> m;
+  m["z"] = {1};
+  ASSERT_TRUE(PopulateText(m, R"({"b": [2], "z": [3], "a": []})").ok());
+  EXPECT_EQ(WriteText(m), R"({"z":[3],"b":[2],"a":[]})");
+  EXPECT_FALSE(PopulateText(m, R"({"c": "x"})").ok());
+  EXPECT_FALSE(m.contains("c"));
+}
+
 struct Optionals {
   std::optional<int> Count;
   std::optional<std::string> Tag = "t";

@@ -20,7 +20,11 @@
 //                  the output; without it a null resets the member to its default
 //   Alias("old")   another key accepted on reading (a renamed member); may repeat
 //   EnumAsName     enums in this member (containers included) are written as names
+//   Range(lo, hi)  a number (or each part of a vector) outside [lo, hi] is a read error
+//                  and leaves the member as it is
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,11 +50,17 @@ struct Alias {
   std::string_view key;
 };
 
+struct Range {
+  constexpr Range(double low_, double high_) : low(low_), high(high_) {}
+  double low, high;
+};
+
 struct FieldOptions {
   bool saved = true;
   bool keepWhenNull = false;
   bool enumAsName = false;
   std::vector<std::string> aliases;
+  std::optional<Range> range;
 };
 
 // One described field of T.
@@ -104,11 +114,39 @@ class MemberField final : public FieldInfo<T> {
   }
   void Read(const Json& in, T& object, ReadContext& context) const override {
     if (in.is_null() && this->KeepsNull()) return;
+    if constexpr (std::is_arithmetic_v<M> || requires { M::length(); }) {
+      if (const auto& range = this->Options().range) {
+        M value = object.*_member;
+        ReadValue<M>(in, value, context);
+        if (!InRange(value, *range)) {
+          context.Error("must be from " + Number(range->low) + " to " + Number(range->high));
+          return;
+        }
+        object.*_member = value;
+        return;
+      }
+    }
     ReadValue<M>(in, object.*_member, context);
   }
   void Reset(T& object) const override { ResetValue<M>(object.*_member); }
 
  private:
+  static bool InRange(const M& value, const Range& range) {
+    if constexpr (std::is_arithmetic_v<M>) {
+      const double v = static_cast<double>(value);
+      return v >= range.low && v <= range.high;  // false for NaN
+    } else {
+      for (int i = 0; i < M::length(); ++i)
+        if (!(value[i] >= range.low && value[i] <= range.high)) return false;
+      return true;
+    }
+  }
+  static std::string Number(double v) {
+    std::string text = std::to_string(v);
+    if (v == std::floor(v) && std::abs(v) < 1e15) text = std::to_string(static_cast<long long>(v));
+    return text;
+  }
+
   M T::*_member;
 };
 
@@ -170,6 +208,7 @@ class Fields {
   static void Apply(FieldOptions& o, KeepWhenNullOption) { o.keepWhenNull = true; }
   static void Apply(FieldOptions& o, EnumAsNameOption) { o.enumAsName = true; }
   static void Apply(FieldOptions& o, const Alias& alias) { o.aliases.emplace_back(alias.key); }
+  static void Apply(FieldOptions& o, const Range& range) { o.range = range; }
 
   Description<T>& _description;
 };

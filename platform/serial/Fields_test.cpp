@@ -126,6 +126,40 @@ struct Twice {
   }
 };
 
+struct Bounded {
+  int Count = 3;
+  float Seconds = 60;
+  glm::vec2 Size{10, 10};
+  static void Describe(Fields<Bounded>& f) {
+    f("count", &Bounded::Count, Range(0, 100));
+    f("seconds", &Bounded::Seconds, Range(0.5, 3600));
+    f("size", &Bounded::Size, Range(0.01, 1000));
+  }
+};
+
+TEST(Fields, ValuesOutsideTheirRangeAreErrorsNamingTheMemberAndKeepTheValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"count": -1})", "count: must be from 0 to 100"},
+      {R"({"count": 1000000000})", "count: must be from 0 to 100"},
+      {R"({"seconds": 0})", "seconds: must be from 0.500000 to 3600"},
+      {R"({"seconds": -5.5})", "seconds: must be from"},
+      {R"({"size": [0, 10]})", "size: must be from"},
+  };
+  for (auto& [text, expected] : cases) {
+    Bounded b;
+    Result r = PopulateText(b, text);
+    EXPECT_FALSE(r.ok()) << text;
+    EXPECT_NE(r.error().find(expected), std::string::npos) << text << ": " << r.error();
+    EXPECT_EQ(b.Count, 3);
+    EXPECT_EQ(b.Seconds, 60);
+    EXPECT_EQ(b.Size, glm::vec2(10, 10));
+  }
+  Bounded b;
+  ASSERT_TRUE(PopulateText(b, R"({"count": 100, "seconds": 0.5, "size": [1, 2]})").ok());
+  EXPECT_EQ(b.Count, 100);
+  EXPECT_EQ(b.Size, glm::vec2(1, 2));
+}
+
 TEST(Fields, AKeyDescribedTwiceIsMisuse) {
   Twice t;
   EXPECT_THROW((void)Write(t), MisuseError);

@@ -126,6 +126,27 @@ void Converter<Bounds>::Read(const Json& in, Bounds& value, ReadContext& context
   }
 }
 
+void Converter<Plane>::Write(const Plane& value, Json& out, WriteContext& context) {
+  out = Json::object();
+  Converter<Vec3>::Write(value.normal, out["normal"], context);
+  out["distance"] = value.distance;
+}
+void Converter<Plane>::Read(const Json& in, Plane& value, ReadContext& context) {
+  if (!in.is_object()) {
+    context.Error("expected object");
+    return;
+  }
+  if (auto it = in.find("normal"); it != in.end()) {
+    auto scope = context.Enter("normal");
+    Converter<Vec3>::Read(*it, value.normal, context);
+  }
+  if (auto it = in.find("distance"); it != in.end()) {
+    auto scope = context.Enter("distance");
+    if (it->is_number()) value.distance = it->get<float>();
+    else context.Error("expected number");
+  }
+}
+
 void Converter<Color>::Write(const Color& value, Json& out, WriteContext&) {
   Color copy = value;
   const Component components[] = {{"r", &copy.r}, {"g", &copy.g}, {"b", &copy.b}, {"a", &copy.a}};

@@ -5,6 +5,7 @@
 //   AnimationCurve            {"keys":[{"time","value","inTangent","outTangent"}, ...]}
 //   Rect                      {"x","y","width","height"}
 //   Bounds                    {"center":{...},"extents":{...}}
+//   Plane                     {"normal":{...},"distance":d}, as n·p + d = 0
 // Components absent from an object keep their value; the keys of a curve are replaced.
 #include "platform/core/Math.h"
 #include "platform/serial/Converter.h"
@@ -27,6 +28,7 @@ PLATFORM_SERIAL_DECLARE_CONVERTER(CurveKey);
 PLATFORM_SERIAL_DECLARE_CONVERTER(AnimationCurve);
 PLATFORM_SERIAL_DECLARE_CONVERTER(Rect);
 PLATFORM_SERIAL_DECLARE_CONVERTER(Bounds);
+PLATFORM_SERIAL_DECLARE_CONVERTER(Plane);
 
 #undef PLATFORM_SERIAL_DECLARE_CONVERTER
 

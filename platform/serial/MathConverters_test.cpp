@@ -82,23 +82,29 @@ TEST(MathConverters, ComponentsReadFromArraysAndNullsResetThem) {
 
 namespace platform::serial {
 namespace {
-TEST(MathConverters, RectAndBoundsRoundTrip) {
+TEST(MathConverters, RectBoundsAndPlaneRoundTrip) {
   struct Holder {
     Rect r{1, 2, 3, 4};
     Bounds b{{1, 2, 3}, {0.5f, 0.5f, 0.5f}};
+    Plane p{Vec3(0, 1, 0), Vec3(0, 2, 0)};
     static void Describe(Fields<Holder>& f) {
       f("r", &Holder::r);
       f("b", &Holder::b);
+      f("p", &Holder::p);
     }
   } h;
   Holder back;
   back.r = {};
   back.b = {};
+  back.p = {};
   ASSERT_TRUE(PopulateText(back, WriteText(h)).ok());
   EXPECT_EQ(back.r, h.r);
   EXPECT_EQ(back.b.center, h.b.center);
   EXPECT_EQ(back.b.extents, h.b.extents);
+  EXPECT_EQ(back.p.normal, h.p.normal);
+  EXPECT_FLOAT_EQ(back.p.distance, -2);
   EXPECT_FALSE(PopulateText(back, R"({"b": 3})").ok());
+  EXPECT_FALSE(PopulateText(back, R"({"p": {"distance": "far"}})").ok());
 }
 }  // namespace
 }  // namespace platform::serial

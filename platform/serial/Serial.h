@@ -14,7 +14,7 @@
 //
 // Types out of the box: bool, integers (range-checked, no float into an integer), float
 // (written so it reads back exactly), double, std::string, enums (EnumNames.h),
-// std::vector, std::map and std::unordered_map with string, integer or enum keys,
+// std::vector, std::map and std::unordered_map with string, integer or enum keys, OrderedMap,
 // std::optional, std::unique_ptr and std::shared_ptr (TypeRegistry.h for polymorphic
 // bases), described records (Fields.h), Json itself, and the maths types
 // (MathConverters.h). Other types: specialise Converter (Converter.h).

@@ -195,6 +195,44 @@ void ReadPointer(const Json& in, Ptr& pointer, ReadContext& context) {
 
 }  // namespace detail
 
+// A pointer declared as a polymorphic T that the read context makes (CreateInstance), so a
+// layer above decides the object: a JSON object gets a new one, filled by its keys and kept
+// only when it read without error. Written in its plain form, without "$type". T's concrete
+// types are registered with the type registry.
+//
+//   template <> struct serial::Converter<std::shared_ptr<IMember>> : serial::ContextCreatedPointer<IMember> {};
+template <class T>
+struct ContextCreatedPointer {
+  static void Write(const std::shared_ptr<T>& value, Json& out, WriteContext& context) {
+    if (!value) {
+      out = nullptr;
+      return;
+    }
+    const auto* entry = TypeRegistry<T>::Instance().FindByType(typeid(*value));
+    if (!entry) throw MisuseError(std::string("serial: no registered type for a value of ") + typeid(*value).name());
+    entry->write(*value, out, context);
+  }
+  static void Read(const Json& in, std::shared_ptr<T>& value, ReadContext& context) {
+    if (!in.is_object()) {
+      context.Error("expected object");
+      return;
+    }
+    std::shared_ptr<T> created = std::static_pointer_cast<T>(context.CreateInstance(typeid(T), in));
+    if (!created) {
+      context.Error("nothing here makes this value");
+      return;
+    }
+    const auto* entry = TypeRegistry<T>::Instance().FindByType(typeid(*created));
+    if (!entry) {
+      context.Error("the value made is of no registered type");
+      return;
+    }
+    const std::size_t before = context.ErrorCount();
+    entry->read(in, *created, context);
+    if (context.ErrorCount() == before) value = std::move(created);
+  }
+};
+
 template <class T>
 struct Converter<std::unique_ptr<T>> {
   static void Write(const std::unique_ptr<T>& value, Json& out, WriteContext& context) {

@@ -159,5 +159,68 @@ TEST_F(TypeRegistryTest, RegisteringANameOrATypeTwiceIsMisuse) {
   EXPECT_EQ(names, (std::vector<std::string_view>{"Circle", "Box"}));
 }
 
+// A value declared as an interface that the read context makes.
+struct IPart {
+  virtual ~IPart() = default;
+};
+
+}  // namespace
+}  // namespace platform::serial
+
+template <>
+struct platform::serial::Converter<std::shared_ptr<platform::serial::IPart>>
+    : platform::serial::ContextCreatedPointer<platform::serial::IPart> {};
+
+namespace platform::serial {
+namespace {
+
+struct Part : IPart {
+  int Count = 0;
+  static void Describe(Fields<Part>& f) { f("count", &Part::Count); }
+};
+
+struct Machine {
+  std::vector<std::shared_ptr<IPart>> Parts;
+  static void Describe(Fields<Machine>& f) { f("parts", &Machine::Parts); }
+};
+
+class PartMaker : public ReadContext {
+ public:
+  int made = 0;
+  std::shared_ptr<void> CreateInstance(std::type_index type, const Json&) override {
+    if (type != typeid(IPart)) return nullptr;
+    ++made;
+    return std::static_pointer_cast<IPart>(std::make_shared<Part>());
+  }
+};
+
+TEST(ContextCreatedPointers, TheReadContextMakesEachValueAndItsKeysFillIt) {
+  static const bool registered = [] {
+    RegisterType<IPart, Part>("Part");
+    return true;
+  }();
+  (void)registered;
+  Json in;
+  ASSERT_TRUE(ParseText(R"({"parts":[{"count":2},{}]})", in).ok());
+  Machine machine;
+  PartMaker maker;
+  Converter<Machine>::Read(in, machine, maker);
+  EXPECT_EQ(maker.made, 2);
+  ASSERT_EQ(machine.Parts.size(), 2u);
+  EXPECT_NE(machine.Parts[0], machine.Parts[1]);
+  EXPECT_EQ(static_cast<Part&>(*machine.Parts[0]).Count, 2);
+  EXPECT_EQ(static_cast<Part&>(*machine.Parts[1]).Count, 0);
+  EXPECT_EQ(WriteText(machine), R"({"parts":[{"count":2},{"count":0}]})");
+  // A value that reads with an error is not kept.
+  std::shared_ptr<IPart> bad;
+  ASSERT_TRUE(ParseText(R"({"count":"x"})", in).ok());
+  Converter<std::shared_ptr<IPart>>::Read(in, bad, maker);
+  EXPECT_EQ(bad, nullptr);
+  // A plain context makes nothing.
+  Machine other;
+  EXPECT_NE(PopulateText(other, R"({"parts":[{"count":1}]})").error().find("nothing here makes this value"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform::serial

@@ -25,6 +25,7 @@ struct Facts {
   RuntimePlatform platform = RuntimePlatform::Linux;
   std::optional<std::string> language;
   std::optional<std::string> deviceModel;
+  std::optional<std::string> deviceName;
   std::optional<std::string> operatingSystem;
   std::filesystem::path dataPath;  // empty: not chosen yet
   bool dataPathCreated = false;
@@ -73,6 +74,12 @@ std::string DefaultDeviceModel() {
   }
   utsname names{};
   if (::uname(&names) == 0) return names.machine;
+  return "Unknown";
+}
+
+std::string DefaultDeviceName() {
+  utsname names{};
+  if (::uname(&names) == 0 && names.nodename[0] != '\0') return names.nodename;
   return "Unknown";
 }
 
@@ -250,6 +257,18 @@ void Application::SetDeviceModel(std::string model) {
   State().deviceModel = std::move(model);
 }
 
+std::string Application::DeviceName() {
+  std::lock_guard lock(State().mutex);
+  auto& name = State().deviceName;
+  if (!name) name = DefaultDeviceName();
+  return *name;
+}
+
+void Application::SetDeviceName(std::string name) {
+  std::lock_guard lock(State().mutex);
+  State().deviceName = std::move(name);
+}
+
 std::string Application::OperatingSystem() {
   std::lock_guard lock(State().mutex);
   auto& name = State().operatingSystem;
@@ -298,6 +317,7 @@ void Application::ResetToDefaults() {
     s.platform = RuntimePlatform::Linux;
     s.language.reset();
     s.deviceModel.reset();
+    s.deviceName.reset();
     s.operatingSystem.reset();
     s.dataPath.clear();
     s.dataPathCreated = false;

@@ -44,6 +44,8 @@ class Application {
 
   static std::string DeviceModel();  // the machine's product name where it tells one
   static void SetDeviceModel(std::string model);
+  static std::string DeviceName();  // the name the device goes by (the host name here)
+  static void SetDeviceName(std::string name);
   static std::string OperatingSystem();  // kernel name and release
   static void SetOperatingSystem(std::string name);
 

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 namespace platform {
 namespace {
@@ -37,10 +40,11 @@ class Descriptor {
 };
 
 template <class Buffer>
-ReadResult ReadInto(const std::filesystem::path& path, Buffer& out, std::error_code& error) {
+ReadResult ReadInto(const std::filesystem::path& path, Buffer& out, std::size_t maxBytes, std::error_code& error) {
   out.clear();
   error.clear();
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; regular files ignore it.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     error = LastError();
     // ENOTDIR: a file stands where a folder of the path should be, so nothing is there.
@@ -48,7 +52,23 @@ ReadResult ReadInto(const std::filesystem::path& path, Buffer& out, std::error_c
     return missing ? ReadResult::Missing : ReadResult::Failed;
   }
   struct stat info {};
-  if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
+  if (::fstat(file.Get(), &info) != 0) {
+    error = LastError();
+    return ReadResult::Failed;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+    return ReadResult::Refused;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::not_supported);
+    return ReadResult::Refused;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    error = std::make_error_code(std::errc::file_too_large);
+    return ReadResult::Refused;
+  }
+  out.reserve(static_cast<size_t>(info.st_size));
   char chunk[16 * 1024];
   for (;;) {
     ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
@@ -59,6 +79,12 @@ ReadResult ReadInto(const std::filesystem::path& path, Buffer& out, std::error_c
       return ReadResult::Failed;
     }
     if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {
+      error = std::make_error_code(std::errc::file_too_large);
+      out.clear();
+      return ReadResult::Refused;
+    }
     out.insert(out.end(), chunk, chunk + n);
   }
   return ReadResult::Ok;
@@ -87,25 +113,39 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::error_code& error) {
-  return ReadInto(path, out, error);
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::error_code& error,
+                         std::size_t maxBytes) {
+  return ReadInto(path, out, maxBytes, error);
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                         std::error_code& error) {
-  return ReadInto(path, out, error);
+                         std::error_code& error, std::size_t maxBytes) {
+  return ReadInto(path, out, maxBytes, error);
 }
 
 std::filesystem::path WriteTemporaryFor(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                                         std::error_code& error) {
   static std::atomic<unsigned> sequence{0};
+  // The pid alone repeats (process 1 in every container, reuse after a crash): a random
+  // part per process and a retry on a taken name make a collision harmless.
+  static const std::string processPart = [] {
+    std::random_device device;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%08x", static_cast<int>(::getpid()), device());
+    return std::string(text);
+  }();
   error.clear();
-  std::filesystem::path temporary = target;
-  temporary += std::string(TEMPORARY_MARKER) + std::to_string(::getpid()) + "-" +
-               std::to_string(sequence.fetch_add(1, std::memory_order_relaxed));
-
-  // O_EXCL: never write through a file (or link) that happens to carry the name.
-  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = target;
+    temporary += std::string(TEMPORARY_MARKER) + processPart + "-" +
+                 std::to_string(sequence.fetch_add(1, std::memory_order_relaxed));
+    // O_EXCL: never write through a file (or link) that happens to carry the name.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  Descriptor file(fd);
   if (file.Get() < 0) {
     error = LastError();
     return {};
@@ -121,6 +161,27 @@ std::filesystem::path WriteTemporaryFor(const std::filesystem::path& target, std
     return {};
   }
   return temporary;
+}
+
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  // A trailing separator on the folder shows up as one empty last element.
+  return f == folder.end() || (f->empty() && std::next(f) == folder.end());
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + std::string(TEMPORARY_MARKER);
+  std::error_code error;
+  std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", error), end;
+  size_t removed = 0;
+  for (; !error && it != end; it.increment(error)) {
+    if (!it->path().filename().string().starts_with(prefix)) continue;
+    // Only what a save leaves: a file or a link, never a folder.
+    std::error_code ignored;
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes. These answer error codes and never
 // log: the callers know which file it was and why it matters.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -11,13 +12,18 @@
 
 namespace platform {
 
-enum class ReadResult { Ok, Missing, Failed };
+// Missing: no entry at the path (nor a folder on its way). Refused: the entry is there
+// but is no regular file (a folder, a FIFO, a device) or holds more than the limit.
+// Failed: it could not be read (no permission, an I/O error).
+enum class ReadResult { Ok, Missing, Refused, Failed };
 
-// Reads the whole file into `out`. Missing means no entry at `path` (nor a folder on its way); anything else
-// that stops the read (a folder, no permission, an I/O error) is Failed with `error`.
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::error_code& error);
+inline constexpr std::size_t DEFAULT_MAX_READ_BYTES = std::size_t{256} << 20;
+
+// Reads the whole file into `out`, following links; `error` says why when not Ok.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::error_code& error,
+                         std::size_t maxBytes = DEFAULT_MAX_READ_BYTES);
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                         std::error_code& error);
+                         std::error_code& error, std::size_t maxBytes = DEFAULT_MAX_READ_BYTES);
 
 // Replaces `target` so that a reader sees either the old content or the new, never a
 // mix: the bytes go to a temporary file in the same folder, are flushed to disk and
@@ -34,7 +40,15 @@ std::filesystem::path WriteTemporaryFor(const std::filesystem::path& target, std
 bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
                      std::error_code& error);
 
-// Temporaries are named "<target file name>.tmp-<pid>-<sequence>", beside the target.
+// Whether `path` is `folder` or lies under it, by whole path elements ("/a/bc" is not in
+// "/a/b"). Both should be canonical: nothing here follows links or "..".
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// Temporaries are named "<target file name>.tmp-<pid>-<random>-<sequence>", beside the target.
 inline constexpr std::string_view TEMPORARY_MARKER = ".tmp-";
+
+// Removes the temporaries that interrupted saves of `target` left beside it; answers how
+// many. Call it before this process saves `target`: it cannot tell another's save apart.
+size_t RemoveStaleTemporaries(const std::filesystem::path& target);
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/serial/Context.h"
+#include "platform/serial/Json.h"
 #include "platform/system/FileIo.h"
 
 namespace platform {
@@ -80,20 +84,33 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 }  // namespace
 
-FilePreferences::FilePreferences(std::filesystem::path path) : _path(std::move(path)) { Load(); }
+FilePreferences::FilePreferences(std::filesystem::path path) : _path(std::move(path)) {
+  RemoveStaleTemporaries(_path);
+  Load();
+}
 
 void FilePreferences::Load() {
   std::string text;
   std::error_code error;
-  switch (ReadWholeFile(_path, text, error)) {
+  switch (ReadWholeFile(_path, text, error, MAX_FILE_BYTES)) {
     case ReadResult::Missing: return;
-    case ReadResult::Failed: MoveAside("could not be read (" + error.message() + ")"); return;
+    case ReadResult::Refused:
+      MoveAside(error == std::errc::file_too_large ? "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes"
+                                                    : "is not a regular file");
+      return;
+    case ReadResult::Failed:
+      // Nothing says the saves are damaged: keep them as they are and write nothing over them.
+      _saveBlocked = true;
+      Log::Error("Preferences file " + Quoted(_path) + " could not be read (" + error.message() +
+                 "); the saves are left as they are and changes will not be saved");
+      return;
     case ReadResult::Ok: break;
   }
-  // No exceptions: their messages quote the file's text, which must stay out of logs.
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    MoveAside("is not valid JSON");
+  // Linear in the keys and bounded in depth. Its messages stay out of the log: they
+  // quote the file's text.
+  Json json;
+  if (!serial::ParseText(text, json).ok()) {
+    MoveAside("is not valid JSON (or nests deeper than " + std::to_string(serial::MAX_PARSE_DEPTH) + " levels)");
     return;
   }
   if (!json.is_object()) {
@@ -101,20 +118,82 @@ void FilePreferences::Load() {
     return;
   }
   Values& values = MutableValues();
-  std::string ignored;
-  for (auto& [key, item] : json.items()) {
+  std::string kept;
+  for (auto& [key, item] : serial::Members(json)) {
     Value value;
     if (ToValue(item, value)) {
       values.insert_or_assign(key, std::move(value));
     } else {
-      ignored += ignored.empty() ? "'" : ", '";
-      ignored += key;
-      ignored += "'";
+      kept += kept.empty() ? "'" : ", '";
+      kept += Printable(key, 80);
+      kept += "'";
+      _foreign.emplace_back(key, std::move(item));
     }
   }
-  if (!ignored.empty())
+  if (!kept.empty())
     Log::Warning("Preferences file " + Quoted(_path) +
-                 ": ignored entries that are not a string, a 32-bit integer or a finite float: " + ignored);
+                 ": entries that are not a string, a 32-bit integer or a finite float are kept as they are: " +
+                 Printable(kept, 400));
+}
+
+void FilePreferences::DeleteKey(std::string_view key) {
+  auto it = std::find_if(_foreign.begin(), _foreign.end(), [&](auto& entry) { return entry.first == key; });
+  if (it != _foreign.end()) {
+    _foreign.erase(it);
+    _foreignDropped = true;
+    MarkChanged();
+  }
+  MemoryPreferences::DeleteKey(key);
+}
+
+void FilePreferences::DeleteAll() {
+  if (!_foreign.empty()) {
+    _foreign.clear();
+    _foreignDropped = true;
+    MarkChanged();
+  }
+  MemoryPreferences::DeleteAll();
+}
+
+// A value this build could not read is about to be replaced or deleted: the file as it
+// is now goes aside first (a second link to it, or a copy), once per load.
+bool FilePreferences::KeepForeignEntriesBeforeReplacing() {
+  bool replacing = _foreignDropped;
+  for (auto& [key, item] : _foreign) replacing = replacing || All().contains(key);
+  if (!replacing || _keptAside) return true;
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+  std::filesystem::path base = _path;
+  base += ".corrupt-" + std::to_string(seconds);
+  std::filesystem::path aside = base;
+  std::error_code error;
+  bool kept = false;
+  for (int attempt = 1; attempt <= 100 && !kept; ++attempt) {
+    if (::link(_path.c_str(), aside.c_str()) == 0) {
+      kept = true;
+    } else if (errno == EEXIST) {
+      error = std::make_error_code(std::errc::file_exists);
+    } else {
+      // No hard links here: a copy that refuses to replace does the same.
+      kept = std::filesystem::copy_file(_path, aside, std::filesystem::copy_options::none, error);
+      if (!kept && error != std::errc::file_exists) break;
+    }
+    if (!kept) {
+      aside = base;
+      aside += "-" + std::to_string(attempt);
+    }
+  }
+  if (!kept) {
+    if (!_failureLogged)
+      Log::Error("Preferences file " + Quoted(_path) + ": could not keep a copy aside before replacing entries it " +
+                 "could not read (" + error.message() + "), so changes will not be saved");
+    _failureLogged = true;
+    return false;
+  }
+  Log::Warning("Preferences file " + Quoted(_path) + ": kept a copy aside at " + Quoted(aside) +
+               " before replacing entries it could not read");
+  _keptAside = true;
+  return true;
 }
 
 void FilePreferences::MoveAside(std::string_view reason) {
@@ -144,12 +223,16 @@ bool FilePreferences::Save() {
   if (_saveBlocked) return false;
   if (!Changed()) return true;
 
+  if (!KeepForeignEntriesBeforeReplacing()) return false;
+  // Keys are unique (a map's, then the kept entries not set since): appending stays linear.
   Json json = Json::object();
   for (auto& [key, value] : All()) {
-    if (auto* s = std::get_if<std::string>(&value)) json[key] = *s;
-    else if (auto* i = std::get_if<std::int32_t>(&value)) json[key] = *i;
-    else json[key] = ReadableDouble(std::get<float>(value));
+    if (auto* s = std::get_if<std::string>(&value)) serial::AppendMember(json, key, *s);
+    else if (auto* i = std::get_if<std::int32_t>(&value)) serial::AppendMember(json, key, *i);
+    else serial::AppendMember(json, key, ReadableDouble(std::get<float>(value)));
   }
+  for (auto& [key, item] : _foreign)
+    if (!All().contains(key)) serial::AppendMember(json, key, item);
   std::string text;
   try {
     text = json.dump(2);

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/system/FileIo.h"
@@ -68,6 +72,54 @@ TEST_F(FilePreferencesTest, HandEditedFileIsReadAndUnusableEntriesAreNamed) {
   EXPECT_TRUE(AsideFiles().empty());
 }
 
+TEST_F(FilePreferencesTest, EntriesItCannotReadAreNeverWrittenOver) {
+  const std::string original = R"({"user_data": {"Coins": 5, "CurrentLevel": 12}, "big": 5000000000, "level": 3})";
+  testing::WriteText(PrefsPath(), original);
+  testing::LogCapture log;
+  {
+    // Other keys change: the unreadable entries are written back as they were.
+    FilePreferences prefs(PrefsPath());
+    prefs.SetInt("level", 4);
+    ASSERT_TRUE(prefs.Save());
+    auto json = nlohmann::ordered_json::parse(testing::ReadText(PrefsPath()));
+    EXPECT_EQ(json["user_data"], nlohmann::ordered_json::parse(R"({"Coins": 5, "CurrentLevel": 12})"));
+    EXPECT_EQ(json["big"], 5000000000);
+    EXPECT_EQ(json["level"], 4);
+    EXPECT_TRUE(AsideFiles().empty());
+  }
+  const std::string before = testing::ReadText(PrefsPath());
+  {
+    // Replacing one (a fresh record over the one it could not read) keeps the file aside first.
+    FilePreferences prefs(PrefsPath());
+    prefs.SetString("user_data", R"({"Coins": 0})");
+    prefs.DeleteKey("big");
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_THAT(AsideFiles(), SizeIs(1));
+    EXPECT_EQ(testing::ReadText(_folder / AsideFiles()[0]), before);
+    prefs.SetInt("level", 5);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_THAT(AsideFiles(), SizeIs(1)) << "once per load";
+  }
+  auto json = nlohmann::ordered_json::parse(testing::ReadText(PrefsPath()));
+  EXPECT_EQ(json["user_data"], R"({"Coins": 0})");
+  EXPECT_FALSE(json.contains("big"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept a copy aside")) << log.Dump();
+}
+
+TEST_F(FilePreferencesTest, ManyKeysLoadAndSaveInLinearTime) {
+  // 80,000 keys took tens of seconds each way when every insert scanned the object.
+  std::string text = "{";
+  for (int i = 0; i < 80'000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+  text += "}";
+  testing::WriteText(PrefsPath(), text);
+  FilePreferences prefs(PrefsPath());
+  EXPECT_EQ(prefs.All().size(), 80'000u);
+  EXPECT_EQ(prefs.GetInt("k79999"), 79999);
+  prefs.SetInt("k0", -1);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(FilePreferences(PrefsPath()).GetInt("k0"), -1);
+}
+
 TEST_F(FilePreferencesTest, SaveWritesOnlyWhenSomethingChanged) {
   FilePreferences prefs(PrefsPath());
   ASSERT_TRUE(prefs.Save());
@@ -106,15 +158,40 @@ TEST_F(FilePreferencesTest, InterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(temporary.parent_path(), PrefsPath().parent_path());
   EXPECT_THAT(temporary.filename().string(), StartsWith("prefs.json" + std::string(TEMPORARY_MARKER)));
 
-  testing::LogCapture log;
-  FilePreferences reloaded(PrefsPath());
-  EXPECT_EQ(reloaded.GetInt("level"), 5);
-  EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
-
   // Finishing the step replaces the file whole.
   ASSERT_TRUE(CommitTemporary(temporary, PrefsPath(), error)) << error.message();
   EXPECT_EQ(testing::ReadText(PrefsPath()), torn);
   EXPECT_THAT(Entries(), ElementsAre("prefs.json"));
+}
+
+TEST_F(FilePreferencesTest, StaleTemporariesAreRemovedAtLoadAndNeverBlockASave) {
+  {
+    FilePreferences prefs(PrefsPath());
+    prefs.SetInt("level", 5);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // What saves killed before their rename leave, named as by an earlier process 1 and by
+  // this process; and something else the store must not touch.
+  for (const std::string& pid : {std::string("1"), std::to_string(::getpid())})
+    for (int sequence = 0; sequence < 3; ++sequence)
+      testing::WriteText(_folder / ("prefs.json" + std::string(TEMPORARY_MARKER) + pid + "-" + std::to_string(sequence)),
+                         R"({"level": 6, "na)");
+  testing::WriteText(_folder / "other.json.tmp-1-0", "{}");
+
+  testing::LogCapture log;
+  FilePreferences reloaded(PrefsPath());
+  EXPECT_EQ(reloaded.GetInt("level"), 5);
+  EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+  EXPECT_THAT(Entries(), ElementsAre("other.json.tmp-1-0", "prefs.json"));
+
+  // Names taken by someone else between the load and the save cost a retry, not the save.
+  for (int sequence = 0; sequence < 64; ++sequence)
+    testing::WriteText(_folder / ("prefs.json" + std::string(TEMPORARY_MARKER) + std::to_string(::getpid()) + "-" +
+                                  std::to_string(sequence)),
+                       "{}");
+  reloaded.SetInt("level", 7);
+  ASSERT_TRUE(reloaded.Save());
+  EXPECT_EQ(FilePreferences(PrefsPath()).GetInt("level"), 7);
 }
 
 struct CorruptCase {
@@ -150,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"Truncated", R"({"token": "s3cret", "lev)"},
                       CorruptCase{"NotJson", "token=s3cret"}, CorruptCase{"Empty", ""},
                       CorruptCase{"Array", R"(["s3cret"])"}, CorruptCase{"String", R"("s3cret")"},
-                      CorruptCase{"BinaryJunk", std::string("\0\xff\xfe s3cret", 11)}),
+                      CorruptCase{"BinaryJunk", std::string("\0\xff\xfe s3cret", 11)},
+                      // Past the parser's depth limit: copying such a value overflowed the stack.
+                      CorruptCase{"NestedTooDeeply", R"({"a": )" + std::string(50'000, '[') +
+                                                         std::string(50'000, ']') + R"(, "token": "s3cret"})"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(FilePreferencesTest, EachCorruptFileGetsItsOwnAsideName) {
@@ -167,15 +247,56 @@ TEST_F(FilePreferencesTest, EachCorruptFileGetsItsOwnAsideName) {
   EXPECT_THAT(contents, ElementsAre("first", "second"));
 }
 
-TEST_F(FilePreferencesTest, UnreadableFileIsMovedAside) {
-  std::filesystem::create_directory(PrefsPath());  // opens, but cannot be read
+TEST_F(FilePreferencesTest, AFolderInItsPlaceIsMovedAside) {
+  std::filesystem::create_directory(PrefsPath());  // opens, but is no file to read
   testing::LogCapture log;
   FilePreferences prefs(PrefsPath());
   EXPECT_THAT(AsideFiles(), SizeIs(1));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be read")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a regular file")) << log.Dump();
   prefs.SetInt("level", 1);
   EXPECT_TRUE(prefs.Save());
   EXPECT_EQ(FilePreferences(PrefsPath()).GetInt("level"), 1);
+}
+
+TEST_F(FilePreferencesTest, FileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
+  // A link to itself cannot be opened (as no permission would be, were the tests not root).
+  std::filesystem::create_symlink("prefs.json", PrefsPath());
+  testing::LogCapture log;
+  FilePreferences prefs(PrefsPath());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be read")) << log.Dump();
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_FALSE(prefs.CanSave());
+  prefs.SetInt("level", 1);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(PrefsPath()));
+}
+
+TEST_F(FilePreferencesTest, OnlyARegularFileWithinTheLimitIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      // A FIFO blocked the start for ever; a link to an endless device ate the memory.
+      {"fifo", [](auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"endless device", [](auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"over the limit",
+       [](auto& path) {
+         testing::WriteText(path, "{}");
+         std::filesystem::resize_file(path, FilePreferences::MAX_FILE_BYTES + 1);  // sparse: no disk used
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    const auto path = folder / "prefs.json";
+    c.make(path);
+    testing::LogCapture log;
+    FilePreferences prefs(path);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it aside")) << c.name << log.Dump();
+    prefs.SetInt("level", 1);
+    EXPECT_TRUE(prefs.Save()) << c.name;
+    EXPECT_EQ(FilePreferences(path).GetInt("level"), 1) << c.name;
+  }
 }
 
 TEST_F(FilePreferencesTest, FailedWriteIsLoggedOnceAndRetried) {

@@ -9,24 +9,9 @@
 namespace platform {
 namespace {
 
-// Outside input goes into the log: keep it on one line and short.
-std::string Printable(std::string_view text) {
-  constexpr size_t LIMIT = 200;
-  std::string out;
-  for (char c : text.substr(0, LIMIT)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  if (text.size() > LIMIT) out += "...";
-  return out;
-}
-
 std::nullopt_t Refuse(std::string_view relative, std::string_view why) {
   Log::Error("PersistentFiles: refused path '" + Printable(relative) + "' (" + std::string(why) + ")");
   return std::nullopt;
-}
-
-bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  // A trailing separator on the folder shows up as one empty last element.
-  return f == folder.end() || (f->empty() && std::next(f) == folder.end());
 }
 
 }  // namespace
@@ -70,7 +55,7 @@ std::optional<std::filesystem::path> PersistentFiles::FullPath(std::string_view 
   auto realRoot = std::filesystem::weakly_canonical(_root, error);
   auto realFull = error ? std::filesystem::path() : std::filesystem::weakly_canonical(full, error);
   if (error) return Refuse(relative, "cannot be resolved: " + error.message());
-  if (!IsInside(realFull, realRoot) || realFull == realRoot)
+  if (!IsInsideFolder(realFull, realRoot) || realFull == realRoot)
     return Refuse(relative, "leads out of the data folder through a link");
   return full;
 }
@@ -90,6 +75,7 @@ std::optional<Buffer> PersistentFiles::Read(std::string_view relative) const {
   switch (ReadWholeFile(*full, content, error)) {
     case ReadResult::Ok: return content;
     case ReadResult::Missing: return std::nullopt;
+    case ReadResult::Refused:
     case ReadResult::Failed: break;
   }
   Log::Error("PersistentFiles: could not read '" + full->string() + "' (" + error.message() + ")");

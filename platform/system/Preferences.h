@@ -54,6 +54,7 @@ class MemoryPreferences : public IPreferences {
   // Set when a value changes, so a store that writes can skip writes that change nothing.
   bool Changed() const { return _changed; }
   void ClearChanged() { _changed = false; }
+  void MarkChanged() { _changed = true; }
   Values& MutableValues() { return _values; }
 
  private:

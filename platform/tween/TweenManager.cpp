@@ -140,9 +140,13 @@ TweenManager* TweenManager::Find() {
 
 uint32_t TweenManager::Acquire(Kind kind) {
   uint32_t index;
-  if (!_free.empty()) {
-    index = _free.back();
-    _free.pop_back();
+  // A sequence takes a record that held steps before, so its list of steps has room.
+  std::vector<uint32_t>& first = kind == Kind::Sequence ? _freeWithSteps : _free;
+  std::vector<uint32_t>& second = kind == Kind::Sequence ? _free : _freeWithSteps;
+  if (!first.empty() || !second.empty()) {
+    std::vector<uint32_t>& from = first.empty() ? second : first;
+    index = from.back();
+    from.pop_back();
   } else {
     index = _recordCount++;
     if ((index >> CHUNK_BITS) >= _chunks.size()) _chunks.push_back(std::make_unique<Record[]>(CHUNK));
@@ -165,7 +169,7 @@ void TweenManager::Release(uint32_t index) {
   for (const SequenceItem& it : r.items)
     if (!it.isCallback) Release(it.index);
   r.Reset();
-  _free.push_back(index);
+  (r.items.capacity() > 0 ? _freeWithSteps : _free).push_back(index);
 }
 
 void TweenManager::Compact() {

@@ -222,6 +222,7 @@ class TweenManager : public IEngineModule {
   std::vector<std::unique_ptr<Record[]>> _chunks;
   uint32_t _recordCount = 0;
   std::vector<uint32_t> _free;
+  std::vector<uint32_t> _freeWithSteps;  // free records whose step list kept its room
   std::vector<uint32_t> _roots;
   std::vector<uint32_t> _releaseScratch;
   bool _rootsDirty = false;

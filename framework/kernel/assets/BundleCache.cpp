@@ -46,6 +46,7 @@ std::shared_ptr<BundleFetch> FileBundleTransport::Fetch(const std::string& url) 
       return std::make_shared<FinishedFetch>(std::move(bytes), "");
     case platform::ReadResult::Missing:
       return std::make_shared<FinishedFetch>(std::vector<uint8_t>{}, "no such file");
+    case platform::ReadResult::Refused:
     case platform::ReadResult::Failed:
       break;
   }

@@ -28,7 +28,7 @@
 #include "platform/ui/UiComponents.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/server/JsonSystem.h"
-#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/engine/IWebCallEngine.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"

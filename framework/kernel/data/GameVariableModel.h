@@ -1,10 +1,13 @@
 #pragma once
-// One server variable: a name, its type as text and its value as text. First cut: the
-// record, the text and picture getters; the other typed getters come with the rest of the
-// server variables.
+// One server variable: a name, its type as text and its value as text, read with a
+// typed getter and a default of the caller's. The wrong type, a value that does not
+// parse and a picture that did not arrive each answer the default with one error line,
+// so a missing or broken variable never stops a feature.
+#include <cstdint>
 #include <string>
 
-#include "platform/serial/Serial.h"
+#include "framework/kernel/util/DateTime.h"
+#include "platform/serial/Fwd.h"
 
 namespace framework {
 
@@ -16,23 +19,25 @@ struct GameVariableType {
   static constexpr const char* TYPE_IMAGE = "image";
 };
 
-class GameVariableModel {
- public:
+struct GameVariableModel {
   std::string Name;
   std::string Type;
-  std::string Value;
-  std::string _finalImage;  // the fetched picture of an "image" variable, not serialized; empty until fetched
+  std::string Value;  // for "image", the picture's path on the content server
+  // The fetched picture of an "image" variable as a sprite name (the path of its PNG
+  // copy), not serialized; empty until fetched.
+  std::string _finalImage;
 
-  static void Describe(platform::serial::Fields<GameVariableModel>& f) {
-    f("name", &GameVariableModel::Name);
-    f("type", &GameVariableModel::Type);
-    f("value", &GameVariableModel::Value);
-  }
+  static void Describe(platform::serial::Fields<GameVariableModel>& f);
 
-  // The value of a "string" variable; the default, with an error line, for another type.
+  // "long": a 64-bit integer with an optional sign and surrounding white space.
+  int64_t GetAsLong(int64_t defaultValue) const;
   std::string GetAsString(const std::string& defaultValue) const;
-  // The fetched picture (a sprite name) of an "image" variable; the default, with an
-  // error line, for another type or while the picture has not arrived.
+  // "datetime": exactly "yyyy-MM-dd HH:mm" with a 24-hour hour, unspecified kind.
+  DateTime GetAsDateTime(const DateTime& defaultValue) const;
+  // "float": invariant digits with white space around, a sign, one decimal point,
+  // thousands separators in the whole part and an exponent.
+  double GetAsDouble(double defaultValue) const;
+  // "image": the fetched picture's sprite name, or the default while there is none.
   std::string GetAsSprite(const std::string& defaultSprite) const;
   void SetFinalImage(std::string sprite) { _finalImage = std::move(sprite); }
 };

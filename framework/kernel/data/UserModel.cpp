@@ -16,6 +16,9 @@ void UserModel::Describe(platform::serial::Fields<UserModel>& f) {
   f("test_ab_current", &UserModel::test_ab_current);
   f("test_ab_current_variant", &UserModel::test_ab_current_variant);
   f("social_network_data", &UserModel::social_network_data);
+  f("clanId", &UserModel::clanId);
+  f("clanLeaveDate", &UserModel::clanLeaveDate);
+  f("clanExpelDate", &UserModel::clanExpelDate);
 }
 
 void UserModel::SocialNetworkData::Describe(platform::serial::Fields<SocialNetworkData>& f) {

@@ -34,11 +34,15 @@ class UserModel {
   platform::ReactiveProperty<int32_t> elo{0};
   bool isfirstSessionOfDay = false;
   bool isTutorialRunning = false;  // not serialized; set by the tutorial controller
+  std::string currentTutorialId;   // not serialized; the state-machine tutorial running, empty for none
   int32_t first_session = 0;
   std::string arena_rank = "notRanked";
   std::string test_ab_current;
   std::string test_ab_current_variant;
   std::map<std::string, SocialNetworkData> social_network_data;  // linked accounts by network
+  std::string clanId;          // "none" or empty: in no clan
+  int64_t clanLeaveDate = 0;   // Unix seconds
+  int64_t clanExpelDate = 0;   // Unix seconds
 
   static void Describe(platform::serial::Fields<UserModel>& f);
 

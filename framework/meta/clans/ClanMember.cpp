@@ -4,13 +4,6 @@
 
 namespace framework {
 
-void ClanMember::Describe(platform::serial::Fields<ClanMember>& f) {
-  f("id", &ClanMember::id);
-  f("nick", &ClanMember::_nick);
-  f("elo", &ClanMember::_elo);
-  f("level", &ClanMember::_level);
-}
-
 std::shared_ptr<IClanMember> ClanMemberFactory::Create() { return _container->Instantiate<ClanMember>(); }
 
 ClanMemberJsonCreationConverter::ClanMemberJsonCreationConverter(std::shared_ptr<ClanMemberFactory> factory)

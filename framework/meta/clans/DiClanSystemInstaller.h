@@ -1,7 +1,7 @@
 #pragma once
-// Binds what the JSON facade needs of the clans wherever the server layer is: the member
-// factory and the member converter (one shared instance, offered to the facade as a
-// creation converter).
+// Binds the clans: the clan and member factories, the member converter (one shared
+// instance, offered to the JSON facade as a creation converter, so this installer goes
+// wherever the facade is), the clan registry, the clan system and its eight calls.
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
 

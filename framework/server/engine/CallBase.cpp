@@ -161,7 +161,7 @@ void CallBase::Finish(eEnd end) {
 }
 
 void CallBase::ProcessResult() {
-  if (HasEnded()) return;
+  if (HasEnded() || _deferred) return;
   ReleaseQueue();
   std::shared_ptr<CallBase> self = shared_from_this();  // the callbacks may drop the last other owner
   if (result == RESULT_OK) {
@@ -185,18 +185,36 @@ void CallBase::ProcessResult() {
 
 void CallBase::RunPath(eEnd end) {
   _ended = end;
-  // The owner hears of the end even when a callback throws.
+  // The owner hears of the end even when a callback throws; a deferred call, once it ends.
   struct Tell {
     CallBase& call;
     eEnd end;
-    ~Tell() { call.Finish(end); }
+    ~Tell() {
+      if (call._deferred) call._ended = eEnd::None;
+      else call.Finish(end);
+    }
   } tell{*this, end};
   if (end == eEnd::Ok) OnTerminatedOk();
   else OnTerminatedFail();
 }
 
+void CallBase::EndDeferred(bool ok) {
+  if (!_deferred) return;
+  _deferred = false;
+  std::shared_ptr<CallBase> self = shared_from_this();
+  const eEnd end = ok ? eEnd::Ok : eEnd::Failed;
+  _ended = end;
+  struct Tell {
+    CallBase& call;
+    eEnd end;
+    ~Tell() { call.Finish(end); }
+  } tell{*this, end};
+  if (ok) CallBase::OnTerminatedOk();
+  else OnTerminatedFail();
+}
+
 void CallBase::Drop() {
-  if (HasEnded()) return;
+  if (HasEnded() || _deferred) return;
   ReleaseQueue();
   _ended = eEnd::Dropped;
   Finish(eEnd::Dropped);

@@ -126,6 +126,14 @@ class CallBase : public platform::di::IInjectable, public std::enable_shared_fro
   virtual void OnTerminatedOk();
   virtual void OnTerminatedFail();
 
+  // For an ok step that goes on after more work (a download, say): called from an
+  // override of OnTerminatedOk, it keeps the call open, neither ended nor processed again,
+  // until EndDeferred runs the ordinary ok step, or the fail step with the result and error
+  // code the call holds then.
+  void DeferEnd() { _deferred = true; }
+  void EndDeferred(bool ok);
+  bool IsDeferred() const { return _deferred; }
+
   void SetPriority(ePriority priority) { _priority = priority; }
   void SetParameter(std::string_view parameter, platform::serial::Json value);
 
@@ -153,6 +161,7 @@ class CallBase : public platform::di::IInjectable, public std::enable_shared_fro
   Action _actionOnFail;
   EndHook _endHook;
   eEnd _ended = eEnd::None;
+  bool _deferred = false;
   bool _tookQueue = false;
   bool _holdsSendingFlag = false;
 };

@@ -2,6 +2,7 @@
 // variant. Sent through the engine to a scripted transport.
 #include "framework/server/engine/CallBase.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "framework/server/ErrorCodes.h"
@@ -135,7 +136,10 @@ TEST_F(ServerCallObjects, ARefusalIsCopiedToAnalyticsWithTheSecretsBlanked) {
   echo->AddParameter("list", std::vector<std::string>{"x"});
   echo->Call(nullptr, nullptr);
   ASSERT_TRUE(StepUntil([&] { return echo->HasEnded(); }));
-  const auto errors = Analytics().EventsOf<ErrorEvent>();
+  // Beside the calls' analytics trail (its assertion), the call's own copy of the refusal.
+  std::vector<std::shared_ptr<const ErrorEvent>> errors;
+  for (const auto& error : Analytics().EventsOf<ErrorEvent>())
+    if (error->Name.starts_with("RESULT")) errors.push_back(error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]->Name, "RESULT 2 ON CALL echo");
   EXPECT_EQ(errors[0]->Severity, ErrorEvent::ESeverity::Warning);
@@ -169,7 +173,9 @@ TEST_F(ServerCallObjects, AnotherDeviceCallsBackOnlyWhenTheKernelAllowsIt) {
     EXPECT_EQ(events.Lines(), expected) << block;
     EXPECT_EQ(ended, block ? CallBase::eEnd::Blocked : CallBase::eEnd::Failed);
     EXPECT_FALSE(Telemetry().SendingEvents());  // released either way
-    EXPECT_EQ(Analytics().EventsOf<ErrorEvent>().back()->Name, "RESULT 2 ANOTHER DEVICE SESSION");
+    const auto errors = Analytics().EventsOf<ErrorEvent>();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](const auto& e) { return e->Name == "RESULT 2 ANOTHER DEVICE SESSION"; }));
   }
 }
 

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +52,43 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
                                    voice && voice->is_string() ? *voice : platform::serial::Json(""));
     return ServerReply::Ok(std::move(members));
   });
+  // A user's own log only: the session must have been opened for "id_user".
+  AddCommand(
+      "CombatLog/RefreshData",
+      [](const ServerRequest& request, ReferenceServer& server) {
+        const platform::serial::Json* user = platform::serial::FindMember(request.parameters, "id_user");
+        if (!user || !user->is_string() || user->get<std::string>() != server.SessionUser(request.session))
+          return ServerReply::Refused(ErrorCodes::ResultSessionNotFound);
+        return ServerReply::Ok();
+      },
+      true);
+  // The player's progress entries, per session; the reply's dynamic data carries all of them.
+  AddCommand(
+      "Progress/Set",
+      [this](const ServerRequest& request, ReferenceServer&) {
+        const platform::serial::Json* chapter = platform::serial::FindMember(request.parameters, "chapter");
+        const platform::serial::Json* level = platform::serial::FindMember(request.parameters, "current_level");
+        if (!chapter || !chapter->is_string() || !level || !level->is_number_integer())
+          return ServerReply::Refused(ErrorCodes::BadParameters);
+        platform::serial::Json progress = platform::serial::Json::object();
+        {
+          std::lock_guard lock(_mutex);
+          auto& entries = _progress[request.session];
+          entries[chapter->get<std::string>()] = level->get<int32_t>();
+          for (const auto& [id, value] : entries) {
+            platform::serial::Json entry = platform::serial::Json::object();
+            platform::serial::AppendMember(entry, "id", id);
+            platform::serial::AppendMember(entry, "currentLevel", value);
+            platform::serial::AppendMember(progress, id, std::move(entry));
+          }
+        }
+        platform::serial::Json dynamicData = platform::serial::Json::object();
+        platform::serial::AppendMember(dynamicData, "progress", std::move(progress));
+        platform::serial::Json members = platform::serial::Json::object();
+        platform::serial::AppendMember(members, "dynamicData", std::move(dynamicData));
+        return ServerReply::Ok(std::move(members));
+      },
+      true);
 
   _impl->http.Post(R"(/(?:.*/)?index\.php/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     ServerRequest request;
@@ -73,25 +112,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
 
     Fault fault;
-    if (TakeFault(request.command, fault)) {
-      switch (fault.kind) {
-        case Fault::Kind::Delay: Pause(fault.seconds); break;
-        case Fault::Kind::Status:
-          res.status = fault.status;
-          res.set_content(fault.body, "text/plain");
-          return;
-        case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return;
-        case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return;
-        case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return;
-        case Fault::Kind::DropConnection:
-          res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-          return;
-        case Fault::Kind::Result: {
-          res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
-          return;
-        }
-      }
-    }
+    if (TakeFault(request.command, fault) && ApplyFault(fault, res)) return;
 
     ServerReply reply;
     if (!signedWell)
@@ -108,9 +129,85 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
         if (key != "result" && key != "errorCode") platform::serial::AppendMember(out, key, value);
     res.set_content(Seal(platform::serial::ToText(out)), JSON_TYPE);
   });
+
+  _impl->http.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    PageRequest request;
+    request.path = req.matches[1];
+    for (const auto& [key, value] : req.params) request.query[key] = value;
+    PageHandler handler;
+    {
+      std::lock_guard lock(_mutex);
+      _pageRequests.push_back(request);
+      if (auto it = _pages.find(request.path); it != _pages.end()) handler = it->second;
+    }
+    Fault fault;
+    if (TakeFault(request.path, fault, false)) {
+      // A page is not sealed, so a refusal of the game's kind reads as a server error.
+      if (fault.kind == Fault::Kind::Result) return void(res.status = 500);
+      if (ApplyFault(fault, res)) return;
+    }
+    if (handler) {
+      const PageReply reply = handler(request);
+      res.status = reply.status;
+      res.set_content(reply.body, reply.contentType);
+      return;
+    }
+    const std::string file = FileFor(req.path);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+      res.status = 404;
+      res.set_content("<html><body>404 Not Found</body></html>", "text/html");
+      return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    res.set_content(text.str(), JSON_TYPE);
+  });
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
+
+bool ReferenceServer::ApplyFault(const Fault& fault, httplib::Response& res) {
+  switch (fault.kind) {
+    case Fault::Kind::Delay: Pause(fault.seconds); return false;
+    case Fault::Kind::Status:
+      res.status = fault.status;
+      res.set_content(fault.body, "text/plain");
+      return true;
+    case Fault::Kind::HtmlPage: res.set_content(MAINTENANCE_PAGE, "text/html"); return true;
+    case Fault::Kind::Garbage: res.set_content("garbage: \x01\x02 not a reply", "text/plain"); return true;
+    case Fault::Kind::BrokenBrace: res.set_content("{", JSON_TYPE); return true;
+    case Fault::Kind::DropConnection:
+      res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Fault::Kind::Result:
+      res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
+      return true;
+  }
+  return false;
+}
+
+void ReferenceServer::ServeFiles(const std::string& urlPrefix, const std::string& folder) {
+  std::lock_guard lock(_mutex);
+  _fileRoutes.emplace_back(urlPrefix, std::filesystem::weakly_canonical(folder).string());
+}
+
+std::string ReferenceServer::FileFor(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  for (const auto& [prefix, folder] : _fileRoutes) {
+    if (!path.starts_with(prefix)) continue;
+    const std::filesystem::path root(folder);
+    for (const std::string& candidate : {path.substr(prefix.size()), path.substr(prefix.size()) + ".json"}) {
+      // Only files inside the folder: ".." and links that lead out are refused.
+      std::error_code error;
+      const std::filesystem::path file = std::filesystem::weakly_canonical(root / candidate, error);
+      if (error) continue;
+      const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+      if (rootEnd == root.end() && std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+  }
+  return {};
+}
 
 bool ReferenceServer::Start() {
   if (Running()) return true;
@@ -161,6 +258,11 @@ void ReferenceServer::AddCommand(const std::string& command, CommandHandler hand
   _commands[command] = Command{std::move(handler), needsSession};
 }
 
+void ReferenceServer::AddPage(const std::string& path, PageHandler handler) {
+  std::lock_guard lock(_mutex);
+  _pages[path] = std::move(handler);
+}
+
 bool ReferenceServer::HasCommand(const std::string& command) const {
   std::lock_guard lock(_mutex);
   return _commands.count(command) > 0;
@@ -174,9 +276,31 @@ std::string ReferenceServer::OpenSession() {
   return session;
 }
 
+std::string ReferenceServer::OpenSession(const std::string& userId) {
+  std::string session = OpenSession();
+  std::lock_guard lock(_mutex);
+  _sessionUsers[session] = userId;
+  return session;
+}
+
+std::string ReferenceServer::SessionUser(const std::string& session) const {
+  std::lock_guard lock(_mutex);
+  auto found = _sessionUsers.find(session);
+  return found == _sessionUsers.end() ? std::string() : found->second;
+}
+
 void ReferenceServer::CloseSession(const std::string& session) {
   std::lock_guard lock(_mutex);
   _sessions.erase(session);
+  _sessionUsers.erase(session);
+}
+
+int32_t ReferenceServer::ProgressLevel(const std::string& session, const std::string& id) const {
+  std::lock_guard lock(_mutex);
+  auto entries = _progress.find(session);
+  if (entries == _progress.end()) return -1;
+  auto entry = entries->second.find(id);
+  return entry == entries->second.end() ? -1 : entry->second;
 }
 
 bool ReferenceServer::IsSession(const std::string& session) const {
@@ -194,10 +318,10 @@ void ReferenceServer::ClearFaults() {
   _faults.clear();
 }
 
-bool ReferenceServer::TakeFault(const std::string& command, Fault& fault) {
+bool ReferenceServer::TakeFault(const std::string& command, Fault& fault, bool anyCommand) {
   std::lock_guard lock(_mutex);
   for (auto it = _faults.begin(); it != _faults.end(); ++it) {
-    if (!it->first.empty() && it->first != command) continue;
+    if (it->first.empty() ? !anyCommand : it->first != command) continue;
     fault = it->second;
     _faults.erase(it);
     return true;
@@ -227,9 +351,22 @@ size_t ReferenceServer::RequestCount(const std::string& command) const {
   return count;
 }
 
+std::vector<PageRequest> ReferenceServer::PageRequests() const {
+  std::lock_guard lock(_mutex);
+  return _pageRequests;
+}
+
+size_t ReferenceServer::PageRequestCount(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  size_t count = 0;
+  for (const PageRequest& request : _pageRequests) count += request.path == path;
+  return count;
+}
+
 void ReferenceServer::ClearRequests() {
   std::lock_guard lock(_mutex);
   _requests.clear();
+  _pageRequests.clear();
 }
 
 ServerReply ReferenceServer::Answer(const ServerRequest& request) {

@@ -8,8 +8,9 @@
 //
 // A signature that does not match answers result 2 with BadSign; a command marked as
 // needing a session answers ResultSessionNotFound unless "session" is one the server
-// opened. Commands come from a registry that tests extend (AddCommand); "echo" is built
-// in. Faults are queued by command and count. Every request is recorded.
+// opened. Commands come from a registry that tests extend (AddCommand); "echo" and
+// "Progress/Set" (the player's progress entries, per session) are built in. Faults are
+// queued by command and count. Every request is recorded.
 //
 // The server's salt, key and IV are its own test settings (ReferenceServerSettings.json),
 // not read from the client's asset, so a client that deciphers its salt wrongly is
@@ -28,6 +29,10 @@
 
 #include "framework/server/ErrorCodes.h"
 #include "platform/serial/Serial.h"
+
+namespace httplib {
+struct Response;
+}
 
 namespace framework::testing {
 
@@ -69,6 +74,20 @@ struct ServerReply {
 class ReferenceServer;
 // Runs on a server thread; may call the server (to open a session, say).
 using CommandHandler = std::function<ServerReply(const ServerRequest&, ReferenceServer&)>;
+
+// A plain GET of a page (a bundle, the geo-IP lookup), by its path under the base address.
+struct PageRequest {
+  std::string path;                          // "bundles/gamedata", "index.php/geoip/country"
+  std::map<std::string, std::string> query;  // decoded
+};
+
+struct PageReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+};
+
+using PageHandler = std::function<PageReply(const PageRequest&)>;
 
 struct Fault {
   enum class Kind {
@@ -112,16 +131,29 @@ class ReferenceServer {
   // A loopback address where nothing listens: connections are refused.
   static std::string RefusingBaseUrl();
 
+  // Static files: a GET of a path under `urlPrefix` ("/feeds/") answers the file of the
+  // same path under `folder`, or that path + ".json"; 404 outside the folder or when there
+  // is none. The path without its leading "/" is its command for faults and the record.
+  void ServeFiles(const std::string& urlPrefix, const std::string& folder);
+
   // The command table; a later registration of a command replaces the earlier one.
   void AddCommand(const std::string& command, CommandHandler handler, bool needsSession = false);
   bool HasCommand(const std::string& command) const;
+  // GET <base><path>; any other path answers 404. A later page of a path replaces the earlier.
+  void AddPage(const std::string& path, PageHandler handler);
 
   std::string OpenSession();
+  // A session of that user: commands that serve one user's data check it (SessionUser).
+  std::string OpenSession(const std::string& userId);
+  // The user a session was opened for; empty for none.
+  std::string SessionUser(const std::string& session) const;
   void CloseSession(const std::string& session);
   bool IsSession(const std::string& session) const;
+  // The level "Progress/Set" stored for the session's entry; -1 when there is none.
+  int32_t ProgressLevel(const std::string& session, const std::string& id) const;
 
-  // The next `count` requests of `command` ("" for any command) meet the fault, after
-  // the faults queued before it.
+  // The next `count` requests of `command` ("" for any command), or GETs of a page's path,
+  // meet the fault, after the faults queued before it. On a page a Result fault answers 500.
   void AddFault(const std::string& command, Fault fault, int count = 1);
   void ClearFaults();
 
@@ -130,6 +162,9 @@ class ReferenceServer {
 
   std::vector<ServerRequest> Requests() const;
   size_t RequestCount(const std::string& command) const;
+  // The GETs of pages, in order.
+  std::vector<PageRequest> PageRequests() const;
+  size_t PageRequestCount(const std::string& path) const;
   void ClearRequests();
 
  private:
@@ -140,9 +175,13 @@ class ReferenceServer {
   struct Impl;
 
   ServerReply Answer(const ServerRequest& request);
+  // Answers the fault into `res`; false when the request goes on to its normal answer.
+  bool ApplyFault(const Fault& fault, httplib::Response& res);
+  std::string FileFor(const std::string& path) const;
   std::string Seal(const std::string& json) const;
   bool Unseal(const std::string& data, std::string& json) const;
-  bool TakeFault(const std::string& command, Fault& fault);
+  // A fault for "" (any command) is taken by commands only, never by pages.
+  bool TakeFault(const std::string& command, Fault& fault, bool anyCommand = true);
   void Pause(double seconds);
 
   ReferenceServerSettings _settings;
@@ -154,7 +193,12 @@ class ReferenceServer {
   std::condition_variable _wake;
   bool _stopping = false;
   std::map<std::string, Command> _commands;
+  std::map<std::string, PageHandler> _pages;
+  std::vector<PageRequest> _pageRequests;
+  std::vector<std::pair<std::string, std::string>> _fileRoutes;  // URL prefix, folder
   std::set<std::string> _sessions;
+  std::map<std::string, std::string> _sessionUsers;  // session to user id
+  std::map<std::string, std::map<std::string, int32_t>> _progress;  // by session, then entry
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
   uint64_t _nextSession = 1;

@@ -7,7 +7,8 @@
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/server/DIJsonInstaller.h"
-#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/assertion/AssertionSystem.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/analytics/AnalyticsProvider.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -64,6 +65,11 @@ ServerHarness::~ServerHarness() {
   server.Stop();
 }
 
+ReferenceGame& ServerHarness::Game() {
+  if (!_game) _game = std::make_unique<ReferenceGame>(server);
+  return *_game;
+}
+
 void ServerHarness::Build() {
   if (_built) return;
   _built = true;
@@ -85,6 +91,7 @@ void ServerHarness::Build() {
   auto analyticsSettings = std::make_shared<AnalyticsSettings>();
   analyticsSettings->_analyticsInDevelopmentEnabled = true;
   analytics.settings.asset = analyticsSettings;
+  auto& assertions = child("Assertions").AddComponent<DiAssertionSystemInstaller>();
   auto& telemetry = child("Telemetry").AddComponent<DIBiGameEventInstaller>();
   telemetry.settings.asset = std::make_shared<BiGameEventSettings>();
   _serverObject = &child("Server");
@@ -100,7 +107,7 @@ void ServerHarness::Build() {
     if (extraInstallers) extraInstallers(c);
   });
   platform::di::Container& container =
-      platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &telemetry, &installer});
+      platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &assertions, &telemetry, &installer});
   platform::di::EngineInjection::InjectTree(root, container);
   _engine.Frame(1.0f / 60.0f);  // the engine starts its send loop
 }

@@ -24,6 +24,7 @@
 #include "framework/server/engine/CallEvents.h"
 #include "framework/server/engine/CallFactory.h"
 #include "framework/server/engine/WebCallJsonEngine.h"
+#include "framework/server/testing/ReferenceGame.h"
 #include "framework/server/testing/ReferenceServer.h"
 #include "framework/server/testing/ScriptedTransport.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
@@ -79,6 +80,8 @@ class ServerHarness {
   void Build();
 
   ReferenceServer server;
+  // The game's commands and pages on the server, added on first use.
+  ReferenceGame& Game();
 
   platform::di::Container& Container();
   CoreServerSettings& Settings();
@@ -97,6 +100,7 @@ class ServerHarness {
   platform::Engine& _engine;
   bool _built = false;
   platform::SceneObject* _serverObject = nullptr;
+  std::unique_ptr<ReferenceGame> _game;
 };
 
 class ServerFixture : public platform::testing::EngineTest {
@@ -120,6 +124,7 @@ class ServerFixture : public platform::testing::EngineTest {
   std::shared_ptr<ScriptedTransport>& scripted = _harness.scripted;
   std::function<void(platform::di::Container&)>& extraInstallers = _harness.extraInstallers;
   ReferenceServer& server = _harness.server;
+  ReferenceGame& Game() { return _harness.Game(); }
 
   platform::di::Container& Container() { return Built().Container(); }
   CoreServerSettings& Settings() { return Built().Settings(); }

@@ -1,6 +1,7 @@
 #include "framework/services/analytics/AnalyticsProvider.h"
 
 #include "platform/di/Container.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
 
 namespace framework {
 
@@ -26,5 +27,17 @@ void AnalyticsProvider::Initialize(const std::string& country, const std::string
 void AnalyticsProvider::Resume() {
   for (const auto& service : _services) service->Resume();
 }
+
+void AnalyticsProvider::SetUserId(const std::string& userId) {
+  for (const auto& service : _services) service->SetUserId(userId);
+}
+
+bool AnalyticsProvider::SendEventToAppsflyer(std::shared_ptr<const IEvent> event) {
+  if (event && Enabled())
+    for (const auto& service : _services) service->SendAttributionEvent(event);
+  return true;
+}
+
+std::string AnalyticsProvider::GetAppsFlyerId() { return platform::sdk::AttributionSdk::Shared().GetDeviceId(); }
 
 }  // namespace framework

@@ -11,6 +11,7 @@
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/testing/LogCapture.h"
 
 namespace framework {
@@ -28,6 +29,7 @@ TEST(AnalyticsEventsTest, RecordsKeepWhatTheSenderGaveAndDescribeThemselves) {
   EXPECT_EQ(DescribeEvent(ErrorEvent("MISSING_STATIC", ErrorEvent::ESeverity::Critical, "no level 7")),
             "ErrorEvent MISSING_STATIC severity=Critical message=no level 7");
   EXPECT_EQ(static_cast<int>(ErrorEvent::ESeverity::Debug), 4);
+  EXPECT_EQ(DescribeEvent(TutorialCompletionEvent("Camera")), "TutorialCompletionEvent Camera success");
   struct Other : IEvent {};
   EXPECT_EQ(DescribeEvent(Other{}), "IEvent");
 }
@@ -77,6 +79,31 @@ TEST_F(FacadeTest, ForwardsToEveryServiceOnlyWhileEnabled) {
 
   AnalyticsProvider unset(nullptr, {first});  // no settings: off outside release devices
   EXPECT_FALSE(unset.SendEvent(std::make_shared<DesignEvent>("AWAKE")));
+}
+
+TEST_F(FacadeTest, TheUserIdReachesEveryServiceAndAttributionEventsOnlyTheAttributionService) {
+  facade.SetUserId("u-1");
+  EXPECT_EQ(first->UserId(), "u-1");
+  EXPECT_EQ(second->UserId(), "u-1");
+  // Off: answered true, sent nowhere.
+  EXPECT_TRUE(facade.SendEventToAppsflyer(std::make_shared<DesignEvent>("TRY_REGISTER")));
+  EXPECT_TRUE(first->AttributionEvents().empty());
+  settings->_analyticsInDevelopmentEnabled = true;
+  EXPECT_TRUE(facade.SendEventToAppsflyer(std::make_shared<DesignEvent>("TRY_REGISTER")));
+  ASSERT_EQ(second->AttributionEvents().size(), 1u);
+  EXPECT_EQ(DescribeEvent(*second->AttributionEvents()[0]), "DesignEvent TRY_REGISTER value=none parameters={} categories=[]");
+  EXPECT_TRUE(first->Events().empty());
+}
+
+TEST_F(FacadeTest, TheAttributionDeviceIdIsTheSdksAndEmptyWhileItHasNone) {
+  auto& sdk = platform::sdk::AttributionSdk::Shared();
+  sdk.Reset();
+  sdk.SetDeviceId("1700000000000-0000000000000000042");
+  sdk.behaviour.Then(platform::sdk::Behaviour::Fail());
+  EXPECT_EQ(facade.GetAppsFlyerId(), "");
+  EXPECT_EQ(facade.GetAppsFlyerId(), "1700000000000-0000000000000000042");
+  sdk.Reset();
+  EXPECT_THAT(facade.GetAppsFlyerId(), ::testing::MatchesRegex("[0-9]+-[0-9]{19}"));
 }
 
 TEST(AnalyticsInstallerTest, TheFacadeSendsToTheRecordingServiceWithTheAuthoredSettings) {

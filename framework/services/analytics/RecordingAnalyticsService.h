@@ -15,6 +15,10 @@ class RecordingAnalyticsService : public IAnalyticsService {
   void Initialize(const std::string& country, const std::string& continent) override;
   void Resume() override { ++_resumes; }
   void SendEvent(const std::shared_ptr<const IEvent>& event) override { _events.push_back(event); }
+  void SetUserId(const std::string& userId) override { _userId = userId; }
+  void SendAttributionEvent(const std::shared_ptr<const IEvent>& event) override {
+    _attributionEvents.push_back(event);
+  }
 
   const std::vector<std::shared_ptr<const IEvent>>& Events() const { return _events; }
   // The events of one record type, in order.
@@ -27,7 +31,13 @@ class RecordingAnalyticsService : public IAnalyticsService {
   }
   // One DescribeEvent line per event.
   std::vector<std::string> Lines() const;
-  void Clear() { _events.clear(); }
+  // What the attribution service alone was sent, in order.
+  const std::vector<std::shared_ptr<const IEvent>>& AttributionEvents() const { return _attributionEvents; }
+  void Clear() {
+    _events.clear();
+    _attributionEvents.clear();
+  }
+  const std::string& UserId() const { return _userId; }
 
   bool Initialized() const { return _initializations > 0; }
   int Initializations() const { return _initializations; }
@@ -37,6 +47,8 @@ class RecordingAnalyticsService : public IAnalyticsService {
 
  private:
   std::vector<std::shared_ptr<const IEvent>> _events;
+  std::vector<std::shared_ptr<const IEvent>> _attributionEvents;
+  std::string _userId;
   std::string _country;
   std::string _continent;
   int _initializations = 0;

@@ -1,7 +1,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
 #include "framework/meta/clans/DiClanSystemInstaller.h"
-#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"

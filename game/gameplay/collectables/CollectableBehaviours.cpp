@@ -16,7 +16,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/serial/Serial.h"
 
 namespace game {
@@ -52,6 +51,36 @@ void TerrainBoundary::Describe(platform::serial::Fields<TerrainBoundary>& f) {
 }
 
 Vec3 TerrainBoundary::GetWorldAvoidancePoint() const { return GetTransform().TransformPoint(_avoidancePoint); }
+
+void TerrainBoundary::OnEnabled() {
+  _edgesVersion = 0;
+  s_Enabled.emplace_back(this);
+}
+
+void TerrainBoundary::OnDisabled() {
+  std::erase_if(s_Enabled, [this](const platform::Ref<TerrainBoundary>& e) { return !e || e.Get() == this; });
+}
+
+bool TerrainBoundary::Reaches(const Vec3& center, float radius) {
+  const uint64_t version = GetTransform().WorldVersion();
+  const uint32_t components = Owner().ComponentsVersion();
+  if (version != _edgesVersion || components != _edgesComponents) {
+    _edges.clear();
+    for (const auto& c : Owner().Components())
+      if (auto* collider = dynamic_cast<platform::Collider*>(c.get())) _edges.push_back({collider, collider->Bounds()});
+    _edgesVersion = version;
+    _edgesComponents = components;
+  }
+  for (const Edge& e : _edges) {
+    const Vec3 outside = glm::max(glm::abs(center - e.bounds.center) - e.bounds.extents, Vec3(0));
+    if (glm::dot(outside, outside) > radius * radius) continue;
+    platform::Collider* collider = e.collider.Get();
+    if (!collider || !collider->IsActiveAndEnabled()) continue;
+    const Vec3 d = collider->ClosestPoint(center) - center;
+    if (glm::dot(d, d) <= radius * radius) return true;
+  }
+  return false;
+}
 
 void TerrainBoundary::Push(const platform::Collision& collision) {
   if (!collision.collider) return;
@@ -182,13 +211,10 @@ void CollectableGenericBehaviour::HandleTerrainBoundaryCollision(const TerrainBo
 bool CollectableGenericBehaviour::MoveTo(Vec3 position) {
   position.y = _initialPosition.y;
   if (_enableTerrainAvoidance) {
-    // Broadphase query of what lies at the destination; a fixed buffer, no allocation.
-    std::array<platform::Collider*, 8> hits{};
-    const int n = platform::PhysicsWorld::Of(Owner().GetEngine())
-                      .OverlapSphere(position, 0.25f, std::span<platform::Collider*>(hits), platform::Layers::ALL,
-                                     platform::QueryTriggers::Collide);
-    for (int i = 0; i < n; ++i)
-      if (hits[static_cast<size_t>(i)]->GetComponent<TerrainBoundary>()) {
+    // The level's few edges, tested by their boxes first: no physics query per step.
+    platform::Engine& engine = Owner().GetEngine();
+    for (const platform::Ref<TerrainBoundary>& ref : TerrainBoundary::Enabled())
+      if (TerrainBoundary* edge = ref.Get(); edge && &edge->Owner().GetEngine() == &engine && edge->Reaches(position, 0.25f)) {
         // Turned back: whatever carried it there points the other way now.
         _currentFleeDirection = -_currentFleeDirection;
         _movementDirection = -_movementDirection;

@@ -25,7 +25,8 @@ namespace game {
 
 class CollectableGenericBehaviour;
 
-// A level edge with a collider; animals that would step into it are turned back.
+// A level edge with a collider; animals that would step into it are turned back. The
+// enabled edges are kept in a list, so an animal's step needs no physics query.
 class TerrainBoundary : public platform::Component {
  public:
   platform::Vec3 _avoidancePoint{0};
@@ -33,14 +34,34 @@ class TerrainBoundary : public platform::Component {
   platform::Vec3 GetWorldAvoidancePoint() const;
   static void Describe(platform::serial::Fields<TerrainBoundary>& f);
 
+  // Whether a sphere reaches an enabled collider of this edge.
+  bool Reaches(const platform::Vec3& center, float radius);
+  // The enabled edges of every engine, in order of enabling.
+  static const std::vector<platform::Ref<TerrainBoundary>>& Enabled() { return s_Enabled; }
+
   void OnCollisionEnter(const platform::Collision& collision) override { Push(collision); }
   void OnCollisionStay(const platform::Collision& collision) override { Push(collision); }
   void OnTriggerEnter(platform::Collider& other) override { Push(other, nullptr); }
   void OnTriggerStay(platform::Collider& other) override { Push(other, nullptr); }
 
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
  private:
   void Push(const platform::Collision& collision);
   void Push(platform::Collider& other, const platform::Vec3* preferredDirection);
+
+  // The object's colliders with their world boxes, taken again when the object moves or
+  // its components change.
+  struct Edge {
+    platform::Ref<platform::Collider> collider;
+    platform::Bounds bounds;
+  };
+  std::vector<Edge> _edges;
+  uint64_t _edgesVersion = 0;
+  uint32_t _edgesComponents = 0;
+  static inline std::vector<platform::Ref<TerrainBoundary>> s_Enabled;
 };
 
 // The growth gate the behaviours read, without knowing the snake: the player's current

@@ -127,13 +127,15 @@ void CollectableController::ShowVisibilityVisual(bool visible) {
 }
 
 void CollectableController::UpdateRegistration() {
+  // Food has no behaviour: the registry ticks only what moves.
+  const bool ticks = _canTick && _behaviour && IsActiveAndEnabled();
   CollectableSystem* registry = _collectableSystem.Get();
   if (!registry) {
-    if (!(_canTick && IsActiveAndEnabled())) return;
+    if (!ticks) return;
     registry = CollectableSystem::Instance();
     _collectableSystem.Reset(registry);
   }
-  if (_canTick && IsActiveAndEnabled()) registry->Register(this);
+  if (ticks) registry->Register(this);
   else registry->Unregister(this);
 }
 

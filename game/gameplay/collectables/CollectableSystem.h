@@ -118,7 +118,7 @@ class CollectableController : public platform::Component, public ICollectable {
   void CompleteCollection();
   void UndoParenting();
   void StopOtherParticles();
-  // In the registry exactly when it can tick and is active and enabled.
+  // In the registry exactly when it has a behaviour, can tick and is active and enabled.
   void UpdateRegistration();
   platform::SceneObject* VisibilityVisual() const;
   void ShowVisibilityVisual(bool visible);

@@ -137,7 +137,9 @@ void MenuRewardCoinsAnimator::ShowLevel(int remaining) {
 
 void MenuRewardCoinsAnimator::RefreshTotal() {
   GameSystem* shell = GameSystem::Instance();
-  const int total = shell ? std::max(0, shell->PlayerModel.Coins) : _totalCoinsBaseAmount + _displayedRewardCoins;
+  const int total = shell ? std::max(0, shell->PlayerModel.Coins)
+                          : static_cast<int>(std::min<int64_t>(int64_t{_totalCoinsBaseAmount} + _displayedRewardCoins,
+                                                               PlayerModel::MAX_COINS));
   _totalText = platform::Culture::Current().FormatInteger(total);
   Show(_totalCoinsAmount, _totalText);
 }

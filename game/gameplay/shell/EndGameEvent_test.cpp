@@ -11,7 +11,7 @@
 
 #include "framework/kernel/data/UserModel.h"
 #include "framework/server/CallUserController.h"
-#include "framework/server/engine/DICoreServerInstaller.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"

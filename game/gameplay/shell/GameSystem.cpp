@@ -22,7 +22,7 @@ void PricesDatabase::Describe(platform::serial::Fields<PricesDatabase>& f) {
   f("totalLivesRecharged", &PricesDatabase::totalLivesRecharged);
 }
 
-void LivesDatabase::Describe(platform::serial::Fields<LivesDatabase>& f) { f("MaxLives", &LivesDatabase::MaxLives); }
+void LivesDatabase::Describe(platform::serial::Fields<LivesDatabase>& f) { f("MaxLives", &LivesDatabase::MaxLives, platform::serial::Range(1, 1000)); }
 
 void GameSystem::Describe(platform::serial::Fields<GameSystem>& f) {
   f("AutoPlay", &GameSystem::AutoPlay);

@@ -54,32 +54,32 @@ void SnakeSegmentAnimationScale::OnEnabled() {
 }
 
 void SnakeSegmentAnimationScale::Stop() {
-  _sequence.Kill();
-  ++_playVersion;
+  _grow.Kill();
+  _shrink.Kill();
   if (_hasOriginalScale) GetTransform().SetLocalScale(_originalScale);
+  if (SnakeSegmentController* s = _segmentController.Get()) s->AnimationEnded();
 }
 
-platform::Routine SnakeSegmentAnimationScale::Play() {
+bool SnakeSegmentAnimationScale::Play() {
   if (!_hasOriginalScale) {
     _originalScale = GetTransform().LocalScale();
     _hasOriginalScale = true;
   }
-  _sequence.Kill();
+  _grow.Kill();
+  _shrink.Kill();
   GetTransform().SetLocalScale(_originalScale);
-  if (_scaleMultiplier <= 0 || _duration <= 0) co_return;
-  const int version = ++_playVersion;
+  if (_scaleMultiplier <= 0 || _duration <= 0) return false;
   const float half = _duration * 0.5f;
+  // Two pooled tweens and callbacks that hold one handle each: nothing is allocated.
   platform::Ref<SnakeSegmentController> segment = _segmentController;
-  tween::Tween grow = tween::Scale(GetTransform(), _originalScale * _scaleMultiplier, half).OnComplete([segment] {
+  _grow = tween::Scale(GetTransform(), _originalScale * _scaleMultiplier, half).SetLink(Owner()).OnComplete([segment] {
     if (SnakeSegmentController* s = segment.Get()) s->TriggerChainAdvance();
   });
-  _sequence = tween::NewSequence();
-  _sequence.Append(grow).Append(tween::Scale(GetTransform(), _originalScale, half)).SetLink(Owner());
-  co_await tween::WaitForTween(_sequence);
-  if (_playVersion == version) {
-    _sequence.Kill();
-    GetTransform().SetLocalScale(_originalScale);
-  }
+  platform::Ref<SnakeSegmentAnimationScale> self(this);
+  _shrink = tween::Scale(GetTransform(), _originalScale, half).SetDelay(half).SetLink(Owner()).OnComplete([self] {
+    if (SnakeSegmentAnimationScale* s = self.Get()) s->Stop();
+  });
+  return true;
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ class SnakeSegmentAnimationScale : public platform::Component, public ISnakeSegm
   float _scaleMultiplier = 2;
   float _duration = 0.3f;
 
-  platform::Routine Play() override;
+  bool Play() override;
 
   static void Describe(platform::serial::Fields<SnakeSegmentAnimationScale>& f);
 
@@ -58,8 +58,9 @@ class SnakeSegmentAnimationScale : public platform::Component, public ISnakeSegm
 
   platform::Vec3 _originalScale{1};
   bool _hasOriginalScale = false;
-  platform::tween::Sequence _sequence;
-  int _playVersion = 0;
+  // Out and back: the second waits for the first, as one sequence would.
+  platform::tween::Tween _grow;
+  platform::tween::Tween _shrink;
   platform::Ref<SnakeSegmentController> _segmentController;
 };
 

@@ -161,6 +161,8 @@ platform::Transform* SnakeController::LastSegmentVisual() const {
 }
 
 void SnakeController::OnFrame() {
+  if (_levelRestrictionIconTarget.IsSet() && platform::Time::TimeSinceStart() >= _levelRestrictionIconHideTime)
+    _levelRestrictionIconTarget.Reset();
   const float dt = platform::Time::DeltaTime();
   _statusEffects.Tick(dt);
   if (_movement.IsStopped()) return;
@@ -337,19 +339,12 @@ void SnakeController::ShowLevelRestrictionIcon(float duration) {
   if (SnakeSegmentController* head = _segmentManager.Head()) target = &head->GetTransform();
   // The icon itself ("snake_no" over the target) belongs to the level's flee-icon
   // service, which this game does not have yet; the timing is kept so it can plug in.
-  StopRoutine(_levelRestrictionIconRoutine);
+  // Hidden by OnFrame when the time is up: a deadline, not a routine, allocates nothing.
   _levelRestrictionIconTarget.Reset(target);
-  _levelRestrictionIconRoutine = StartRoutine(HideLevelRestrictionIconAfter(duration));
-}
-
-platform::Routine SnakeController::HideLevelRestrictionIconAfter(float duration) {
-  co_await platform::WaitSeconds(duration);
-  _levelRestrictionIconTarget.Reset();
-  _levelRestrictionIconRoutine = {};
+  _levelRestrictionIconHideTime = platform::Time::TimeSinceStart() + duration;
 }
 
 void SnakeController::HideLevelRestrictionIconImmediate() {
-  StopRoutine(_levelRestrictionIconRoutine);
   _levelRestrictionIconTarget.Reset();
 }
 

@@ -153,7 +153,6 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   bool SeverInto(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>& buffer);
   void ShowLevelRestrictionIcon(float duration);
   void HideLevelRestrictionIconImmediate();
-  platform::Routine HideLevelRestrictionIconAfter(float duration);
 
   platform::Ref<ISnakeBrain> _brain;
   platform::Ref<ISnakeView> _view;
@@ -176,8 +175,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   float _initialVerticalPosition = 0;
   float _currentVerticalOffset = 0;
   platform::Connection _levelChangedSubscription;
-  platform::RoutineHandle _levelRestrictionIconRoutine;
   platform::Ref<platform::Transform> _levelRestrictionIconTarget;
+  double _levelRestrictionIconHideTime = 0;
   double _nextLevelRestrictionBounceAllowedTime = 0;
   bool _isResolvingCollision = false;
 };

@@ -50,8 +50,8 @@ void SnakeLevelSystem::Describe(platform::serial::Fields<SnakeLevelSystem>& f) {
   f("_scaleTarget", &SnakeLevelSystem::_scaleTarget);
   f("_scaleTweenDuration", &SnakeLevelSystem::_scaleTweenDuration);
   f("_cameraTweenDuration", &SnakeLevelSystem::_cameraTweenDuration);
-  f("_levelsPerSegment", &SnakeLevelSystem::_levelsPerSegment);
-  f("_initialLevel", &SnakeLevelSystem::_initialLevel);
+  f("_levelsPerSegment", &SnakeLevelSystem::_levelsPerSegment, platform::serial::Range(1, 1000));
+  f("_initialLevel", &SnakeLevelSystem::_initialLevel, platform::serial::Range(0, 9999));
   f("_insufficientLevelPenaltyDuration", &SnakeLevelSystem::_insufficientLevelPenaltyDuration);
   f("_milestoneProfile", &SnakeLevelSystem::_milestoneProfile);
   f("_fallbackMilestones", &SnakeLevelSystem::_fallbackMilestones);

@@ -3,10 +3,12 @@
 // waits for, and the steady state that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "game/GameComponents.h"
 #include "game/gameplay/boosters/ParabolaMover.h"
+#include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
@@ -209,6 +211,86 @@ TEST_F(SnakeLevelTest, APlayingLevelAllocatesNothingFrameAfterFrame) {
   }
   EXPECT_EQ(counter.Count(), 0u);
   EXPECT_GT(Player().DistanceTraveled(), 10.0f);
+}
+
+// Real play, 60 s of each level after a warm-up: level 1 with its food (the player eats,
+// grows and chases animals) and level 10 with its rivals. Nothing is won or lost on the
+// way: the player cannot be bitten and an extra objective keeps the level open. A frame
+// that makes or destroys no object (a new segment, a leftover of a bite) allocates
+// nothing.
+TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothingBesidesNewObjects) {
+  for (int level : {1, 10}) {
+    Record().CurrentLevel = level;
+    PlayToRunning();
+    ObjectiveModel never;
+    never.ElementNumber = 1000;
+    never.ElementCount = 1;
+    Run()->AddObjective(never);
+    SnakeController& player = Player();
+    player.ActivateInvulnerability(1e6f);
+    const size_t segmentsAtStart = player.View()->Segments().size();
+    // Towards the nearest food, chosen again every half second (outside the counted frames).
+    Vec2 stick(0, 1);
+    auto steer = [&](int frame) {
+      if (frame % 30 == 0) {
+        const Vec3 head = player.Visual()->Position();
+        float best = 1e9f;
+        for (CollectableController* c : engine.FindObjectsOfType<CollectableController>()) {
+          if (c->IsCollected()) continue;
+          const Vec3 d = c->GetTransform().Position() - head;
+          const float d2 = d.x * d.x + d.z * d.z;
+          if (d2 > 0.25f && d2 < best) {
+            best = d2;
+            stick = glm::normalize(Vec2(d.x, d.z));
+          }
+        }
+      }
+      platform::InputSystem::Of(engine).Action("Move").WriteValue(stick);
+    };
+    int frame = 0;
+    for (; frame < 5 * 60; ++frame) {  // warm-up: the level's pools fill, trails reach their length
+      steer(frame);
+      Step();
+    }
+    int allocatingFrames = 0, framesWithNewObjects = 0, eaten = 0;
+    size_t most = 0;
+    // A frame that adds or drops a segment anywhere, makes or destroys an object, or
+    // completes an objective (its icon changes).
+    auto shape = [&] {
+      uint64_t h = platform::ObjectTable::LiveCount();
+      for (SnakeController* s : engine.FindObjectsOfType<SnakeController>())
+        for (SnakeSegmentController* segment : s->View()->Segments())
+          h = h * 1000003 + (static_cast<uint64_t>(segment->Id().slot) << 32) + segment->Id().generation;
+      for (const ObjectiveModel& o : Run()->Objectives()) h = h * 31 + static_cast<uint64_t>(o.ElementCount <= 0);
+      return h;
+    };
+    for (; frame < 65 * 60; ++frame) {
+      steer(frame);
+      const size_t objects = shape();
+      const int levelBefore = player.CurrentLevel();
+      size_t allocations = 0;
+      {
+        platform::testing::AllocationCounter counter;
+        Step();
+        allocations = counter.Count();
+      }
+      eaten += player.CurrentLevel() - levelBefore;
+      const bool reshaped = shape() != objects;
+      if (reshaped) {
+        ++framesWithNewObjects;
+        continue;
+      }
+      if (allocations > 0) ++allocatingFrames;
+      most = std::max(most, allocations);
+    }
+    EXPECT_EQ(Run()->State(), State::Running) << level;
+    EXPECT_EQ(allocatingFrames, 0) << "level " << level << ": up to " << most << " allocations in a frame";
+    EXPECT_GT(eaten, 0) << level;
+    EXPECT_LT(framesWithNewObjects, 60 * 60 / 10) << level;
+    EXPECT_GT(player.View()->Segments().size(), segmentsAtStart) << level;
+    engine.LoadScene("Snake - Menu");
+    Step(2);
+  }
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ using platform::Quat;
 using platform::Vec3;
 namespace math = platform::math;
 
+// Room for the trail of a long snake from the start, so growing in play reallocates rarely.
 SnakePathTracker::SnakePathTracker(float recordSpacing) : _recordSpacing(std::max(recordSpacing, 0.0f)) {
-  _path.resize(64);
+  _path.resize(2048);
 }
 
 void SnakePathTracker::Clear() {

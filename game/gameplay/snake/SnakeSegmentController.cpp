@@ -34,20 +34,21 @@ void SnakeSegmentController::PlaceAt(const platform::Vec3& position, const platf
 }
 
 void SnakeSegmentController::PlayAnimationChain() {
-  if (_animationRoutine.IsRunning() || _isAnimating) return;
+  if (_isAnimating) return;
   _hasTriggeredChain = false;
   if (!IsActiveAndEnabled()) {
     TriggerChainAdvance();
     return;
   }
-  _animationRoutine = StartRoutine(AnimationChain());
+  // Driven by the animation's tweens, not a routine: a wave down the body allocates nothing.
+  _isAnimating = true;
+  ISnakeSegmentAnimation* animation = GetComponent<ISnakeSegmentAnimation>();
+  if (!animation || !animation->Play()) AnimationEnded();
 }
 
-platform::Routine SnakeSegmentController::AnimationChain() {
-  _isAnimating = true;
-  if (ISnakeSegmentAnimation* animation = GetComponent<ISnakeSegmentAnimation>()) co_await animation->Play();
+void SnakeSegmentController::AnimationEnded() {
+  if (!_isAnimating) return;
   _isAnimating = false;
-  _animationRoutine = {};
   TriggerChainAdvance();
 }
 

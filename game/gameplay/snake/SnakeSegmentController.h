@@ -20,11 +20,13 @@ class SnakeView;
 enum class SnakeSegmentRole { Head = 0, Body = 1, Tail = 2 };
 PLATFORM_SERIAL_ENUM_NAMES(SnakeSegmentRole, Head, Body, Tail)
 
-// A segment's own animation, run by the eating wave to its end.
+// A segment's own animation, run by the eating wave: Play answers whether it runs; one
+// that runs calls its segment's TriggerChainAdvance when the wave may go on and
+// AnimationEnded when it is over or stopped.
 class ISnakeSegmentAnimation {
  public:
   virtual ~ISnakeSegmentAnimation() = default;
-  virtual platform::Routine Play() = 0;
+  virtual bool Play() = 0;
 };
 
 class SnakeSegmentController : public platform::Component {
@@ -48,6 +50,7 @@ class SnakeSegmentController : public platform::Component {
   void PlaceAt(const platform::Vec3& position, const platform::Quat& rotation);
   void PlayAnimationChain();
   void TriggerChainAdvance();
+  void AnimationEnded();
   bool IsAnimating() const { return _isAnimating; }
 
   platform::Ref<SnakeSegmentController> NextSegment;
@@ -61,10 +64,7 @@ class SnakeSegmentController : public platform::Component {
   void OnDestroyed() override;
 
  private:
-  platform::Routine AnimationChain();
-
   platform::Ref<platform::Rigidbody> _rigidbody;
-  platform::RoutineHandle _animationRoutine;
   bool _isAnimating = false;
   bool _hasTriggeredChain = false;
 };

@@ -38,7 +38,7 @@ void SnakeView::Describe(platform::serial::Fields<SnakeView>& f) {
   f("_levelScaleAnimationDuration", &SnakeView::_levelScaleAnimationDuration);
   f("_levelScaleAnimationMultiplier", &SnakeView::_levelScaleAnimationMultiplier);
   f("_segmentsRoot", &SnakeView::_segmentsRoot);
-  f("_initialBodySegments", &SnakeView::_initialBodySegments);
+  f("_initialBodySegments", &SnakeView::_initialBodySegments, platform::serial::Range(0, 1000));
   f("_speedFX", &SnakeView::_speedFX);
   f("_levelUpFX", &SnakeView::_levelUpFX);
   f("_appearFX", &SnakeView::_appearFX);

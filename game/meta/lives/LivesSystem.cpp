@@ -36,7 +36,7 @@ LivesSystem* LivesSystem::Instance() { return platform::Instance<LivesSystem>::G
 
 void LivesSystem::Describe(platform::serial::Fields<LivesSystem>& f) {
   f("livesDatabase", &LivesSystem::livesDatabase, platform::serial::KeepWhenNull);
-  f("_lifeInterval", &LivesSystem::_lifeInterval);
+  f("_lifeInterval", &LivesSystem::_lifeInterval, platform::serial::Range(1, 604800));
 }
 
 void LivesSystem::OnCreated() {

@@ -1,0 +1,18 @@
+#pragma once
+// "Friends/Accept": accepts the invitation of a message.
+#include <string>
+#include <string_view>
+
+#include "framework/meta/calls/ModelCall.h"
+
+namespace framework {
+
+class CallAccept : public ModelCall<CallAccept> {
+ public:
+  static constexpr std::string_view COMMAND = "Friends/Accept";
+  static void Describe(platform::serial::Fields<CallAccept>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }
+  void MessageId(std::string value) { AddParameter("message_id", std::move(value)); }
+  void FullNick(std::string value) { AddParameter("nick", std::move(value)); }
+};
+
+}  // namespace framework

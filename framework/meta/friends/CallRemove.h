@@ -1,0 +1,18 @@
+#pragma once
+// "Friends/Delete": ends the friendship with every nick of the list, in one call.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/meta/calls/ModelCall.h"
+
+namespace framework::Friends {
+
+class CallRemove : public ModelCall<CallRemove> {
+ public:
+  static constexpr std::string_view COMMAND = "Friends/Delete";
+  static void Describe(platform::serial::Fields<CallRemove>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }
+  void FriendsNicks(const std::vector<std::string>& nicks) { AddParameter("nicks", nicks); }
+};
+
+}  // namespace framework::Friends

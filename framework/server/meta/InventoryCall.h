@@ -1,0 +1,38 @@
+#pragma once
+// The base of the inventory calls: "dynamicInventoryId" (the source inventory) and
+// "time" (Unix seconds as decimal text), with the session; the reply fills the live
+// dynamic data ("dynamicData") in place, its "message" and the "inventoryId" it names.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/kernel/data/IGameDynamicModel.h"
+#include "framework/server/engine/CallBase.h"
+#include "framework/server/engine/CallFactory.h"
+#include "platform/di/Container.h"
+
+namespace framework {
+
+class InventoryCall : public CallSessionBinded {
+ public:
+  std::shared_ptr<IGameDynamicModel> dynamicData;
+  std::string message;
+  std::string inventoryId;
+
+  static void Describe(platform::serial::Fields<InventoryCall>& f) {
+    f.Base<CallSessionBinded>();
+    f("dynamicData", &InventoryCall::dynamicData);
+    f("message", &InventoryCall::message);
+    f("inventoryId", &InventoryCall::inventoryId);
+  }
+
+  void SourceInventoryId(std::string id) { AddParameter("dynamicInventoryId", std::move(id)); }
+  void Time(int64_t time) { AddParameter("time", std::to_string(time)); }
+
+  void Inject(platform::di::Container& container) override {
+    dynamicData = container.TryResolve<IGameDynamicModel>();
+    CallSessionBinded::Inject(container);
+  }
+};
+
+}  // namespace framework

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with libFuzzer (the fuzz preset) and runs each for a bounded
+# time from its committed seeds. A crash fails the run; its reproducer is written to
+# fuzz/regressions/<target>/, where the replay tests of the other builds pick it up once
+# it is committed beside the fix.
+#   fuzz/run.sh [seconds per target, default 12]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET="${1:-12}"
+TARGETS=(preferences player_record template input_script now)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failed=()
+for target in "${TARGETS[@]}"; do
+  mkdir -p "$work/$target" "fuzz/regressions/$target"
+  # New inputs go to the scratch folder, never into the committed seeds.
+  if ! SNAKE_ASSETS="$PWD/assets" "build/fuzz/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" \
+      -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=0 \
+      -artifact_prefix="fuzz/regressions/$target/" "$work/$target" "fuzz/corpus/$target" \
+      >"$work/$target.log" 2>&1; then
+    tail -n 40 "$work/$target.log" >&2
+    failed+=("$target")
+  else
+    echo "fuzz: $target ran ${SECONDS_PER_TARGET}s without a crash"
+  fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: crashes in ${failed[*]}; reproducers are in fuzz/regressions/" >&2
+  exit 1
+fi
