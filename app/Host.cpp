@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"

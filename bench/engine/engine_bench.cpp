@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Log.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 

@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/Http.h"
 #include "platform/reactive/ReactiveProperty.h"

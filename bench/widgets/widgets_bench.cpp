@@ -10,6 +10,7 @@
 #include "modules/ui/UIModuleComponents.h"
 #include "modules/ui/WidgetPool.h"
 #include "platform/core/Log.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 
 namespace framework {

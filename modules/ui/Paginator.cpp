@@ -4,6 +4,7 @@
 
 #include "modules/ui/UILog.h"
 #include "modules/ui/UIVisibilityAnimationBase.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"

@@ -16,6 +16,7 @@
 #include "modules/ui/TabButton.h"
 #include "modules/ui/ToggleButton.h"
 #include "modules/ui/UIInstallers.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace modules::ui {

@@ -5,6 +5,7 @@
 
 #include "modules/ui/WidgetTestFixture.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace modules::ui {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/serial/Serial.h"
 
 namespace platform {
 namespace {

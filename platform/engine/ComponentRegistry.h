@@ -3,7 +3,7 @@
 // and populates its settings through the type's record description. The registrations
 // belong to the current engine (EngineContext): register after the engine is made.
 //
-//   ComponentRegistry::Register<SnakeController>("SnakeController");
+//   ComponentRegistry::Register<SnakeController>("SnakeController");  // ComponentRegistration.h
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
-#include "platform/serial/Serial.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -26,35 +26,16 @@ class ComponentRegistry {
     std::function<serial::Json(const Component&)> write;
   };
 
+  // Defined in platform/engine/ComponentRegistration.h, which a registering source includes.
   template <class T>
-  static void Register(const std::string& name) {
-    static_assert(std::is_base_of_v<Component, T>);
-    Entry e;
-    e.name = name;
-    e.create = [] { return std::make_unique<T>(); };
-    e.populate = [](Component& c, const serial::Json& j, serial::ReadContext& ctx) -> serial::Result {
-      if constexpr (serial::Described<T>) {
-        return serial::Populate(static_cast<T&>(c), j, ctx);
-      } else {
-        if (j.is_object() && !j.empty())
-          return serial::Result({"component " + std::string(typeid(T).name()) + " takes no settings"});
-        return serial::Result();
-      }
-    };
-    e.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    e.write = [](const Component& c) -> serial::Json {
-      if constexpr (serial::Described<T>) return serial::Write(static_cast<const T&>(c));
-      else return serial::Json::object();
-    };
-    Add(std::move(e), typeid(T));
-  }
+  static void Register(const std::string& name);
 
-  // One engine's registrations.
   // Found by a view of the name: a look-up allocates nothing.
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
+  // One engine's registrations.
   struct Tables {
     std::unordered_map<std::string, std::unique_ptr<Entry>, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, Entry*> byType;

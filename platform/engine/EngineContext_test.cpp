@@ -1,6 +1,7 @@
 // Two engines in one program: each has its own objects, single instances, component
 // registry, random streams and preferences, and whichever is current is the one the
 // static accessors reach.
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/EngineContext.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Template.h"
+#include "platform/serial/Serial.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/serial/Serial.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 

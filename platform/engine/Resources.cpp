@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/Template.h"
+#include "platform/serial/Serial.h"
 #include "platform/system/FileIo.h"
 
 #ifndef SNAKE_ASSETS_DIR

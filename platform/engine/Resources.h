@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/serial/Serial.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -34,22 +34,10 @@ class Resources {
   // Names of the JSON assets directly inside a folder, without extension, sorted.
   static std::vector<std::string> List(std::string_view folder);
 
-  // A data asset: the JSON populated over a default-constructed T, cached per path.
+  // A data asset: the JSON populated over a default-constructed T, cached per path (a
+  // template when T is Template). Defined in platform/engine/ResourceLoading.h.
   template <class T>
-  static std::shared_ptr<const T> Load(std::string_view path) {
-    if constexpr (std::is_same_v<T, Template>) {
-      return LoadTemplate(path);
-    } else {
-      if (auto cached = Cached(typeid(T), path)) return std::static_pointer_cast<const T>(cached);
-      auto json = LoadJson(path);
-      if (!json) return nullptr;
-      auto value = std::make_shared<T>();
-      serial::Result r = serial::Populate(*value, *json);
-      if (!r.ok()) Log::Error("asset '" + std::string(path) + "': " + r.error());
-      Store(typeid(T), path, value);
-      return value;
-    }
-  }
+  static std::shared_ptr<const T> Load(std::string_view path);
 
   static void ClearCache();
   // Serves `value` as the data asset at `path` for the rest of the run (until the root or
@@ -64,7 +52,8 @@ class Resources {
   static void Store(std::type_index type, std::string_view path, std::shared_ptr<const void> value);
 };
 
-// A reference from content to another asset by path; read from a JSON string.
+// A reference from content to another asset by path; read from a JSON string (its
+// converter is in platform/engine/ResourceLoading.h).
 template <class T>
 struct AssetRef {
   std::string path;
@@ -76,25 +65,3 @@ struct AssetRef {
 };
 
 }  // namespace platform
-
-template <class T>
-struct platform::serial::Converter<platform::AssetRef<T>> {
-  static void Write(const platform::AssetRef<T>& v, Json& out, WriteContext&) {
-    out = v.path.empty() ? Json(nullptr) : Json(v.path);
-  }
-  static void Read(const Json& in, platform::AssetRef<T>& v, ReadContext& ctx) {
-    if (!in.is_string()) {
-      ctx.Error("expected an asset path");
-      return;
-    }
-    std::string path = in.get<std::string>();
-    auto asset = platform::Resources::Load<T>(path);
-    if (!asset) {
-      ctx.Error("no asset at '" + path + "'");
-      return;
-    }
-    v.path = std::move(path);
-    v.asset = std::move(asset);
-  }
-  static void Reset(platform::AssetRef<T>& v) { v = {}; }
-};

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/serial/Serial.h"
 
 namespace platform {
 namespace {
@@ -229,6 +230,8 @@ SceneObject* TemplateReadContext::ResolvePath(std::string_view path) const {
   return root ? root->FindChild(path) : nullptr;
 }
 
+bool Template::IsScene() const { return _json->is_object() && _json->contains("objects"); }
+
 namespace detail {
 SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx) {
   std::string path;
@@ -249,6 +252,10 @@ SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx) 
   if (!o)
     Log::Warning("template '" + tctx->templatePath + "', " + ctx.Path() + ": no object at '" + path + "'");
   return o;
+}
+void WriteRefTarget(const SceneObject* target, serial::Json& out) {
+  if (target) out = target->Path();
+  else out = nullptr;
 }
 }  // namespace detail
 

@@ -25,7 +25,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/serial/Serial.h"
+#include "platform/serial/Context.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ class Template {
   Template(std::string path, std::shared_ptr<const serial::Json> json) : _path(std::move(path)), _json(std::move(json)) {}
   const std::string& Path() const { return _path; }
   const serial::Json& Json() const { return *_json; }
-  bool IsScene() const { return _json->is_object() && _json->contains("objects"); }
+  bool IsScene() const;
 
  private:
   std::string _path;
@@ -75,6 +76,8 @@ class TemplateReadContext : public serial::ReadContext {
 // type decides whether the object itself or its component of that type is meant.
 namespace detail {
 SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx);
+// The target's path, or null for none.
+void WriteRefTarget(const SceneObject* target, serial::Json& out);
 }
 
 }  // namespace platform
@@ -82,13 +85,9 @@ SceneObject* ResolveRefTarget(const serial::Json& in, serial::ReadContext& ctx);
 template <class T>
 struct platform::serial::Converter<platform::Ref<T>> {
   static void Write(const platform::Ref<T>& v, Json& out, WriteContext&) {
-    T* target = v.Get();
-    if (!target) {
-      out = nullptr;
-      return;
-    }
-    if constexpr (std::is_same_v<T, platform::SceneObject>) out = target->Path();
-    else out = dynamic_cast<const platform::Component*>(target)->Owner().Path();
+    const T* target = v.Get();
+    if constexpr (std::is_same_v<T, platform::SceneObject>) platform::detail::WriteRefTarget(target, out);
+    else platform::detail::WriteRefTarget(target ? &dynamic_cast<const platform::Component*>(target)->Owner() : nullptr, out);
   }
   static void Read(const Json& in, platform::Ref<T>& v, ReadContext& ctx) {
     platform::SceneObject* o = platform::detail::ResolveRefTarget(in, ctx);

@@ -1,3 +1,5 @@
+#include "platform/engine/ComponentRegistration.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,8 @@
 #include "platform/media/MediaComponents.h"
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"

@@ -1,3 +1,4 @@
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/media/MediaComponents.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/LayerNames.h"

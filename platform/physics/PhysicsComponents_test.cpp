@@ -1,3 +1,4 @@
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/physics/PhysicsComponents.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Camera.h"

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/Renderer.h"
+#include "platform/serial/Serial.h"
 #include "platform/testing/EngineFixture.h"
 
 namespace platform {

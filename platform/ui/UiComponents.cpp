@@ -1,6 +1,8 @@
 #include "platform/ui/UiComponents.h"
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/serial/EnumNames.h"
 #include "platform/serial/Views.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Camera.h"

@@ -1,3 +1,4 @@
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/ui/UiComponents.h"
 
 #include <gmock/gmock.h>

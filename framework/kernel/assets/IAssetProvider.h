@@ -12,6 +12,7 @@
 #include <typeindex>
 
 #include "framework/kernel/bus/Handler.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteAtlas.h"

@@ -17,6 +17,7 @@
 #include "framework/services/auth/IAuthenticationSystem.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/system/Application.h"
 #include "platform/system/Preferences.h"

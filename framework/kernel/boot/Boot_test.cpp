@@ -23,6 +23,7 @@
 #include "framework/kernel/tasks/TaskTestSupport.h"
 #include "framework/server/ErrorCodes.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"

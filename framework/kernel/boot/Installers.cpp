@@ -7,6 +7,7 @@
 #include "framework/kernel/ui/LoadingScreen.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

@@ -13,7 +13,9 @@
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/tasks/TaskComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/ui/UiComponents.h"
 
 namespace framework {

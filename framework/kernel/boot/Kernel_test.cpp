@@ -5,6 +5,7 @@
 
 #include "framework/kernel/boot/SceneController.h"
 #include "framework/kernel/tasks/TaskTestSupport.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/tween/Tweens.h"
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Template.h"  // reads Ref fields from object paths
+#include "platform/serial/Serial.h"
 
 namespace framework {
 

@@ -12,6 +12,7 @@
 #include "framework/kernel/collections/LinkedQueue.h"
 #include "framework/kernel/collections/Pool.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"

@@ -1,6 +1,7 @@
 #include "framework/kernel/data/DataComponents.h"
 
 #include "framework/kernel/data/TaskInitAnalytics.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -1,6 +1,7 @@
 #include "framework/kernel/data/GameDataSettings.h"
 
 #include "framework/server/CoreServerSettings.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/serial/Serial.h"
 

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/tasks/Task.h"
 #include "framework/kernel/tasks/TaskManager.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

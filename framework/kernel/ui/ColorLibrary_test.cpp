@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {

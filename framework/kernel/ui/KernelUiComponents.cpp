@@ -9,7 +9,9 @@
 #include "framework/kernel/ui/TabButton.h"
 #include "framework/kernel/ui/TextLocalize.h"
 #include "framework/kernel/ui/UISystem.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

@@ -7,6 +7,7 @@
 
 #include "framework/kernel/ui/Menu.h"
 #include "platform/engine/Ref.h"
+#include "platform/serial/Serial.h"
 
 namespace platform::ui {
 class Slider;

@@ -1,6 +1,7 @@
 #include "framework/kernel/util/UtilComponents.h"
 
 #include "framework/kernel/util/RotateTargetByTouch.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

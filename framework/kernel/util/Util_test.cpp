@@ -17,6 +17,7 @@
 #include "framework/kernel/util/StringExtensions.h"
 #include "framework/kernel/util/Tools.h"
 #include "platform/core/Random.h"
+#include "platform/serial/EnumNames.h"
 #include "platform/system/Application.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"

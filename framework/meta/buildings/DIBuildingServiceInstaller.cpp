@@ -12,6 +12,7 @@
 #include "framework/server/meta/CallLevelUpInstantly.h"
 #include "framework/server/meta/CallProduce.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

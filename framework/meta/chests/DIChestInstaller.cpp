@@ -3,6 +3,7 @@
 #include "framework/meta/chests/ChestSystem.h"
 #include "framework/meta/chests/GachaSpinSystem.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

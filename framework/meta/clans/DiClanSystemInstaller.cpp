@@ -3,6 +3,7 @@
 #include "framework/meta/clans/ClanMember.h"
 #include "framework/meta/clans/ClanSystem.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -8,6 +8,7 @@
 #include "framework/meta/friends/CallSendGift.h"
 #include "framework/meta/friends/FriendsSystem.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -7,6 +7,7 @@
 #include "framework/server/meta/CallRemove.h"
 #include "framework/server/meta/CallSwap.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/boot/Kernel.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

@@ -10,7 +10,9 @@
 
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/services/analytics/AnalyticsProvider.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 namespace {

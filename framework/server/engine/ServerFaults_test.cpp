@@ -6,6 +6,7 @@
 #include "framework/server/StringCipher.h"
 #include "framework/server/engine/CallEcho.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 
 namespace framework {

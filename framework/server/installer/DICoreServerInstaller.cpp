@@ -19,7 +19,9 @@
 #include "framework/server/session/GenericDownloader.h"
 #include "framework/server/session/UserSession.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 
 namespace framework {

@@ -8,6 +8,7 @@
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/net/Http.h"
 #include "platform/system/Preferences.h"
 

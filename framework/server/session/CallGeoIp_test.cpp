@@ -6,6 +6,7 @@
 
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/system/Preferences.h"
 
 namespace framework {

@@ -14,6 +14,7 @@
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 
 namespace framework::testing {

@@ -10,6 +10,7 @@
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/testing/LogCapture.h"

@@ -6,7 +6,9 @@
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

@@ -5,7 +5,9 @@
 #include "framework/services/telemetry/BiGameEventUseCases.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

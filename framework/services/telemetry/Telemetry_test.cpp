@@ -9,6 +9,7 @@
 #include "framework/services/telemetry/BiGameEventUseCases.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/testing/LogCapture.h"
 

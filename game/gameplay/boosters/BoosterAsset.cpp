@@ -5,6 +5,8 @@
 
 #include "game/gameplay/boosters/BoosterControllers.h"
 #include "platform/core/Errors.h"
+#include "platform/engine/ResourceLoading.h"
+#include "platform/serial/Serial.h"
 
 namespace game {
 

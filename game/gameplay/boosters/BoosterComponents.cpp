@@ -1,6 +1,7 @@
 #include "game/gameplay/boosters/BoosterComponents.h"
 
 #include "game/gameplay/boosters/ParabolaMover.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace game {

@@ -9,7 +9,9 @@
 #include "game/gameplay/bridge/InitLocale.h"
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "platform/di/Context.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"

@@ -14,6 +14,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/AllocationCounter.h"

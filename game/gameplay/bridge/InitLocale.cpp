@@ -4,6 +4,7 @@
 
 #include "framework/kernel/logging/Debug.h"
 #include "framework/kernel/util/LanguageUtil.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/system/Application.h"
 #include "platform/text/Culture.h"
 #include "platform/text/Localization.h"

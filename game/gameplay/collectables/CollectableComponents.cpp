@@ -2,6 +2,7 @@
 
 #include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace game {

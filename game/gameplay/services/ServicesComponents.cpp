@@ -6,6 +6,7 @@
 #include "game/gameplay/services/ThemeSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/services/UIElementMover.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace game {

@@ -6,9 +6,11 @@
 #include "game/gameplay/services/LoadingScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/serial/Serial.h"
 

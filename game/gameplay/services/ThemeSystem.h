@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
+#include "platform/serial/EnumNames.h"
 #include "platform/serial/Fwd.h"
 
 namespace platform {

@@ -26,6 +26,7 @@
 #include "platform/di/Context.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputScript.h"
 

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 
 namespace game {

@@ -18,6 +18,7 @@
 #include "game/gameplay/snake/SnakeView.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"

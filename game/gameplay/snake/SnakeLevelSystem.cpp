@@ -7,6 +7,7 @@
 #include "game/core/ILevelRun.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/snake/SnakeController.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"

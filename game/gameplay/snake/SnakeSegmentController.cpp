@@ -1,6 +1,7 @@
 #include "game/gameplay/snake/SnakeSegmentController.h"
 
 #include "game/gameplay/snake/SnakeView.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"

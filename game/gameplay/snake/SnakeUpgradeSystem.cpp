@@ -2,6 +2,7 @@
 
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/snake/SnakeAutoLevelUp.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
 

@@ -12,6 +12,7 @@
 #include "game/gameplay/snake/SnakePathTracker.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/gameplay/snake/SnakeView.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"

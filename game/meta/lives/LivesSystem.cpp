@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"

@@ -5,6 +5,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
 #include "game/meta/purchases/PurchasesSystem.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/media/Animator.h"

@@ -11,6 +11,7 @@
 #include "game/meta/lives/LivesSystem.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"
 

@@ -1,5 +1,6 @@
 #include "game/meta/tutorial/TutorialSystem.h"
 
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"

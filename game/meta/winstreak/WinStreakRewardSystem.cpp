@@ -2,8 +2,10 @@
 
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
 
 namespace game {

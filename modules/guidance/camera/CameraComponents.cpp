@@ -6,6 +6,7 @@
 #include "modules/guidance/camera/CameraInsideVolume3d.h"
 #include "modules/guidance/camera/CameraInstallers.h"
 #include "modules/guidance/camera/GuidanceHost.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fsm/StateMachine.h"
 

@@ -21,6 +21,7 @@
 #include "modules/guidance/tutorial/TutorialController.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
 #include "platform/di/Context.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
