@@ -27,13 +27,16 @@ platform::Routine TxtPointingCommand::PointerPhase(ITxtCommandPointerService& po
     pointers.FollowWorldObject(&target.Owner(), offset, done);
   else
     pointers.PointToWorld(&target, offset, type, done);
-  if (!*shown) co_await platform::WaitUntil([shown] { return *shown; });
+  // The flag is read through a plain pointer: the awaiter's closure is a temporary.
+  const bool* flag = shown.get();
+  if (!*flag) co_await platform::WaitUntil([flag] { return *flag; });
 }
 
 platform::Routine TxtPointingCommand::HidePointers(ITxtCommandPointerService& pointers) {
   auto hidden = std::make_shared<bool>(false);
   pointers.HidePointers([hidden] { *hidden = true; });
-  if (!*hidden) co_await platform::WaitUntil([hidden] { return *hidden; });
+  const bool* flag = hidden.get();
+  if (!*flag) co_await platform::WaitUntil([flag] { return *flag; });
 }
 
 TxtCommandClick::~TxtCommandClick() {
@@ -154,7 +157,8 @@ platform::Routine TxtCommandScroll::Process() {
                       value, duration)
       .SetLink(scroll->Owner())
       .OnKill([done] { *done = true; });
-  co_await platform::WaitUntil([done] { return *done; });
+  const bool* flag = done.get();
+  co_await platform::WaitUntil([flag] { return *flag; });
 }
 
 void TxtCommandReleaseButton::Parse(const std::string& line) {

@@ -1,6 +1,7 @@
 #include "modules/guidance/commands/TextProcessor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -37,15 +38,19 @@ void LogNested(const std::exception& e) {
 }  // namespace
 
 std::string TextProcessor::ExpandMacroLine(const std::string& bodyLine, const std::vector<std::string>& words) {
-  std::string line = bodyLine;
-  // Highest index first, so "$10" is not taken for "$1" followed by "0".
-  for (size_t i = words.size(); i-- > 0;) {
-    const std::string placeholder = "$" + std::to_string(i);
-    size_t at = 0;
-    while ((at = line.find(placeholder, at)) != std::string::npos) {
-      line.replace(at, placeholder.size(), words[i]);
-      at += words[i].size();
+  // A placeholder is "$" and all the digits after it, so "$10" is word 10, never word 1
+  // and "0"; one without a word stays as written.
+  std::string line;
+  for (size_t i = 0; i < bodyLine.size();) {
+    size_t end = i + 1;
+    while (bodyLine[i] == '$' && end < bodyLine.size() && std::isdigit(static_cast<unsigned char>(bodyLine[end]))) ++end;
+    if (end > i + 1 && end - i <= 10) {
+      const size_t index = std::stoul(bodyLine.substr(i + 1, end - i - 1));
+      line += index < words.size() ? words[index] : bodyLine.substr(i, end - i);
+    } else {
+      line.append(bodyLine, i, end - i);
     }
+    i = end;
   }
   return line;
 }
