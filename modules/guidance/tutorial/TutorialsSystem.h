@@ -20,14 +20,11 @@ namespace modules::Morvane::Tutorial {
 
 class TutorialController;
 
-// The saved record; the host stores and loads it.
+// The saved record; the host stores and loads it. Its list of completed ids is the
+// progress service's own (shared), so completions after it was made show in it.
 struct TutorialsPersistentData {
   std::map<std::string, int> tutorialsSteps;
   std::shared_ptr<std::vector<std::string>> completedTutorials = std::make_shared<std::vector<std::string>>();
-  static void Describe(platform::serial::Fields<TutorialsPersistentData>& f) {
-    f("tutorialsSteps", &TutorialsPersistentData::tutorialsSteps)(
-        "completedTutorials", &TutorialsPersistentData::completedTutorials);
-  }
 };
 
 class ITutorialProgressService {
@@ -140,3 +137,28 @@ class TutorialsSystem : public ITutorialsSystem, public platform::di::IInjectabl
 };
 
 }  // namespace modules::Morvane::Tutorial
+
+template <>
+struct platform::serial::Converter<modules::Morvane::Tutorial::TutorialsPersistentData> {
+  using Record = modules::Morvane::Tutorial::TutorialsPersistentData;
+  static void Write(const Record& v, Json& out, WriteContext& context) {
+    out = Json::object();
+    out["tutorialsSteps"] = serial::Write(v.tutorialsSteps, context);
+    out["completedTutorials"] =
+        v.completedTutorials ? serial::Write(*v.completedTutorials, context) : Json::array();
+  }
+  static void Read(const Json& in, Record& v, ReadContext& context) {
+    if (!in.is_object()) {
+      context.Error("expected an object");
+      return;
+    }
+    if (auto it = in.find("tutorialsSteps"); it != in.end())
+      Converter<std::map<std::string, int>>::Read(*it, v.tutorialsSteps, context);
+    if (auto it = in.find("completedTutorials"); it != in.end()) {
+      auto list = std::make_shared<std::vector<std::string>>();
+      Converter<std::vector<std::string>>::Read(*it, *list, context);
+      v.completedTutorials = std::move(list);
+    }
+  }
+  static void Reset(Record& v) { v = {}; }
+};
