@@ -69,9 +69,12 @@ platform::Routine TxtCommandCharacter::Process() {
     platform::Log::Error("CHARACTER: the dialog module is not installed");
     co_return;
   }
-  // What the line leaves unsaid is as the character was when the line runs.
+  // What the line leaves unsaid is as the character was when the line runs; its portrait
+  // keeps the name it was first shown under, whatever the case of this line.
+  const DialogCharacterModel* previous = _model->GetCharacter(name);
+  const std::string portraitId = previous ? previous->Character : name;
   DialogCharacterModel state;
-  state.Character = name;
+  state.Character = portraitId;
   state.Position = alignment.value_or(_model->GetCharacterAlignment(name));
   state.Flipped = flipped.value_or(_model->GetFlipped(name));
   state.Expression = expression.value_or(_model->GetExpression(name));
@@ -84,9 +87,9 @@ platform::Routine TxtCommandCharacter::Process() {
     co_return;
   }
   if (commandType == eCommandType::Exit) {
-    _dialog->HideCharacter(name, state.Position);
+    _dialog->HideCharacter(portraitId, state.Position);
   } else {
-    _dialog->ShowCharacter(DialogCharacterData(name, state.Expression, state.Focus, state.Flipped, state.Position,
+    _dialog->ShowCharacter(DialogCharacterData(portraitId, state.Expression, state.Focus, state.Flipped, state.Position,
                                                state.Position, platform::Vec2(0), DialogMessageData::DEFAULT_COLOR));
   }
   co_await platform::WaitSeconds(0.3f);

@@ -54,6 +54,10 @@ void DialogPopupExtraImageContent::ShowSprite(const std::string& sprite) {
     StartHide();
     return;
   }
+  Display(sprite);
+}
+
+void DialogPopupExtraImageContent::Display(const std::string& sprite) {
   if (auto* image = _image.Get()) image->sprite = sprite;
   _animating = true;
   if (auto* animator = _animator.Get()) animator->SetTrigger("Show");
@@ -73,9 +77,10 @@ void DialogPopupExtraImageContent::OnAnimationFinished() {
   if (_visible) {
     _visible = false;
     if (!_queue.empty()) {
+      // Shown at once: going through the queue again would put it behind the rest.
       std::string next = std::move(_queue.front());
       _queue.pop_front();
-      ShowSprite(next);
+      Display(next);
     }
   } else {
     _visible = true;

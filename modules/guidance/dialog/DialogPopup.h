@@ -46,6 +46,7 @@ class DialogPopupExtraImageContent : public platform::Component, public platform
 
  private:
   void StartHide();
+  void Display(const std::string& sprite);
 
   std::shared_ptr<framework::IAssetProvider> _assets;
   std::deque<std::string> _queue;

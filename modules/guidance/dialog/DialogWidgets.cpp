@@ -259,7 +259,8 @@ void DialogMessageWidget::OnShowStarted() { PlayClip(_appearClip); }
 void DialogMessageWidget::OnHideStarted() { PlayClip(_disappearClip); }
 
 void DialogMessageWidget::OnLineAnimationStarted() {
-  if (auto* player = _soundPlayer.Get()) player->Play();
+  // The typing loop is the player's own clip; a player without one stays silent.
+  if (auto* player = _soundPlayer.Get(); player && player->clip) player->Play();
 }
 
 void DialogMessageWidget::OnLineAnimationFinished() {
