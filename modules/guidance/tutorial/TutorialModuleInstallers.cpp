@@ -1,5 +1,6 @@
 #include "modules/guidance/tutorial/TutorialModuleInstallers.h"
 
+#include "modules/guidance/tutorial/TextTutorialHost.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -52,6 +53,7 @@ void RegisterTutorialModuleComponents() {
   ComponentRegistry::Register<DefaultTutorialControllerRepository>("DefaultTutorialControllerRepository");
   ComponentRegistry::Register<TutorialModuleInstaller>("TutorialModuleInstaller");
   ComponentRegistry::Register<TaskTryStartTutorial>("TaskTryStartTutorial");
+  ComponentRegistry::Register<TextTutorialHost>("TextTutorialHost");
 }
 
 }  // namespace modules::Morvane::Tutorial

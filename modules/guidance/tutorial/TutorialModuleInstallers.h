@@ -52,7 +52,8 @@ class TaskTryStartTutorial : public framework::Task {
 
 // Makes "TxtTutorialController", "DefaultTutorialCondition",
 // "DefaultTutorialControllerRepository", "TutorialModuleInstaller" and
-// "TaskTryStartTutorial" known to content. Call once at start; again is harmless.
+// "TaskTryStartTutorial" and "TextTutorialHost" known to content. Call once at start;
+// again is harmless.
 void RegisterTutorialModuleComponents();
 
 }  // namespace modules::Morvane::Tutorial
