@@ -12,6 +12,7 @@
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/commands/TxtCommandsTestKit.h"
 #include "modules/guidance/commands/TxtEventService.h"
+#include "platform/testing/AllocationCounter.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -259,6 +260,17 @@ TEST_F(TxtCommandsTest, ASecondLaunchFinishesTheFirstListAndStopsItsRoutine) {
   events->SendEvent("next");
   Tick();
   EXPECT_THAT(recorder->log, ElementsAre("1", "end:second"));
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TxtCommandsTest, AFrameWaitingOnAnEventAllocatesNothing) {
+  Run("WAIT_EVENT go");
+  Tick(3);
+  platform::testing::AllocationCounter allocations;
+  for (int i = 0; i < 10; ++i) engine.Frame(DT);
+  EXPECT_EQ(allocations.Count(), 0u);
+  events->SendEvent("go");
+  Tick();
   EXPECT_EQ(completions, 1);
 }
 
