@@ -13,6 +13,7 @@
 #include "modules/guidance/commands/TxtCommandEngine.h"
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/pointers/PointersTestKit.h"
 #include "modules/guidance/pointers/ScreenPointer.h"
 #include "modules/guidance/pointers/WorldPointer.h"
 #include "platform/di/Container.h"
@@ -23,21 +24,6 @@ namespace modules::guidance::testing {
 using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
-
-inline platform::AnimatorController HandController() {
-  platform::AnimatorController c;
-  c.name = "Hand";
-  for (const char* name : {"IsVisible", "IsStatic", "IsDynamic"}) {
-    platform::AnimatorParameter p;
-    p.name = name;
-    p.type = platform::AnimatorParameterType::Bool;
-    c.parameters.push_back(p);
-  }
-  platform::AnimatorStateDesc idle;
-  idle.name = "Idle";
-  c.states.push_back(idle);
-  return c;
-}
 
 struct NoSelections : ISelectServiceEventsListener {
   void OnSceneObjectSelected(SceneObject&) override {}
