@@ -16,14 +16,10 @@ void TxtEventWaitingCommand::Inject(platform::di::Container& container) {
 
 void TxtEventWaitingCommand::StartListening() {
   _eventReached = false;
-  if (_events && !_listening) _events->AddListener(this);
-  _listening = true;
+  if (_events && !_listening.Active()) _listening = _events->AddListener(this);
 }
 
-void TxtEventWaitingCommand::StopListening() {
-  if (_listening && _events) _events->RemoveListener(this);
-  _listening = false;
-}
+void TxtEventWaitingCommand::StopListening() { _listening.Dispose(); }
 
 void TxtCommandWait::Parse(const std::string& line) {
   const auto words = GetParsedLine(line);

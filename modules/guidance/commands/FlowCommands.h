@@ -15,7 +15,6 @@ namespace modules::guidance {
 // A command that waits for named events: in the hub's list only while it waits.
 class TxtEventWaitingCommand : public TxtCommandBase, public ITxtEventReceiver {
  public:
-  ~TxtEventWaitingCommand() override { StopListening(); }
   void Inject(platform::di::Container& container) override;
 
  protected:
@@ -26,7 +25,7 @@ class TxtEventWaitingCommand : public TxtCommandBase, public ITxtEventReceiver {
   bool _eventReached = false;
 
  private:
-  bool _listening = false;
+  platform::Connection _listening;
 };
 
 class TxtCommandWait : public TxtCommandBase {

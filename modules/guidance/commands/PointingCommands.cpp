@@ -39,10 +39,6 @@ platform::Routine TxtPointingCommand::HidePointers(ITxtCommandPointerService& po
   if (!*flag) co_await platform::WaitUntil([flag] { return *flag; });
 }
 
-TxtCommandClick::~TxtCommandClick() {
-  if (_listening && _events) _events->RemoveListener(this);
-}
-
 void TxtCommandClick::Inject(platform::di::Container& container) {
   TxtCommandTargetable::Inject(container);
   _camera = container.TryResolve<ITxtCommandsCameraService>();
@@ -72,8 +68,7 @@ platform::Routine TxtCommandClick::Process() {
   platform::Transform* target = ParseTarget(targetWord);
   if (!target) co_return;
   ParentScroll = target->Owner().GetComponentInParent<platform::ui::ScrollRect>();
-  if (_events) _events->AddListener(this);
-  _listening = true;
+  if (_events) _listening = _events->AddListener(this);
   _eventReached = false;
   if (_camera) _camera->Lock();
   if (pointerEnabled) {
@@ -87,8 +82,7 @@ platform::Routine TxtCommandClick::Process() {
   }
   if (Target && _select) _select->Lock(Target->Owner().Name());
   if (!_eventReached) co_await platform::WaitUntil([this] { return _eventReached; });
-  if (_events) _events->RemoveListener(this);
-  _listening = false;
+  _listening.Dispose();
   if (_pointers) co_await HidePointers(*_pointers);
   GiveScrollBack();
 }

@@ -39,7 +39,6 @@ class TxtCommandClick : public TxtCommandTargetable, public ITxtEventReceiver, p
   bool follow = false;
   platform::Ref<platform::ui::ScrollRect> ParentScroll;
 
-  ~TxtCommandClick() override;
   void Inject(platform::di::Container& container) override;
   void Parse(const std::string& line) override;
   platform::Routine Process() override;
@@ -57,7 +56,7 @@ class TxtCommandClick : public TxtCommandTargetable, public ITxtEventReceiver, p
   std::shared_ptr<ITxtEventService> _events;
   std::shared_ptr<ITxtCommandPointerService> _pointers;
   bool _eventReached = false;
-  bool _listening = false;
+  platform::Connection _listening;
   bool _scrollDisabled = false;
   bool _scrollWasEnabled = false;
 };

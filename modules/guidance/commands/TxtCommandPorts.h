@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -26,13 +27,11 @@ class ITxtEventReceiver {
 };
 
 // Named events with a history that only grows. Delivery is synchronous, in list order;
-// the same receiver may be listed twice.
+// the same receiver may be listed twice. A receiver is listed until its connection ends.
 class ITxtEventService {
  public:
   virtual ~ITxtEventService() = default;
-  virtual void AddListener(ITxtEventReceiver* receiver) = 0;
-  // Removes the first occurrence.
-  virtual void RemoveListener(ITxtEventReceiver* receiver) = 0;
+  virtual platform::Connection AddListener(ITxtEventReceiver* receiver) = 0;
   virtual void SendEvent(const std::string& eventName) = 0;
   virtual bool HasBeenFired(const std::string& eventName) const = 0;
 };

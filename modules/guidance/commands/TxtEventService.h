@@ -4,9 +4,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_set>
-#include <vector>
-
 #include "modules/guidance/commands/TxtCommandPorts.h"
+#include "platform/core/ListenerList.h"
 
 namespace modules::guidance {
 
@@ -14,14 +13,13 @@ class TxtEventService : public ITxtEventService {
  public:
   using Interfaces = std::tuple<ITxtEventService>;
 
-  void AddListener(ITxtEventReceiver* receiver) override;
-  void RemoveListener(ITxtEventReceiver* receiver) override;
+  platform::Connection AddListener(ITxtEventReceiver* receiver) override;
   void SendEvent(const std::string& eventName) override;
   bool HasBeenFired(const std::string& eventName) const override;
-  size_t ListenerCount() const { return _listeners.size(); }
+  size_t ListenerCount() const { return _listeners.Count(); }
 
  private:
-  std::vector<ITxtEventReceiver*> _listeners;
+  platform::ConnectionList<ITxtEventReceiver*> _listeners;
   std::unordered_set<std::string> _history;
 };
 

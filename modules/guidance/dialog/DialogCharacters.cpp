@@ -56,7 +56,7 @@ void DialogCharacter::Hide() {
 void DialogCharacter::ShowExpression(const CharacterExpressionData& expression, bool focus) {
   platform::AudioSource* source = _audioSource.Get();
   if (!focus || !source || expression.audioClips.empty()) return;
-  const std::string& clip = platform::Random::Element(std::span<const std::string>(expression.audioClips));
+  const std::string& clip = platform::Random::Audio().Element(std::span<const std::string>(expression.audioClips));
   if (const platform::AudioClip* c = platform::AudioClips::Find(clip)) source->PlayOneShot(c);
 }
 

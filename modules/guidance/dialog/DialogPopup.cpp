@@ -144,14 +144,13 @@ tw::Sequence DialogPopup::NewShowSequence() {
 
 void DialogPopup::ListenToBackground(bool listen) {
   platform::ui::Button* button = _backgroundButton.Get();
-  if (listen && !_backgroundListener && button) {
+  if (listen && !_backgroundListener.Active() && button) {
     Ref<DialogPopup> self(this);
     _backgroundListener = button->onClick.AddListener([self] {
       if (DialogPopup* popup = self.Get()) popup->OnContinueButtonClicked();
     });
-  } else if (!listen && _backgroundListener) {
-    if (button) button->onClick.RemoveListener(*_backgroundListener);
-    _backgroundListener.reset();
+  } else if (!listen) {
+    _backgroundListener.Dispose();
   }
 }
 

@@ -14,7 +14,7 @@
 #include "framework/kernel/assets/IAssetProvider.h"
 #include "modules/guidance/dialog/DialogCharacters.h"
 #include "modules/guidance/dialog/DialogWidgets.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/core/ListenerList.h"
 
 namespace platform::ui {
 class Button;
@@ -57,9 +57,9 @@ class DialogPopupExtraImageContent : public platform::Component, public platform
 class IDialogPopup {
  public:
   virtual ~IDialogPopup() = default;
-  virtual platform::ui::UiEvent<>& OnLineDismissed() = 0;
-  virtual platform::ui::UiEvent<>& OnClose() = 0;
-  virtual platform::ui::UiEvent<>& OnLineFinishedDisplaying() = 0;
+  virtual platform::ListenerList<>& OnLineDismissed() = 0;
+  virtual platform::ListenerList<>& OnClose() = 0;
+  virtual platform::ListenerList<>& OnLineFinishedDisplaying() = 0;
   virtual bool IsVisible() const = 0;
   virtual bool IsChangingVisibility() const = 0;
   virtual void Initialize() = 0;
@@ -95,9 +95,9 @@ class DialogPopup : public platform::Component, public IDialogPopup {
 
   static void Describe(platform::serial::Fields<DialogPopup>& f);
 
-  platform::ui::UiEvent<>& OnLineDismissed() override { return _onLineDismissed; }
-  platform::ui::UiEvent<>& OnClose() override { return _onClose; }
-  platform::ui::UiEvent<>& OnLineFinishedDisplaying() override { return _onLineFinishedDisplaying; }
+  platform::ListenerList<>& OnLineDismissed() override { return _onLineDismissed; }
+  platform::ListenerList<>& OnClose() override { return _onClose; }
+  platform::ListenerList<>& OnLineFinishedDisplaying() override { return _onLineFinishedDisplaying; }
   bool IsVisible() const override { return _isVisible; }
   bool IsChangingVisibility() const override { return _isChangingVisibility; }
   DialogMessageWidget* CurrentWidget() const { return _currentWidget.Get(); }
@@ -130,12 +130,12 @@ class DialogPopup : public platform::Component, public IDialogPopup {
   platform::tween::Sequence NewShowSequence();
   void ListenToBackground(bool listen);
 
-  platform::ui::UiEvent<> _onLineDismissed;
-  platform::ui::UiEvent<> _onClose;
-  platform::ui::UiEvent<> _onLineFinishedDisplaying;
+  platform::ListenerList<> _onLineDismissed;
+  platform::ListenerList<> _onClose;
+  platform::ListenerList<> _onLineFinishedDisplaying;
   platform::Ref<DialogMessageWidget> _currentWidget;
   platform::tween::Sequence _showSequence;
-  std::optional<int> _backgroundListener;
+  platform::Connection _backgroundListener;
   bool _isVisible = false;
   bool _isChangingVisibility = false;
   bool _hiding = false;

@@ -36,10 +36,10 @@ void DialogService::Initialize() {
   }
   popup->Initialize();
   Unsubscribe();
-  _closeListener = popup->OnClose().AddListener([this] {
+  _closeListener = popup->OnClose().Add([this] {
     if (onDialogClosed) onDialogClosed();
   });
-  _dismissListener = popup->OnLineDismissed().AddListener([this] {
+  _dismissListener = popup->OnLineDismissed().Add([this] {
     if (_onLineDismissed) {
       auto callback = _onLineDismissed;  // it may show the next line and replace itself
       callback();
@@ -48,11 +48,8 @@ void DialogService::Initialize() {
 }
 
 void DialogService::Unsubscribe() {
-  IDialogPopup* popup = Popup();
-  if (popup && _closeListener) popup->OnClose().RemoveListener(*_closeListener);
-  if (popup && _dismissListener) popup->OnLineDismissed().RemoveListener(*_dismissListener);
-  _closeListener.reset();
-  _dismissListener.reset();
+  _closeListener.Dispose();
+  _dismissListener.Dispose();
 }
 
 void DialogService::Dispose() {

@@ -90,8 +90,8 @@ class DialogService : public IDialogService {
   bool _popupIsComponent = false;
   std::map<std::string, DialogCharacterData> _activeCharacters;
   std::function<void()> _onLineDismissed;
-  std::optional<int> _closeListener;
-  std::optional<int> _dismissListener;
+  platform::Connection _closeListener;
+  platform::Connection _dismissListener;
 };
 
 // Binds DialogPopup and IDialogPopup to the scene's one popup and IDialogService to one

@@ -60,7 +60,7 @@ class DialogTest : public testing::TxtCommandsTest {
     container.Install(installer);
     dialog = container.Resolve<IDialogService>();
     dialog->Initialize();
-    lineFinished = popup->OnLineFinishedDisplaying().AddListener([this] { ++linesFinished; });
+    lineFinished = popup->OnLineFinishedDisplaying().Add([this] { ++linesFinished; });
     platform::ui::Canvas::ForceUpdateCanvases();
   }
   ~DialogTest() override { dialog->Dispose(); }
@@ -74,7 +74,7 @@ class DialogTest : public testing::TxtCommandsTest {
 
   DialogPopup* popup = nullptr;
   std::shared_ptr<IDialogService> dialog;
-  int lineFinished = 0;
+  platform::Connection lineFinished;
   int linesFinished = 0;
 };
 

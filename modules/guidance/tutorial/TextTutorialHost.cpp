@@ -83,12 +83,11 @@ void TextTutorialHost::OnStart() {
     if (!button) continue;
     platform::Ref<TextTutorialHost> self(this);
     const std::string name = button->Owner().Name();
-    const int id = button->onClick.AddListener([self, name] {
+    _clickListeners.push_back(button->onClick.AddListener([self, name] {
       TextTutorialHost* host = self.Get();
       if (!host || !host->_tutorials) return;
       if (TutorialController* tutorial = host->_tutorials->ActiveTutorial()) tutorial->Event(name);
-    });
-    _clickListeners.emplace_back(ref, id);
+    }));
   }
   _started = true;
 }
@@ -100,8 +99,6 @@ void TextTutorialHost::OnFrame() {
 }
 
 void TextTutorialHost::OnDestroyed() {
-  for (auto& [ref, id] : _clickListeners)
-    if (platform::ui::Button* button = ref.Get()) button->onClick.RemoveListener(id);
   _clickListeners.clear();
   if (!_started) return;
   if (_tutorials) _tutorials->Dispose();

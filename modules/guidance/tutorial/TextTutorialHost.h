@@ -14,6 +14,7 @@
 #include "modules/guidance/camera/ISelectService.h"
 #include "modules/guidance/dialog/DialogService.h"
 #include "modules/guidance/tutorial/TutorialsSystem.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
@@ -49,7 +50,7 @@ class TextTutorialHost : public platform::Component, public platform::di::IInsta
   std::shared_ptr<guidance::ISelectService> _select;
   std::shared_ptr<guidance::IDialogService> _dialog;
   std::shared_ptr<ITutorialsSystem> _tutorials;
-  std::vector<std::pair<platform::Ref<platform::ui::Button>, int>> _clickListeners;
+  std::vector<platform::Connection> _clickListeners;
   bool _started = false;
   int _completedCommands = 0;
 };

@@ -131,7 +131,7 @@ TEST_F(TutorialModuleTest, ATutorialPlaysThroughWithRealTaps) {
   platform::ui::Canvas::ForceUpdateCanvases();
   int playClicks = 0;
   // The host turns the button's click into the tutorial's event.
-  play.onClick.AddListener([&] {
+  platform::Connection clicks = play.onClick.AddListener([&] {
     ++playClicks;
     if (TutorialController* t = system->ActiveTutorial()) t->Event("Play");
   });
