@@ -10,7 +10,10 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "modules/guidance/camera/CameraComponents.h"
+#include "modules/guidance/commands/TxtCommandsInstallers.h"
+#include "modules/guidance/dialog/DialogCommands.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/TutorialModuleInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
 #include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
@@ -57,6 +60,9 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   modules::guidance::RegisterCameraComponents();
   modules::guidance::RegisterPointerComponents();
   modules::Core::Tutorial::RegisterTutorialComponents();
+  modules::guidance::RegisterTxtCommandComponents();
+  modules::guidance::RegisterDialogComponents();
+  modules::Morvane::Tutorial::RegisterTutorialModuleComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

@@ -57,9 +57,10 @@ void CollectNames(const Json& j, std::set<std::string>& names) {
   }
 }
 
-// An object of the same file (by the last part of its path), another asset or a colour.
+// An object of the same file (by the last part of its path; "." is a template's root),
+// another asset or a colour.
 bool NamesSomethingElse(const std::string& value, const std::set<std::string>& objectNames) {
-  if (value.empty() || value[0] == '#' || platform::Resources::Exists(value)) return true;
+  if (value.empty() || value == "." || value[0] == '#' || platform::Resources::Exists(value)) return true;
   const size_t slash = value.rfind('/');
   return objectNames.count(slash == std::string::npos ? value : value.substr(slash + 1)) > 0;
 }
