@@ -1,6 +1,7 @@
 #include "framework/kernel/assets/DIBundleInstaller.h"
 
 #include "framework/kernel/assets/AssetManager.h"
+#include "framework/kernel/assets/AtlasBundleTester.h"
 #include "framework/kernel/assets/HttpBundleTransport.h"
 #include "framework/kernel/assets/StaticModelBundleCatalog.h"
 #include "framework/kernel/bus/IMessageBus.h"
@@ -43,6 +44,9 @@ void DIBundleInstaller::InstallBindings(platform::di::Container& container) {
       .NonLazy();
 }
 
-void RegisterAssetComponents() { platform::ComponentRegistry::Register<DIBundleInstaller>("DIBundleInstaller"); }
+void RegisterAssetComponents() {
+  platform::ComponentRegistry::Register<DIBundleInstaller>("DIBundleInstaller");
+  platform::ComponentRegistry::Register<AtlasBundleTester>("AtlasBundleTester");
+}
 
 }  // namespace framework

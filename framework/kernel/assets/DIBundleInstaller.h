@@ -14,7 +14,7 @@ class DIBundleInstaller : public platform::Component, public platform::di::IInst
   void InstallBindings(platform::di::Container& container) override;
 };
 
-// The asset chain's components, for content: "DIBundleInstaller".
+// The asset chain's components, for content: "DIBundleInstaller", "AtlasBundleTester".
 void RegisterAssetComponents();
 
 }  // namespace framework
