@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
@@ -53,6 +54,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterAssetComponents();
   framework::RegisterDataComponents();
   framework::RegisterUtilComponents();
   framework::RegisterKernelUiComponents();

@@ -98,12 +98,14 @@ struct Fault {
     BrokenBrace,     // "{"
     DropConnection,  // headers, then the connection closes before the body
     Result,          // result 2 with `errorCode`
+    CutOff,          // the normal answer's headers and first `bytes` bytes, then the connection closes
   };
   Kind kind = Kind::Garbage;
   double seconds = 0;
   int status = 500;
   std::string body;
   int32_t errorCode = 0;
+  size_t bytes = 0;
 
   static Fault Delay(double seconds) { return {Kind::Delay, seconds}; }
   static Fault Status(int status, std::string body = {}) { return {Kind::Status, 0, status, std::move(body)}; }
@@ -112,6 +114,7 @@ struct Fault {
   static Fault Brace() { return {Kind::BrokenBrace}; }
   static Fault Drop() { return {Kind::DropConnection}; }
   static Fault Refuse(int32_t errorCode) { return {Kind::Result, 0, 200, {}, errorCode}; }
+  static Fault CutOff(size_t bytes) { return {Kind::CutOff, 0, 200, {}, 0, bytes}; }
 };
 
 class ReferenceServer {
