@@ -333,16 +333,14 @@ TEST(PurchaseAcrossRuns, APurchaseWhoseReportFailedIsReportedAtTheNextStartConfi
       EXPECT_EQ(e.call->result, 1);
     }
   } listener{&posted};
-  second.Bus().SubscribeToGlobalBus<EventRestoredInAppPurchase>(
-      Handler::Bind(&listener, &Listener::On));
+  const platform::Connection connection =
+      second.Bus().ConnectToGlobalBus<EventRestoredInAppPurchase>(&listener, &Listener::On);
   second.StartStore();
   ASSERT_TRUE(second.StepUntil([&] { return posted > 0; }));
   second.Step(10);
   EXPECT_EQ(posted, 1);
   EXPECT_TRUE(second.store->PendingPurchases().empty());
   EXPECT_EQ(second.purchases.Resource("player-1", "coins"), 3000);
-  second.Bus().UnSubscribeFromGlobalBus<EventRestoredInAppPurchase>(
-      Handler::Bind(&listener, &Listener::On));
 }
 
 }  // namespace

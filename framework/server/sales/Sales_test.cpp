@@ -6,6 +6,11 @@
 
 #include "framework/server/purchases/PurchaseTestFixture.h"
 #include "framework/server/sales/DISalesInstaller.h"
+#include "framework/server/sales/ExampleSalesMenu.h"
+#include "framework/kernel/collections/PoolSupport.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiComponents.h"
 #include "framework/server/sales/SalesSystem.h"
 #include "framework/server/sales/TaskInitNativeInApps.h"
 #include "platform/system/Preferences.h"
@@ -160,6 +165,62 @@ TEST_F(PurchaseSales, IncrementalSalesAreEmptiedWhenTheServerHasNoneLeft) {
   EXPECT_TRUE(call->noIncrementalSales);
   EXPECT_TRUE(dynamicData->IncrementalSales().empty());
   EXPECT_FALSE(registryOfIncremental->Find("gems"));
+}
+
+TEST_F(PurchaseSales, TheSampleScreenListsEachSaleOnceAndAgainAfterACompletedSale) {
+  StartStore();
+  ServeSales(Json{{"a", Json{{"id", "a"}, {"in_app", "coins_pack_1"}}}, {"b", Json{{"id", "b"}, {"in_app", "nothing"}}}});
+  auto& poolObject = Make("Pool");
+  auto& pool = poolObject.AddComponent<SaleButtonPool>();
+  for (int i = 0; i < 4; ++i) {
+    auto& buttonObject = Make("Button" + std::to_string(i));
+    auto& button = buttonObject.AddComponent<SaleButton>();
+    button.button = &buttonObject.AddComponent<platform::ui::Button>();
+    Container().Inject(button);
+    pool.Register(&button);
+  }
+  auto& screen = Make("Sales");
+  screen.AddComponent<platform::ui::CanvasGroup>();
+  auto& list = Make("List", &screen);
+  auto& menu = screen.AddComponent<ExampleSalesMenu>();
+  menu.pool = &pool;
+  menu.container = &list.GetTransform();
+  Container().Inject(menu);
+  menu.Initialize();
+  menu.SubscribeToEvents();
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (const auto& b : menu.Buttons()) out.push_back(b->SaleId);
+    return out;
+  };
+  menu.ShowInstantly();
+  menu.ShowInstantly();
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(menu.Buttons().front()->Owner().GetTransform().Parent(), &list.GetTransform());
+  // A tap on the sale without a product fails at once; the completion lists every sale again.
+  menu.Buttons()[1]->OnClick();
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "a", "b"}));
+  EXPECT_FALSE(menu.Buttons()[1]->button->Interactable());
+}
+
+TEST_F(PurchaseSales, TheAuthoredSampleScreenFillsItsListFromItsPool) {
+  platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+  platform::ui::RegisterUiComponents();
+  RegisterSalesComponents();
+  StartStore();
+  ServeSales(Json{{"a", Json{{"id", "a"}, {"in_app", "coins_pack_1"}}}, {"b", Json{{"id", "b"}, {"in_app", "coins_pack_2"}}}});
+  auto screenTemplate = platform::Resources::LoadTemplate("UI/Framework/ExampleSalesMenu");
+  ASSERT_TRUE(screenTemplate);
+  platform::SceneObject* screen = detail::InstantiateInjected(*screenTemplate, nullptr, &Container());
+  ASSERT_TRUE(screen);
+  auto* menu = screen->GetComponent<ExampleSalesMenu>();
+  ASSERT_TRUE(menu && menu->pool && menu->container);
+  menu->Initialize();
+  menu->SubscribeToEvents();
+  menu->ShowInstantly();
+  ASSERT_EQ(menu->Buttons().size(), 2u);
+  EXPECT_EQ(menu->Buttons()[0]->label->GetText(), "a");
+  EXPECT_EQ(menu->Buttons()[1]->Owner().GetTransform().Parent(), menu->container.Get());
 }
 
 }  // namespace
