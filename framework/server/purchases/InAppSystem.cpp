@@ -111,21 +111,29 @@ void InAppSystem::OnPurchaseFinished(PURCHASE_RESULT result) {
   }
 }
 
+NativeInApp InAppSystem::EntryOf(const INativeInAppSystem& store, const std::string& sku) {
+  const auto& table = store.nativeInApps();
+  auto it = table.find(sku);
+  return it == table.end() ? NativeInApp() : it->second;
+}
+
+void InAppSystem::FillReport(CallInApp& call, const InAppStaticModel& inApp, const INativeInAppSystem& store) {
+  const NativeInApp entry = EntryOf(store, inApp.sku);
+  call.Idfa(GetIDFA());
+  call.Quantity(FormatQuantity(entry.priceValue));
+  call.QuantityFloat(entry.priceValue);
+  call.QuantityStrign(entry.price());
+  call.CurrencyCode(entry.currencyCode);
+  call.PackName(inApp.id);
+  call.Receipt(store.ReceiptOf(inApp.sku));
+}
+
 std::shared_ptr<CallInApp> InAppSystem::MakeReport(const InAppStaticModel& inApp, const std::string& context) const {
   std::shared_ptr<CallInApp> call = _callFactory ? _callFactory->Create<CallInApp>() : nullptr;
   if (!call) return nullptr;
-  NativeInApp entry;
-  const auto& table = _nativeInAppSystem->nativeInApps();
-  if (auto it = table.find(inApp.sku); it != table.end()) entry = it->second;
   call->inApp(inApp.id);
   call->PurchaseContext(context);
-  call->Idfa(GetIDFA());
-  call->Quantity(FormatQuantity(entry.priceValue));
-  call->QuantityFloat(entry.priceValue);
-  call->QuantityStrign(entry.price());
-  call->CurrencyCode(entry.currencyCode);
-  call->PackName(inApp.id);
-  call->Receipt(_nativeInAppSystem->ReceiptOf(inApp.sku));
+  FillReport(*call, inApp, *_nativeInAppSystem);
   return call;
 }
 
@@ -178,9 +186,7 @@ void InAppSystem::RequestInApp() {
 
 void InAppSystem::SendEventsToAnalytics(const InAppStaticModel& inApp, const std::string& context) const {
   if (!_analyticsProvider) return;
-  NativeInApp entry;
-  const auto& table = _nativeInAppSystem->nativeInApps();
-  if (auto it = table.find(inApp.sku); it != table.end()) entry = it->second;
+  const NativeInApp entry = EntryOf(*_nativeInAppSystem, inApp.sku);
   _analyticsProvider->SendEvent(
       std::make_shared<DesignEvent>(inApp.id, std::map<std::string, std::string>{},
                                     std::vector<std::string>{context, "InApp"}));

@@ -45,6 +45,11 @@ class InAppSystem : public platform::Component, public IInAppSystem, public plat
 
   // What a call's result means for LastPurchaseResult.
   static PURCHASE_RESULT ResultOf(int32_t callResult);
+  // The product table's entry of the sku; an empty one when the table has none.
+  static NativeInApp EntryOf(const INativeInAppSystem& store, const std::string& sku);
+  // The report's product keys of a purchase the store sold: the record, the device's
+  // advertising id, the entry's price and currency, and the store's receipt.
+  static void FillReport(CallInApp& call, const InAppStaticModel& inApp, const INativeInAppSystem& store);
 
  protected:
   void OnDestroyed() override;

@@ -169,18 +169,9 @@ void SalesSystem::PurchaseSaleInServer(const std::shared_ptr<Running>& running) 
     return;
   }
   const InAppStaticModel& inApp = *running->sale->InApp();
-  NativeInApp entry;
-  const auto& table = _nativeInAppSystem->nativeInApps();
-  if (auto it = table.find(inApp.sku); it != table.end()) entry = it->second;
   call->saleId(running->sale->Id());
   call->inApp(inApp.id);
-  call->Idfa(InAppSystem::GetIDFA());
-  call->Quantity(FormatQuantity(entry.priceValue));
-  call->QuantityFloat(entry.priceValue);
-  call->QuantityStrign(entry.price());
-  call->CurrencyCode(entry.currencyCode);
-  call->PackName(inApp.id);
-  call->Receipt(_nativeInAppSystem->ReceiptOf(inApp.sku));
+  InAppSystem::FillReport(*call, inApp, *_nativeInAppSystem);
   std::weak_ptr<bool> alive = _alive;
   call->SetEndHook([this, alive, running](CallBase& ended, CallBase::eEnd end) {
     if (auto a = alive.lock(); !a || !*a) return;
@@ -209,9 +200,7 @@ void SalesSystem::PurchaseSaleInServer(const std::shared_ptr<Running>& running) 
 void SalesSystem::SendPurchaseAnalytics(const ISale& sale) const {
   if (!_analyticsProvider || !sale.InApp()) return;
   const InAppStaticModel& inApp = *sale.InApp();
-  NativeInApp entry;
-  const auto& table = _nativeInAppSystem->nativeInApps();
-  if (auto it = table.find(inApp.sku); it != table.end()) entry = it->second;
+  const NativeInApp entry = InAppSystem::EntryOf(*_nativeInAppSystem, inApp.sku);
   _analyticsProvider->SendEvent(std::make_shared<BusinessEvent>(inApp.code, inApp.id, entry.priceValue, entry.price(),
                                                                 entry.currencyCode, "SALE", "", ""));
   _analyticsProvider->SendEvent(std::make_shared<DesignEvent>(
