@@ -41,12 +41,14 @@ struct ReferenceServerSettings {
   std::string cryptoKey;  // Base64 of the 32-character key text
   std::string cryptoIV;   // Base64 of the 16-character IV text
   bool encryptedCalls = false;
+  std::string receiptKey;  // what the test store signs its receipts with
 
   static void Describe(platform::serial::Fields<ReferenceServerSettings>& f) {
     f("salt", &ReferenceServerSettings::salt);
     f("cryptoKey", &ReferenceServerSettings::cryptoKey);
     f("cryptoIV", &ReferenceServerSettings::cryptoIV);
     f("encryptedCalls", &ReferenceServerSettings::encryptedCalls);
+    f("receiptKey", &ReferenceServerSettings::receiptKey);
   }
   // The test settings beside the server's sources.
   static ReferenceServerSettings Load();
