@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/server/session/UserSession.h"
 #include "framework/server/testing/CatalogueServer.h"
 #include "framework/server/testing/ServerFixture.h"
 #include "platform/text/Culture.h"
@@ -81,6 +82,21 @@ TEST_F(Ranking, ReceivingBOnlyKeepsAWithItsStampAndReplacesB) {
   engine.Frame(900);  // A was stamped 1900 s ago, B 900 s ago
   EXPECT_TRUE(Rankings_().IsRankingExpired("A"));
   EXPECT_FALSE(Rankings_().IsRankingExpired("B"));
+}
+
+TEST_F(Ranking, ARegisterReplyFillsTheControllerToo) {
+  server.AddCommand("User/Register", [](const testing::ServerRequest&, testing::ReferenceServer& s) {
+    Json reply = Rankings({{"A", Board("Ann#1", "5")}});
+    reply["session"] = s.OpenSession();
+    return testing::ServerReply::Ok(reply);
+  });
+  auto call = Create<CallUserRegister>();
+  ASSERT_NE(call, nullptr);
+  call->Call(nullptr, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return call->HasEnded(); }));
+  ASSERT_NE(Rankings_().GetRanking("A"), nullptr);
+  EXPECT_EQ(Rankings_().GetRanking("A")->GetRankingItem(0)->score, 5);
+  EXPECT_FALSE(Rankings_().IsRankingExpired("A"));
 }
 
 TEST_F(Ranking, AFailedRefreshCallsTheErrorCallbackAndKeepsWhatWasStored) {
