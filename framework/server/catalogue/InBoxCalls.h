@@ -10,13 +10,7 @@
 
 namespace framework {
 
-template <class Self>
-class InBoxCall : public CatalogueCall<Self, eSession::Constructor> {
- protected:
-  void OnCreated() override { this->AddParameter("session", this->CurrentSession()); }
-};
-
-class CallInBoxRefresh : public InBoxCall<CallInBoxRefresh> {
+class CallInBoxRefresh : public CatalogueCall<CallInBoxRefresh, eSession::Hook> {
  public:
   static constexpr std::string_view COMMAND = "/InBox/Refresh";
   static void Describe(platform::serial::Fields<CallInBoxRefresh>& f) {
@@ -24,7 +18,7 @@ class CallInBoxRefresh : public InBoxCall<CallInBoxRefresh> {
   }
 };
 
-class CallInBoxClaim : public InBoxCall<CallInBoxClaim> {
+class CallInBoxClaim : public CatalogueCall<CallInBoxClaim, eSession::Hook> {
  public:
   static constexpr std::string_view COMMAND = "/InBox/Claim";
   std::vector<GachaPrizesModel> prizes;
@@ -35,7 +29,7 @@ class CallInBoxClaim : public InBoxCall<CallInBoxClaim> {
   void MessageId(std::string value) { AddParameter("message_id", std::move(value)); }
 };
 
-class CallInBoxDelete : public InBoxCall<CallInBoxDelete> {
+class CallInBoxDelete : public CatalogueCall<CallInBoxDelete, eSession::Hook> {
  public:
   static constexpr std::string_view COMMAND = "/InBox/Delete";
   static void Describe(platform::serial::Fields<CallInBoxDelete>& f) {

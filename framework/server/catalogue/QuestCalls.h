@@ -16,13 +16,7 @@ struct QuestClaimCallData {
   static void Describe(platform::serial::Fields<QuestClaimCallData>& f) { f("gacha", &QuestClaimCallData::gacha); }
 };
 
-template <class Self>
-class QuestCall : public CatalogueCall<Self, eSession::Constructor> {
- protected:
-  void OnCreated() override { this->AddParameter("session", this->CurrentSession()); }
-};
-
-class CallQuestsRefresh : public QuestCall<CallQuestsRefresh> {
+class CallQuestsRefresh : public CatalogueCall<CallQuestsRefresh, eSession::Hook> {
  public:
   static constexpr std::string_view COMMAND = "/Quests/Refresh";
   static void Describe(platform::serial::Fields<CallQuestsRefresh>& f) {
@@ -30,7 +24,7 @@ class CallQuestsRefresh : public QuestCall<CallQuestsRefresh> {
   }
 };
 
-class CallQuestsClaim : public QuestCall<CallQuestsClaim> {
+class CallQuestsClaim : public CatalogueCall<CallQuestsClaim, eSession::Hook> {
  public:
   static constexpr std::string_view COMMAND = "/Quests/Claim";
   QuestClaimCallData questGachaReward;
