@@ -338,10 +338,10 @@ class Catalogue : public testing::ServerFixture {
 TEST_F(Catalogue, EveryCommandSendsWhatTheTableSaysAndFillsItsReplyInPlace) {
   std::vector<std::string> timeline;
   GachaListener listener{&timeline};
-  Bus().SubscribeToGlobalBus<EventGachaCallSuccessful>(&listener, &GachaListener::On);
+  const platform::Connection gacha = Bus().ConnectToGlobalBus<EventGachaCallSuccessful>(&listener, &GachaListener::On);
   std::vector<int32_t> heardCounts;
   const auto friendsRecord = dynamicData->friends;
-  platform::Subscription counts =
+  platform::Connection counts =
       friendsRecord->friendsCount.Subscribe([&](const int32_t& n) { heardCounts.push_back(n); });
   auto& rankings = *Container().Resolve<RankingController<RankingModel>>();
 
@@ -411,7 +411,7 @@ TEST_F(Catalogue, EveryCommandSendsWhatTheTableSaysAndFillsItsReplyInPlace) {
 TEST_F(Catalogue, GachaCallsPostTheirEventAlsoWithoutPrizes) {
   std::vector<std::string> timeline;
   GachaListener listener{&timeline};
-  Bus().SubscribeToGlobalBus<EventGachaCallSuccessful>(&listener, &GachaListener::On);
+  const platform::Connection gacha = Bus().ConnectToGlobalBus<EventGachaCallSuccessful>(&listener, &GachaListener::On);
   Settings().SetSession(server.OpenSession());
   for (const char* name : {"CallFinishOpen", "CallSpinLaunch"}) {
     SCOPED_TRACE(name);
