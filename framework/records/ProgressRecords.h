@@ -22,6 +22,10 @@ struct StatisticsDynamicModel {
   int32_t int_value = 0;
   std::string string_value;
   float float_value = 0.0f;
+  int32_t GetIntValue() const { return int_value; }
+  float GetFloatValue() const { return float_value; }
+  // string_value, or int_value in decimal when string_value is empty.
+  std::string GetStringValue() const { return string_value.empty() ? std::to_string(int_value) : string_value; }
   static void Describe(platform::serial::Fields<StatisticsDynamicModel>& f);
 };
 

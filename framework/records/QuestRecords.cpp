@@ -12,6 +12,11 @@ void QuestDynamicModel::Describe(platform::serial::Fields<QuestDynamicModel>& f)
 void QuestGroupDynamicModel::Describe(platform::serial::Fields<QuestGroupDynamicModel>& f) {
   f("id", &QuestGroupDynamicModel::id);
 }
-void ArenaStaticModel::Describe(platform::serial::Fields<ArenaStaticModel>& f) { f("id", &ArenaStaticModel::id); }
+void ArenaStaticModel::Describe(platform::serial::Fields<ArenaStaticModel>& f) {
+  f("id", &ArenaStaticModel::id);
+  f("min_elo", &ArenaStaticModel::min_elo);
+  f("max_elo", &ArenaStaticModel::max_elo);
+  f("gacha_on_win", &ArenaStaticModel::gacha_on_win);
+}
 
 }  // namespace framework

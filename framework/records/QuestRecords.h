@@ -1,5 +1,6 @@
 #pragma once
 // Quests, quest groups and arenas. The quest and arena systems complete these records.
+#include <cstdint>
 #include <string>
 
 #include "platform/serial/Fwd.h"
@@ -33,6 +34,9 @@ struct QuestGroupDynamicModel {
 struct ArenaStaticModel {
   virtual ~ArenaStaticModel() = default;
   std::string id;
+  int32_t min_elo = 0;
+  int32_t max_elo = 0;
+  std::string gacha_on_win;
   static void Describe(platform::serial::Fields<ArenaStaticModel>& f);
 };
 
