@@ -63,11 +63,28 @@ void TaskInitWarehouses::DoStart() {
 }
 
 bool TaskInitWarehouses::Rebuild() {
-  if (!_dynamicModel || !_staticModel || !_buildings || !_characters || !_inventories || !_items || !_players ||
-      !_arenas || !_chests || !_progress || !_statistics || !_characterFactory || !_chestFactory || !_buildingFactory ||
-      !_itemFactory || !_inventoryFactory) {
-    platform::Log::Error("#Warehouses# " + ToString() +
-                         " can't rebuild the registries: the game models, a registry or a factory is not bound");
+  std::string missing;
+  auto need = [&missing](const auto& service, const char* name) {
+    if (!service) missing += (missing.empty() ? "" : ", ") + std::string(name);
+  };
+  need(_dynamicModel, "the dynamic game model");
+  need(_staticModel, "the static game model");
+  need(_buildings, "the building registry");
+  need(_characters, "the character registry");
+  need(_inventories, "the inventory registry");
+  need(_items, "the item registry");
+  need(_players, "the player registry");
+  need(_arenas, "the arena registry");
+  need(_chests, "the chest registry");
+  need(_progress, "the progress registry");
+  need(_statistics, "the statistics registry");
+  need(_characterFactory, "the character factory");
+  need(_chestFactory, "the chest factory");
+  need(_buildingFactory, "the building factory");
+  need(_itemFactory, "the item factory");
+  need(_inventoryFactory, "the inventory factory");
+  if (!missing.empty()) {
+    platform::Log::Error("#Warehouses# " + ToString() + " can't rebuild the registries: not bound: " + missing);
     return false;
   }
   IGameDynamicModel& dynamic = *_dynamicModel;
@@ -142,7 +159,8 @@ void TaskInitWarehouses::InitCharacterWarehouse(IGameDynamicModel& gameDynamicMo
   characterWarehouse.Clear();
   for (const std::string& id : gameDynamicModel.Characters())
     InitCharacter(gameDynamicModel.GetCharacter(id), gameStaticModel, characterWarehouse, characterFactory);
-  if (auto main = gameDynamicModel.GetMainCharacter())
+  // The model keeps an empty main character until a reply fills it: nothing to build then.
+  if (auto main = gameDynamicModel.GetMainCharacter(); main && !main->templateId.empty())
     InitCharacter(main, gameStaticModel, characterWarehouse, characterFactory);
   characterWarehouse.ResolvePending();
 }
