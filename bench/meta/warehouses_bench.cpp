@@ -1,6 +1,6 @@
 // The start-up rebuild of the registries over 100 buildings, 5,000 items, 500 inventories
 // and 50 characters: populating the dynamic model from the reply text and rebuilding,
-// and the rebuild alone over an already populated model.
+// against parsing the text alone, and the rebuild alone over an already populated model.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,9 +25,10 @@ constexpr int BUILDINGS = 100, ITEMS = 5000, INVENTORIES = 500, CHARACTERS = 50;
 
 const char* const TEMPLATES = R"({
   "buildings": {"TAVERN": {"id": "TAVERN", "name": "Tavern", "build_duration": [60, 60]}},
-  "items": {"SWORD": {"id": "SWORD", "type": "WEAPON", "stats_modified": ["HP"], "stats_modified_values": ["+5"]}},
-  "inventories": {"BAG": {"id": "BAG", "size": [10]}},
-  "characters": {"HERO": {"id": "HERO", "hp": [10, 20]}}
+  "items": {"SWORD": {"id": "SWORD", "type": "ITEM", "categories": ["WEAPON"], "stats_modified": ["HP"], "stats_modified_values": ["+5"]}},
+  "inventories": {"BAG": {"id": "BAG", "size": [10], "slot_groups": ["WEAPON"]}},
+  "leveling": {"linear": {"id": "linear", "curve": [0, 0.5, 1]}},
+  "characters": {"HERO": {"id": "HERO", "hp": [10, 20], "hp_curve": "linear", "max_level": 3}}
 })";
 
 // Ten items to each inventory, one inventory to each of the first 50 characters.
@@ -101,6 +102,16 @@ void BM_PopulateReplyAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (BUILDINGS + ITEMS + INVENTORIES + CHARACTERS));
 }
 BENCHMARK(BM_PopulateReplyAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ParseReplyAlone(benchmark::State& state) {
+  const std::string reply = Reply();
+  for (auto _ : state) {
+    platform::serial::Json json;
+    if (!platform::serial::ParseText(reply, json).ok()) state.SkipWithError("reply refused");
+    benchmark::DoNotOptimize(json);
+  }
+}
+BENCHMARK(BM_ParseReplyAlone)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildAlone(benchmark::State& state) {
   World world;

@@ -41,8 +41,8 @@ using Json = platform::serial::Json;
 
 const char* const TEMPLATES = R"({
   "buildings": {"TAVERN": {"id": "TAVERN", "name": "Tavern", "build_duration": [60, 60]}},
-  "items": {"SWORD": {"id": "SWORD", "type": "WEAPON"}},
-  "inventories": {"BAG": {"id": "BAG", "size": [4]}},
+  "items": {"SWORD": {"id": "SWORD", "type": "ITEM", "categories": ["WEAPON"]}},
+  "inventories": {"BAG": {"id": "BAG", "size": [4], "slot_groups": ["WEAPON"]}},
   "characters": {"HERO": {"id": "HERO", "hp": [10, 20]},
                  "HERO_EVO": {"id": "HERO_EVO", "hp": [10, 20], "evolution_target": "c1"},
                  "HERO_LOST": {"id": "HERO_LOST", "hp": [10, 20], "evolution_target": "nobody"}},
