@@ -6,6 +6,7 @@
 #include "framework/meta/friends/DIFriendSystemInstaller.h"
 #include "framework/meta/items/DIItemServiceInstallers.h"
 #include "framework/meta/items/ItemSystem.h"
+#include "framework/meta/seasons/DISeasonsInstaller.h"
 #include "framework/meta/warehouses/TaskInitWarehouses.h"
 #include "framework/meta/warehouses/Warehouses.h"
 #include "framework/rules/buildings/BuildingsController.h"
@@ -73,6 +74,7 @@ void RegisterMetaInstallerComponents() {
   RegisterChestComponents();
   RegisterFriendComponents();
   RegisterItemComponents();
+  RegisterSeasonComponents();
 }
 
 }  // namespace framework

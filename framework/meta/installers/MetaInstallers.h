@@ -62,7 +62,8 @@ class DIPlayerInstaller : public platform::Component, public platform::di::IInst
 
 // Makes the meta game's installers and TaskInitWarehouses known to content ("Core.DIWarehousesInstaller",
 // "DIFactoriesInstaller", "DIBuildingInstaller", "DICharacterInstaller", "DIItemInstaller",
-// "DIPlayerInstaller", "DIChestInstaller", "DIGachaInstaller", "DIFriendSystemInstaller").
+// "DIPlayerInstaller", "DIChestInstaller", "DIGachaInstaller", "DIFriendSystemInstaller",
+// "DISeasonsInstaller").
 // Again is harmless.
 void RegisterMetaInstallerComponents();
 
