@@ -5,6 +5,7 @@
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace framework {
 
@@ -53,6 +54,14 @@ const Message* CoreInBoxSystem::GetMessage(const std::string& messageId) const {
     return nullptr;
   }
   return &found->second;
+}
+
+void DIInboxSystemInstaller::InstallBindings(platform::di::Container& container) {
+  container.Bind<CoreInBoxSystem>().AsSingle().NonLazy();
+}
+
+void RegisterInboxComponents() {
+  platform::ComponentRegistry::Register<DIInboxSystemInstaller>("DIInboxSystemInstaller");
 }
 
 }  // namespace framework

@@ -10,6 +10,8 @@
 
 #include "framework/records/ProgressRecords.h"
 #include "platform/di/Injectable.h"
+#include "platform/di/Installer.h"
+#include "platform/engine/Component.h"
 
 namespace framework {
 
@@ -33,5 +35,14 @@ class CoreInBoxSystem : public platform::di::IInjectable {
  private:
   std::shared_ptr<IGameDynamicModel> _dynamicModel;
 };
+
+// Binds CoreInBoxSystem, single and eager.
+class DIInboxSystemInstaller : public platform::Component, public platform::di::IInstaller {
+ public:
+  void InstallBindings(platform::di::Container& container) override;
+};
+
+// Makes "DIInboxSystemInstaller" known to content. Again is harmless.
+void RegisterInboxComponents();
 
 }  // namespace framework

@@ -6,6 +6,8 @@
 #include "framework/meta/friends/DIFriendSystemInstaller.h"
 #include "framework/meta/items/DIItemServiceInstallers.h"
 #include "framework/meta/items/ItemSystem.h"
+#include "framework/meta/inbox/CoreInBoxSystem.h"
+#include "framework/meta/quests/DIQuestsSystemInstaller.h"
 #include "framework/meta/seasons/DISeasonsInstaller.h"
 #include "framework/meta/warehouses/TaskInitWarehouses.h"
 #include "framework/meta/warehouses/Warehouses.h"
@@ -75,6 +77,8 @@ void RegisterMetaInstallerComponents() {
   RegisterFriendComponents();
   RegisterItemComponents();
   RegisterSeasonComponents();
+  RegisterQuestComponents();
+  RegisterInboxComponents();
 }
 
 }  // namespace framework

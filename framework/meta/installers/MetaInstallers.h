@@ -63,7 +63,7 @@ class DIPlayerInstaller : public platform::Component, public platform::di::IInst
 // Makes the meta game's installers and TaskInitWarehouses known to content ("Core.DIWarehousesInstaller",
 // "DIFactoriesInstaller", "DIBuildingInstaller", "DICharacterInstaller", "DIItemInstaller",
 // "DIPlayerInstaller", "DIChestInstaller", "DIGachaInstaller", "DIFriendSystemInstaller",
-// "DISeasonsInstaller").
+// "DISeasonsInstaller", "DIQuestsSystemInstaller", "DIInboxSystemInstaller").
 // Again is harmless.
 void RegisterMetaInstallerComponents();
 
