@@ -28,9 +28,10 @@ namespace {
 // host places them beside the first scene and sets the shell's AutoPlay switch; the shell
 // starts the level when it starts, before the first frame's update.
 void AutoPlayLevel(platform::Engine& engine, int level) {
-  auto listener = std::make_shared<int>(0);
-  *listener = engine.AddSceneLoadedListener([&engine, level, listener](platform::Scene&, platform::LoadSceneMode) {
-    engine.RemoveSceneLoadedListener(*listener);
+  // The listener ends its own connection at its first call; the engine ends it otherwise.
+  auto listener = std::make_shared<platform::Connection>();
+  *listener = engine.AddSceneLoadedListener([level, listener](platform::Scene&, platform::LoadSceneMode) {
+    listener->Dispose();
     platform::SceneObject* shellRoot = platform::Instantiate("Snake - Shell");
     game::GameSystem* shell = game::GameSystem::Instance();
     if (!shellRoot || !shell) {

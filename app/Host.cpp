@@ -128,12 +128,11 @@ int RunHost(const HostOptions& options) {
     }
     Application::SetPersistentDataPath(options.dataDir);
   }
+  // The store and the seed are the engine's: set once it exists.
+  Engine engine;
   auto prefs = std::make_shared<FilePreferences>(Application::PersistentDataPath() / FilePreferences::FILE_NAME);
   Preferences::SetCurrent(prefs);
-
   if (options.seed) Random::Seed(*options.seed);
-
-  Engine engine;
   if (options.nowUnixSeconds) engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(*options.nowUnixSeconds));
   Time::SetTargetFrameRate(options.fps);
 

@@ -370,7 +370,7 @@ TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
   options.inputFile = (std::filesystem::path(SNAKE_TEST_ASSETS).parent_path() / "tests/game/level1_win.input").string();
   std::string error;
   ASSERT_TRUE(RegisterContent(engine, options, error)) << error;
-  Random::Seed(2);  // rivals that leave the route's berries alone
+  Random::Seed(RandomStream::DEFAULT_SEED);  // the seed of a plain run, the one the route is laid for
   engine.LoadScene(HostOptions::LEVEL_SCENE);
   RenderWorld::Of(engine).SetRenderHook(nullptr);  // drawn once, at the end
   ASSERT_TRUE(RunUntil([&] { return Run() && Run()->UI() && Run()->UI()->IsWinMenuShown(); }, 60)) << "level 1 won";

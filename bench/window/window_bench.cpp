@@ -137,9 +137,9 @@ BENCHMARK_CAPTURE(BM_LevelFrame, headless, false)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_LevelFrame, window, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Level1Frame(benchmark::State& state, bool windowed) {
+  Engine engine;  // the seed and the store are the engine's
   Random::Seed(7);
   Preferences::SetCurrent(std::make_shared<MemoryPreferences>());
-  Engine engine;
   std::unique_ptr<WindowHost> host;
   if (!OpenHost(state, engine, windowed, host)) return;
   app::HostOptions options;

@@ -25,7 +25,7 @@ TEST(Records, SalesKeepTimesPast2038) {
 TEST(Records, FriendListsKeepTheServersOrderAndTheirCountsSubscribers) {
   FriendModel friends;
   std::vector<int32_t> counts;
-  platform::Subscription s = friends.friendsCount.Subscribe([&](const int32_t& n) { counts.push_back(n); });
+  platform::Connection s = friends.friendsCount.Subscribe([&](const int32_t& n) { counts.push_back(n); });
   ASSERT_TRUE(serial::PopulateText(friends, R"({"friends": {"zed": {"Nick": "zed", "Level": 3},
                                                             "amy": {"Nick": "amy", "todayGifted": true}},
                                                 "friendsCount": 2, "last_refresh": 10})")

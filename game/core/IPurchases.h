@@ -4,6 +4,8 @@
 // and the coin shop popup. The game-wide systems of game/meta/purchases serve them.
 #include <functional>
 
+#include "platform/core/Connection.h"
+
 namespace framework {
 class InAppStaticModel;
 }
@@ -27,8 +29,8 @@ class IPurchasesEvents {
   static IPurchasesEvents* Current();
 
   virtual ~IPurchasesEvents() = default;
-  virtual void AddInAppEventsListener(IPurchasesInAppEventsListener& listener) = 0;
-  virtual void RemoveInAppEventsListener(IPurchasesInAppEventsListener& listener) = 0;
+  // The listener is told of in-app purchases until the connection ends.
+  virtual platform::Connection AddInAppEventsListener(IPurchasesInAppEventsListener& listener) = 0;
 };
 
 class IPurchasesRewards {

@@ -10,47 +10,12 @@
 
 namespace game {
 
-// The change listeners; a listener that ends its subscription while the change is told is
-// not called again, one added meanwhile first hears the next change.
-class PlayerRecordService::Listeners final : public platform::detail::SubscriptionSource {
- public:
-  std::uint64_t Add(Listener listener) {
-    entries.push_back({nextId, std::make_shared<Listener>(std::move(listener))});
-    return nextId++;
-  }
-  void Unsubscribe(std::uint64_t id) override {
-    std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
-  }
-  bool IsSubscribed(std::uint64_t id) const override {
-    return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
-  }
-  void Tell(std::string_view reason) {
-    const std::uint64_t last = nextId;
-    for (std::uint64_t id = 0; id < last;) {
-      // The entry after `id` by id, looked up afresh: the list may change under a listener.
-      auto next = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id > id; });
-      if (next == entries.end() || next->id >= last) break;
-      id = next->id;
-      std::shared_ptr<Listener> listener = next->fn;
-      (*listener)(reason);
-    }
-  }
-
- private:
-  struct Entry {
-    std::uint64_t id;
-    std::shared_ptr<Listener> fn;
-  };
-  std::vector<Entry> entries;  // in id order
-  std::uint64_t nextId = 1;
-};
-
 PlayerRecordService* PlayerRecordService::Instance() {
   IPlayerRecordOwner* owner = platform::Instance<IPlayerRecordOwner>::Get();
   return owner ? &owner->RecordService() : nullptr;
 }
 
-PlayerRecordService::PlayerRecordService() : _listeners(std::make_shared<Listeners>()) {}
+PlayerRecordService::PlayerRecordService() = default;
 
 PlayerRecordService::~PlayerRecordService() = default;
 
@@ -108,17 +73,14 @@ int PlayerRecordService::TakePendingCoins(std::string_view reason, int most) {
   return taken;
 }
 
-platform::Subscription PlayerRecordService::Subscribe(Listener listener) {
+platform::Connection PlayerRecordService::Subscribe(Listener listener) {
   if (!listener) throw platform::MisuseError("PlayerRecordService::Subscribe with an empty listener");
-  const std::uint64_t id = _listeners->Add(std::move(listener));
-  return platform::Subscription(_listeners, id);
+  return _listeners.Add(std::move(listener));
 }
 
 void PlayerRecordService::Changed(std::string_view reason) {
   _dirty = true;
-  // Alive even if a listener ends the service's owner.
-  std::shared_ptr<Listeners> listeners = _listeners;
-  listeners->Tell(reason);
+  _listeners.Invoke(reason);  // safe when a listener ends the service's owner
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "game/core/PlayerModel.h"
-#include "platform/reactive/Subscription.h"
+#include "platform/core/ListenerList.h"
 
 namespace game {
 
@@ -64,19 +64,19 @@ class PlayerRecordService {
     Changed(reason);
   }
 
-  // The listener hears every change until the subscription ends.
-  platform::Subscription Subscribe(Listener listener);
+  // The listener hears every change until its connection ends; one that ends while a change
+  // is told is not called again, one added meanwhile first hears the next change.
+  platform::Connection Subscribe(Listener listener);
 
   // For tests that arrange a record: writes nothing, marks nothing, tells no one.
   PlayerModel& RecordForTests() { return _record; }
 
  private:
-  class Listeners;
   void Changed(std::string_view reason);
 
   PlayerModel _record;
   bool _dirty = false;
-  std::shared_ptr<Listeners> _listeners;
+  platform::ListenerList<std::string_view> _listeners;
 };
 
 // What the shell serves so that the layers below it find the record's service.

@@ -90,7 +90,7 @@ TEST_F(PlayerRecordServiceTest, ChangesMarkTheRecordDirtyUntilItIsSaved) {
 TEST_F(PlayerRecordServiceTest, ListenersHearEveryChangeUntilTheirSubscriptionEnds) {
   std::vector<std::string> heard;
   {
-    platform::Subscription s = service.Subscribe([&](std::string_view reason) { heard.emplace_back(reason); });
+    platform::Connection s = service.Subscribe([&](std::string_view reason) { heard.emplace_back(reason); });
     service.Credit(100, "level coins");
     service.AddBoosters(IGB_Boosters::MAGNET, 2, "shop");
     service.ConsumeBoosters(IGB_Boosters::MAGNET, 1, "chosen for the level");
@@ -100,7 +100,7 @@ TEST_F(PlayerRecordServiceTest, ListenersHearEveryChangeUntilTheirSubscriptionEn
   EXPECT_EQ(service.Record().BoostersInventory.at(IGB_Boosters::MAGNET), 4);
 
   // One that ends its own subscription while it is told is not told again.
-  platform::Subscription self;
+  platform::Connection self;
   int calls = 0;
   self = service.Subscribe([&](std::string_view) {
     ++calls;

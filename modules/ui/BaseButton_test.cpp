@@ -67,7 +67,7 @@ class ButtonTest : public testing::WidgetTest {
     for (auto [event, label] : {std::pair{&b.onClick, "click"}, std::pair{&b.onClickReleased, "released"},
                                 std::pair{&b.onClickReleasedImmediately, "releasedNow"},
                                 std::pair{&b.onClickStarted, "started"}})
-      event->AddListener([this, label = std::string(label)] { journal.push_back(label); });
+      connections.push_back(event->AddListener([this, label = std::string(label)] { journal.push_back(label); }));
     b.Initialize();
     return b;
   }

@@ -76,7 +76,7 @@ class BuyButtonTest : public testing::WidgetTest {
     fx.SetActive(true);
     b._onClickedFx = &particles;
     container.Inject(b);
-    b.onClick.AddListener([this] { clicks.push_back(platform::Time::TimeSinceStart()); });
+    connections.push_back(b.onClick.AddListener([this] { clicks.push_back(platform::Time::TimeSinceStart()); }));
     b.SetNoResourcesAction([this] { ++notEnough; });
     b.Initialize();
     return b;

@@ -134,9 +134,9 @@ void SampleWidgetsHost::SetUpWidgets() {
     model->resourcesCost.push_back(cost);
     button->Initialize();
     const platform::Ref<BuyButton> ref(button);
-    button->onClick.AddListener([this, ref, price] {
+    _connections.push_back(button->onClick.AddListener([this, ref, price] {
       if (BuyButton* b = ref.Get()) Buy(*b, price);
-    });
+    }));
     button->SetNoResourcesAction([ref] {
       if (BuyButton* b = ref.Get()) Note("has not enough coins for " + b->Owner().Name());
     });
@@ -145,7 +145,7 @@ void SampleWidgetsHost::SetUpWidgets() {
   if (ToggleButton* toggle = _toggle.Get()) {
     toggle->Initialize();
     toggle->Refresh();
-    toggle->OnValueChanged.AddListener([this](bool on) {
+    _connections.push_back(toggle->OnValueChanged.AddListener([this](bool on) {
       Note(std::string("toggle ") + (on ? "on" : "off"));
       SampleInfoPopup* popup = _popup.Get();
       ToggleButton* t = _toggle.Get();
@@ -156,7 +156,7 @@ void SampleWidgetsHost::SetUpWidgets() {
       } else {
         popup->Hide();
       }
-    });
+    }));
   }
   if (SampleInfoPopup* popup = _popup.Get()) {
     popup->Initialize();
@@ -165,7 +165,8 @@ void SampleWidgetsHost::SetUpWidgets() {
   if (TabButtonsGroup* tabs = _tabs.Get()) {
     tabs->Initialize();
     tabs->SelectInstantly(0);
-    tabs->onTabSelected.AddListener([](int index) { Note("tab " + std::to_string(index) + " selected"); });
+    _connections.push_back(
+        tabs->onTabSelected.AddListener([](int index) { Note("tab " + std::to_string(index) + " selected"); }));
   }
   if (ProgressBarLabelWidget* progress = _progress.Get()) {
     _spent = std::make_shared<TestProgressBarLabelWidgetModel>();
@@ -182,9 +183,9 @@ void SampleWidgetsHost::SetUpWidgets() {
   }
   if (BaseButton* next = _nextPageButton.Get()) {
     next->Initialize();
-    next->onClick.AddListener([this] {
+    _connections.push_back(next->onClick.AddListener([this] {
       if (PaginatorWidget* paginator = _paginator.Get()) paginator->SelectNextPage();
-    });
+    }));
   }
   if (SampleAlertIndicator* badge = _badge.Get()) {
     badge->Initialize();

@@ -17,6 +17,7 @@
 #include "modules/ui/ISoundService.h"
 #include "modules/ui/Paginator.h"
 #include "modules/ui/UIPorts.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -126,6 +127,7 @@ class SampleWidgetsHost : public platform::Component,
   std::shared_ptr<TestProgressBarLabelWidgetModel> _spent;
   int _locks = 0;
   int _toggles = 0;
+  std::vector<platform::Connection> _connections;  // the widgets' events, ended with the host
 };
 
 }  // namespace modules::ui

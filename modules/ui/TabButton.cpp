@@ -36,7 +36,7 @@ void TabButton::UnselectInstantly() {
 void TabButton::InitializeInternal() {
   BaseButton::InitializeInternal();
   onSelected.RemoveAllListeners();
-  if (_clickListener) onClick.RemoveListener(_clickListener);
+  _clickListener.Dispose();
   const platform::Ref<TabButton> self(this);
   // Runs on a valid click, not on the press.
   _clickListener = onClick.AddListener([self] {
@@ -46,8 +46,7 @@ void TabButton::InitializeInternal() {
 
 void TabButton::DisposeInternal() {
   onSelected.RemoveAllListeners();
-  onClick.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Dispose();
 }
 
 // ---- TabButtonsGroup ----
@@ -63,13 +62,14 @@ void TabButtonsGroup::InitializeInternal() {
   _tabButtons.assign(found.begin(), found.end());
   _tabButtonsCount = static_cast<int>(_tabButtons.size());
   const platform::Ref<TabButtonsGroup> self(this);
+  _tabListeners.clear();
   for (int i = 0; i < _tabButtonsCount; ++i) {
     TabButton* tab = _tabButtons[static_cast<size_t>(i)].Get();
     tab->Initialize();
     tab->SetIndex(i);
-    tab->onSelected.AddListener([self](TabButton* clicked) {
+    _tabListeners.push_back(tab->onSelected.AddListener([self](TabButton* clicked) {
       if (TabButtonsGroup* group = self.Get()) group->OnTabButtonSelected(clicked);
-    });
+    }));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "modules/ui/BaseButton.h"
 #include "modules/ui/BaseWidget.h"
+#include "platform/core/Connection.h"
 
 namespace modules::ui {
 
@@ -38,7 +39,7 @@ class TabButton : public BaseButton {
  private:
   bool _isSelected = false;
   int _index = 0;
-  int _clickListener = 0;
+  platform::Connection _clickListener;
 };
 
 class TabButtonsGroup : public BaseWidget<> {
@@ -64,6 +65,7 @@ class TabButtonsGroup : public BaseWidget<> {
   platform::tween::Sequence _sequence;
   int _tabButtonsCount = 0;
   std::vector<platform::Ref<TabButton>> _tabButtons;
+  std::vector<platform::Connection> _tabListeners;  // one per tab, ended at each new start
 };
 
 }  // namespace modules::ui

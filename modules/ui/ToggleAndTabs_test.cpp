@@ -63,7 +63,7 @@ TEST_F(ToggleAndTabsTest, AToggleFlipsOnAValidClickOnly) {
   toggle._onBackgroundImage = &onBackground;
   toggle._offBackgroundImage = &offBackground;
   std::vector<bool> changes;
-  toggle.OnValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+  connections.push_back(toggle.OnValueChanged.AddListener([&](bool on) { changes.push_back(on); }));
   toggle.Initialize();
   toggle.Refresh();
   EXPECT_FALSE(onContent.ActiveSelf());
@@ -85,7 +85,7 @@ TEST_F(ToggleAndTabsTest, AToggleFlipsOnAValidClickOnly) {
 
   toggle.SetInteractable(false);
   int clicks = 0;
-  toggle.onClick.AddListener([&] { ++clicks; });
+  connections.push_back(toggle.onClick.AddListener([&] { ++clicks; }));
   Tap(Centre(100, 100));
   EXPECT_TRUE(toggle.IsOn()) << "an inert toggle does not flip";
   EXPECT_EQ(clicks, 0);
@@ -108,7 +108,7 @@ class TabGroupTest : public ToggleAndTabsTest {
     hidden.SetActive(false);
     tabs.push_back(&Button<ColourTab>("Tab3", hidden, 750, 0));
     group->Initialize();
-    group->onTabSelected.AddListener([this](int i) { events.push_back(i); });
+    connections.push_back(group->onTabSelected.AddListener([this](int i) { events.push_back(i); }));
   }
   Color ColourOf(int i) { return tabs[static_cast<size_t>(i)]->GetComponent<Image>()->color; }
   void Click(int i) { Tap(Centre(250.0f * i, 0)); }

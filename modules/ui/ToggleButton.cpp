@@ -17,7 +17,7 @@ void ToggleButton::Describe(platform::serial::Fields<ToggleButton>& f) {
 
 void ToggleButton::InitializeInternal() {
   BaseButton::InitializeInternal();
-  if (_clickListener) onClick.RemoveListener(_clickListener);
+  _clickListener.Dispose();
   const platform::Ref<ToggleButton> self(this);
   _clickListener = onClick.AddListener([self] {
     if (ToggleButton* t = self.Get()) t->OnPointerClick();
@@ -26,8 +26,7 @@ void ToggleButton::InitializeInternal() {
 
 void ToggleButton::DisposeInternal() {
   BaseButton::DisposeInternal();
-  onClick.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Dispose();
 }
 
 void ToggleButton::UpdateSwitch(bool isOn) {

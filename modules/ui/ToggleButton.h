@@ -3,6 +3,7 @@
 // not), showing one of two contents and two backgrounds; the shown background is the one
 // the press feedback tints.
 #include "modules/ui/BaseButton.h"
+#include "platform/core/Connection.h"
 
 namespace modules::ui {
 
@@ -32,7 +33,7 @@ class ToggleButton : public BaseButton {
   bool _isOn = false;
 
  private:
-  int _clickListener = 0;
+  platform::Connection _clickListener;
 };
 
 }  // namespace modules::ui

@@ -35,5 +35,32 @@ TEST(Random, RangesRespectTheirBounds) {
   EXPECT_THROW(Random::Element<int>(empty), MisuseError);
 }
 
+TEST(Random, EachStreamOfARunGoesOnItsOwn) {
+  RandomSources plain(11), busy(11);
+  for (int i = 0; i < 5; ++i) {
+    busy.effects.Value();
+    busy.audio.NextBits();
+    busy.retries.Range(0, 9);
+    busy.meta.InsideUnitCircle();
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(plain.gameplay.Range(-5.0f, 5.0f), busy.gameplay.Range(-5.0f, 5.0f));
+  // The streams of one seed differ from each other, and Seed starts them all again.
+  EXPECT_NE(plain.effects.NextBits(), plain.audio.NextBits());
+  busy.Seed(11);
+  plain.Seed(11);
+  EXPECT_EQ(plain.meta.NextBits(), busy.meta.NextBits());
+}
+
+TEST(Random, TheStaticsDrawFromTheGameplayStreamOfTheCurrentSources) {
+  RandomSources mine(3);
+  Random::SetCurrent(&mine);
+  Random::Seed(5);
+  RandomStream expected(5);
+  EXPECT_EQ(Random::Range(0, 1000), expected.Range(0, 1000));
+  EXPECT_EQ(mine.gameplay.Range(0, 1000), expected.Range(0, 1000));
+  Random::SetCurrent(nullptr);
+  EXPECT_NE(&Random::Gameplay(), &mine.gameplay);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The seed the process's random source was last given (its fixed start seed before any),
+// The seed the current random sources were last given (their fixed start seed before any),
 // for streams of their own that should repeat with the run without drawing from it.
 #include <cstdint>
 

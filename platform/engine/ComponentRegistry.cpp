@@ -1,25 +1,11 @@
 #include "platform/engine/ComponentRegistry.h"
 
-#include <functional>
-#include <string_view>
-
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
 
 namespace platform {
 namespace {
-// Found by a view of the name: a look-up allocates nothing.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
-struct Tables {
-  std::unordered_map<std::string, std::unique_ptr<ComponentRegistry::Entry>, NameHash, std::equal_to<>> byName;
-  std::unordered_map<std::type_index, ComponentRegistry::Entry*> byType;
-};
-Tables& TheTables() {
-  static Tables t;
-  return t;
-}
+ComponentRegistry::Tables& TheTables() { return EngineContext::Current().Components(); }
 }  // namespace
 
 void ComponentRegistry::Add(Entry entry, const std::type_info& type) {

@@ -1,6 +1,7 @@
 #pragma once
 // Component types by name, so content can create them: each entry creates a component
-// and populates its settings through the type's record description.
+// and populates its settings through the type's record description. The registrations
+// belong to the current engine (EngineContext): register after the engine is made.
 //
 //   ComponentRegistry::Register<SnakeController>("SnakeController");
 #include <functional>
@@ -47,6 +48,17 @@ class ComponentRegistry {
     };
     Add(std::move(e), typeid(T));
   }
+
+  // One engine's registrations.
+  // Found by a view of the name: a look-up allocates nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  struct Tables {
+    std::unordered_map<std::string, std::unique_ptr<Entry>, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::type_index, Entry*> byType;
+  };
 
   static const Entry* Find(std::string_view name);
   static const Entry* FindByType(const std::type_info& type);

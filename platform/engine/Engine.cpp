@@ -8,12 +8,17 @@
 #include "platform/core/Log.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/system/MainThreadDispatcher.h"
 
 namespace platform {
 namespace {
 Engine* g_current = nullptr;
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;  // in order of creation
+  return engines;
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // ComponentList
@@ -48,16 +53,20 @@ void ComponentList::Compact() {
 // ---------------------------------------------------------------------------
 // Engine: construction and current
 
-Engine::Engine() {
+Engine::Engine() : _context(std::make_unique<EngineContext>()) {
+  LiveEngines().push_back(this);
+  SetCurrent(this);
   _persistent.reset(new Scene(*this, "DontDestroyOnLoad", 0, true));
   _persistent->_loaded = true;
   _routines.emplace_back();  // index 0 is "no routine"
   _wallTicksAtZero = WallClock::RealUtcNowTicks();
-  _previousCurrent = g_current;
-  g_current = this;
 }
 
 Engine::~Engine() {
+  // Torn down as the current engine, so destroy hooks reach this engine's instances and
+  // registry; then the one that was current before, or the newest one left.
+  Engine* restore = g_current == this ? nullptr : g_current;
+  SetCurrent(this);
   _tearingDown = true;
   // Scenes go first (their destroy hooks may still use modules), then the modules.
   while (!_scenes.empty()) UnloadSceneNow(*_scenes.back());
@@ -73,9 +82,13 @@ Engine::~Engine() {
         _moduleIndex.erase(it);
         break;
       }
+    std::erase(_phased, last);
+    std::erase(_unplaced, last);
     _modules.pop_back();
   }
-  if (g_current == this) g_current = _previousCurrent;
+  std::erase(LiveEngines(), this);
+  if (!restore && !LiveEngines().empty()) restore = LiveEngines().back();
+  SetCurrent(restore);
 }
 
 Engine* Engine::Current() { return g_current; }
@@ -85,7 +98,12 @@ Engine& Engine::Get() {
   return *g_current;
 }
 
-void Engine::MakeCurrent() { g_current = this; }
+void Engine::MakeCurrent() { SetCurrent(this); }
+
+void Engine::SetCurrent(Engine* engine) {
+  g_current = engine;
+  EngineContext::MakeCurrent(engine ? engine->_context.get() : nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Frame loop
@@ -121,14 +139,14 @@ void Engine::Frame(float dt) {
     RunPendingStarts();
     for (size_t i = 0, n = _physicsList.Size(); i < n; ++i)
       if (Component* c = _physicsList.At(i)) RunHook(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsSimulate(static_cast<float>(fixed));
+    ForEachModule([fixed](IEngineModule& m) { m.OnPhysicsSimulate(static_cast<float>(fixed)); });
     ++_physicsSteps;
     t.inPhysicsStep = false;
     ResumeWaiting(WaitKind::PhysicsStep);
   }
 
   // 3.
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
+  ForEachModule([](IEngineModule& m) { m.OnInput(); });
 
   // 4.
   RunPendingStarts();
@@ -142,16 +160,16 @@ void Engine::Frame(float dt) {
   ResumeFramePhase();
 
   // 6.
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnTweens();
+  ForEachModule([](IEngineModule& m) { m.OnTweens(); });
 
   // 7.
   for (size_t i = 0, n = _lateList.Size(); i < n; ++i)
     if (Component* c = _lateList.At(i)) RunHook(*c, "OnLateFrame", [c] { c->OnLateFrame(); });
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
+  ForEachModule([](IEngineModule& m) { m.OnRender(); });
 
   // 8.
   ResumeWaiting(WaitKind::EndOfFrame);
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnEndOfFrame();
+  ForEachModule([](IEngineModule& m) { m.OnEndOfFrame(); });
   ProcessDestroys();
   ProcessSceneOperations();
   ProcessDestroys();
@@ -257,26 +275,36 @@ void Engine::SetSceneOfTree(SceneObject& object, Scene* scene) {
   for (auto& c : object._children) SetSceneOfTree(*c, scene);
 }
 
+void Engine::PlaceModule(IEngineModule& module) {
+  if (_walkingModules) {
+    _unplaced.push_back(&module);
+    return;
+  }
+  const int order = module.PhaseOrder();
+  auto at = std::upper_bound(_phased.begin(), _phased.end(), order,
+                             [](int o, const IEngineModule* m) { return o < m->PhaseOrder(); });
+  _phased.insert(at, &module);
+}
+
+template <class Fn>
+void Engine::ForEachModule(Fn&& fn) {
+  const bool outer = !_walkingModules;
+  _walkingModules = true;
+  for (size_t i = 0; i < _phased.size(); ++i) fn(*_phased[i]);
+  if (!outer) return;
+  _walkingModules = false;
+  for (size_t i = 0; i < _unplaced.size(); ++i) PlaceModule(*_unplaced[i]);
+  _unplaced.clear();
+}
+
 void Engine::Reparent(SceneObject& object, SceneObject* newParent) {
-  bool wasActive = object._activeInHierarchy;
   std::unique_ptr<SceneObject> owned = Detach(object);
   object._parent = newParent;
   Scene* scene = newParent ? newParent->_scene : object._scene;
   SetSceneOfTree(object, scene);
   if (newParent) newParent->_children.push_back(std::move(owned));
   else scene->_roots.push_back(std::move(owned));
-  bool nowActive = object._activeSelf && (!newParent || newParent->_activeInHierarchy);
-  if (wasActive == nowActive) return;
-  if (object._building) {
-    object._activeInHierarchy = nowActive;
-    return;
-  }
-  if (nowActive) {
-    object.UpdateActiveInHierarchy(true, nullptr);
-    RunCreation(object);
-  } else {
-    DeactivateTree(object);
-  }
+  SettleActive(object, !newParent || newParent->_activeInHierarchy);
 }
 
 int Engine::SiblingIndex(const SceneObject& object) const {
@@ -307,11 +335,14 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive, std::vector<SceneOb
 }
 
 void Engine::OnActiveSelfChanged(SceneObject& object) {
-  bool parentActive = !object._parent || object._parent->_activeInHierarchy;
-  bool now = parentActive && object._activeSelf;
+  SettleActive(object, !object._parent || object._parent->_activeInHierarchy);
+}
+
+void Engine::SettleActive(SceneObject& object, bool parentActive) {
+  const bool now = parentActive && object._activeSelf;
   if (now == object._activeInHierarchy) return;
   if (object._building) {
-    // Hooks come when the batch ends; just keep the flags right.
+    // Hooks come when the batch ends; just keep the flags of the whole subtree right.
     object.UpdateActiveInHierarchy(parentActive, nullptr);
     return;
   }
@@ -618,9 +649,8 @@ void Engine::UnloadSceneNow(Scene& scene) {
     owned.reset();
   }
   scene._loaded = false;
-  for (auto& m : _modules) m->OnSceneUnloaded(scene);
-  auto listeners = _sceneUnloaded;
-  for (auto& [id, cb] : listeners) cb(scene);
+  ForEachModule([&scene](IEngineModule& m) { m.OnSceneUnloaded(scene); });
+  _sceneUnloaded.Invoke(scene);
   if (&scene == _persistent.get()) return;
   auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& p) { return p.get() == &scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
@@ -651,8 +681,7 @@ Scene& Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   scene._loaded = true;
   EndBatch();
   Log::Info("Scene loaded: " + name + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
-  auto listeners = _sceneLoaded;
-  for (auto& [id, cb] : listeners) cb(scene, mode);
+  _sceneLoaded.Invoke(scene, mode);
   return scene;
 }
 
@@ -677,19 +706,9 @@ std::vector<Scene*> Engine::LoadedScenes() const {
   return out;
 }
 
-int Engine::AddSceneLoadedListener(SceneCallback cb) {
-  _sceneLoaded.emplace_back(_nextListenerId, std::move(cb));
-  return _nextListenerId++;
-}
-void Engine::RemoveSceneLoadedListener(int id) {
-  std::erase_if(_sceneLoaded, [&](auto& p) { return p.first == id; });
-}
-int Engine::AddSceneUnloadedListener(std::function<void(Scene&)> cb) {
-  _sceneUnloaded.emplace_back(_nextListenerId, std::move(cb));
-  return _nextListenerId++;
-}
-void Engine::RemoveSceneUnloadedListener(int id) {
-  std::erase_if(_sceneUnloaded, [&](auto& p) { return p.first == id; });
+Connection Engine::AddSceneLoadedListener(SceneCallback cb) { return _sceneLoaded.Add(std::move(cb)); }
+Connection Engine::AddSceneUnloadedListener(std::function<void(Scene&)> cb) {
+  return _sceneUnloaded.Add(std::move(cb));
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -31,11 +32,29 @@
 
 namespace platform {
 
+class EngineContext;
+
+// Where a module runs within each phase of the frame it serves: lower first, equal orders
+// in the order the modules were made. One table, so the order between layers reads in one
+// place.
+struct ModuleOrder {
+  static constexpr int PHYSICS = 100;  // the 3D world steps before the 2D one
+  static constexpr int PHYSICS_2D = 110;
+  static constexpr int INPUT = 200;  // devices and pointer handlers, then scripted input over them
+  static constexpr int INPUT_SCRIPT = 210;
+  static constexpr int TWEENS = 300;  // tweens move things; animators follow; canvases lay out last
+  static constexpr int MEDIA = 310;
+  static constexpr int CANVAS = 320;
+  static constexpr int RENDER = 400;
+  static constexpr int DEFAULT = 1000;
+};
+
 // A facility of another platform layer attached to an engine; it is told about the
-// phases of each frame it cares for.
+// phases of each frame it cares for, in its PhaseOrder among the others.
 class IEngineModule {
  public:
   virtual ~IEngineModule() = default;
+  virtual int PhaseOrder() const { return ModuleOrder::DEFAULT; }
   virtual void OnPhysicsSimulate(float /*dt*/) {}
   virtual void OnInput() {}
   virtual void OnTweens() {}
@@ -68,7 +87,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that static accessors (Time, WallClock, Destroy, ...) talk to.
+  // The engine that static accessors (Time, WallClock, Destroy, Instance, Random,
+  // Preferences, the component registry, ...) talk to. A new engine is current; when the
+  // current one goes, the newest engine left is.
   static Engine* Current();
   static Engine& Get();
   void MakeCurrent();
@@ -149,10 +170,9 @@ class Engine {
   Scene& PersistentScene() { return *_persistent; }
   std::vector<Scene*> LoadedScenes() const;  // persistent scene last
   using SceneCallback = std::function<void(Scene&, LoadSceneMode)>;
-  int AddSceneLoadedListener(SceneCallback cb);
-  void RemoveSceneLoadedListener(int id);
-  int AddSceneUnloadedListener(std::function<void(Scene&)> cb);
-  void RemoveSceneUnloadedListener(int id);
+  // Told after each load and unload until the connection ends.
+  Connection AddSceneLoadedListener(SceneCallback cb);
+  Connection AddSceneUnloadedListener(std::function<void(Scene&)> cb);
 
   // ---- lookups across all loaded scenes, persistent ones included ----
   template <class T>
@@ -194,6 +214,7 @@ class Engine {
     T& ref = *owned;
     _moduleIndex.emplace(typeid(T), owned.get());
     _modules.push_back(std::move(owned));
+    PlaceModule(ref);
     return ref;
   }
   template <class T>
@@ -231,6 +252,9 @@ class Engine {
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void SetSceneOfTree(SceneObject& object, Scene* scene);
   void OnActiveSelfChanged(SceneObject& object);
+  // Sets the active flags of `object`'s tree after its own flag or its parent changed: while
+  // a tree is built only the flags, else with the hooks of what became active or inactive.
+  void SettleActive(SceneObject& object, bool parentActive);
   Scene& TargetScene();
 
   // lifecycle plumbing
@@ -260,6 +284,9 @@ class Engine {
   void ResumeWaiting(WaitKind kind);
   void ResumeFramePhase();
 
+  static void SetCurrent(Engine* engine);
+
+  std::unique_ptr<EngineContext> _context;  // first in, last out: every object of the engine lives in it
   TimeState _time;
   bool _inFrame = false;
   bool _tearingDown = false;
@@ -277,9 +304,8 @@ class Engine {
   std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
   std::function<bool(const std::string&, Scene&)> _sceneSource;
   std::vector<std::shared_ptr<SceneOperation>> _sceneOps;
-  std::vector<std::pair<int, SceneCallback>> _sceneLoaded;
-  std::vector<std::pair<int, std::function<void(Scene&)>>> _sceneUnloaded;
-  int _nextListenerId = 1;
+  ListenerList<Scene&, LoadSceneMode> _sceneLoaded;
+  ListenerList<Scene&> _sceneUnloaded;
 
   ComponentList _frameList{0};
   ComponentList _physicsList{1};
@@ -304,10 +330,16 @@ class Engine {
   uint64_t _waitSequence = 1;
   Scene* _buildingScene = nullptr;
 
-  std::vector<std::unique_ptr<IEngineModule>> _modules;
+  std::vector<std::unique_ptr<IEngineModule>> _modules;  // in order of creation
+  // Each phase walks these: by PhaseOrder, then creation. One made while a phase walks
+  // them waits in _unplaced until that walk is over.
+  std::vector<IEngineModule*> _phased;
+  std::vector<IEngineModule*> _unplaced;
+  bool _walkingModules = false;
+  void PlaceModule(IEngineModule& module);
+  template <class Fn>
+  void ForEachModule(Fn&& fn);
   std::unordered_map<std::type_index, IEngineModule*> _moduleIndex;
-
-  Engine* _previousCurrent = nullptr;
 };
 
 // Shorthands on the current engine.

@@ -272,10 +272,10 @@ TEST_F(Scenes, SingleLoadRunsOldHooksBeforeNewCreationAndKeepsPersistentObjects)
   Step();
   journal.clear();
   int loaded = 0;
-  engine.AddSceneLoadedListener([&](Scene& s, LoadSceneMode) {
+  connections.push_back(engine.AddSceneLoadedListener([&](Scene& s, LoadSceneMode) {
     ++loaded;
     journal.push_back("loaded " + s.Name());
-  });
+  }));
   Step();
   engine.LoadScene("B");  // outside a frame: at once
   EXPECT_THAT(journal, ElementsAre("a.Disabled", "a.Destroyed", "b.Created", "b.Enabled", "loaded B"));
@@ -415,6 +415,61 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_THAT(journal, ElementsAre("x.Created", "x.Enabled", "x.Disabled"));
 }
 
+
+// While a tree is built, moving a subtree under an inactive parent (or back out) must
+// settle the flags of the whole subtree, as switching the subtree's own flag does: a
+// grandchild left active would get its hooks at the batch's end.
+TEST_F(Lifecycle, AReparentInsideABatchSettlesTheWholeSubtreeLikeSetActive) {
+  engine.BeginBatch();
+  SceneObject& off = Make("off");
+  off.SetActive(false);
+  SceneObject& moved = Make("moved");
+  SceneObject& grandchild = Make("grandchild", &moved);
+  SceneObject& back = Make("back");
+  SceneObject& backChild = Make("backChild", &back);
+  Rec(grandchild, "g");
+  Rec(backChild, "b");
+  moved.GetTransform().SetParent(&off.GetTransform());
+  back.GetTransform().SetParent(&off.GetTransform());
+  back.GetTransform().SetParent(nullptr);
+  EXPECT_FALSE(moved.ActiveInHierarchy());
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  EXPECT_TRUE(back.ActiveInHierarchy());
+  EXPECT_TRUE(backChild.ActiveInHierarchy());
+  engine.EndBatch();
+  EXPECT_THAT(journal, ElementsAre("b.Created", "b.Enabled"));
+  journal.clear();
+  off.SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("g.Created", "g.Enabled"));
+}
+
+// Modules run within a phase in their declared order, whichever was made first.
+class OrderedModule : public IEngineModule {
+ public:
+  explicit OrderedModule(Engine&) {}
+  int PhaseOrder() const override { return order; }
+  void OnInput() override { journal->push_back(name); }
+  int order = ModuleOrder::DEFAULT;
+  std::string name;
+  Journal* journal = nullptr;
+};
+struct LateModule : OrderedModule {
+  using OrderedModule::OrderedModule;
+};
+struct EarlyModule : OrderedModule {
+  explicit EarlyModule(Engine& e) : OrderedModule(e) { order = ModuleOrder::INPUT - 1; }
+};
+
+TEST_F(Lifecycle, ModulesRunInTheirDeclaredOrderWithinAPhase) {
+  LateModule& late = engine.Module<LateModule>();
+  late.name = "late";
+  late.journal = &journal;
+  EarlyModule& early = engine.Module<EarlyModule>();
+  early.name = "early";
+  early.journal = &journal;
+  Step();
+  EXPECT_THAT(journal, ElementsAre("early", "late"));
+}
 // A hook switching another tree off while a tree is switched off (nested deactivation).
 class SwitchesOff : public Component {
  public:

@@ -20,6 +20,7 @@ namespace {
 // into one buffer per nesting depth whose entries keep the capacity of their strings.
 thread_local std::deque<std::vector<EventCall>> t_snapshots;
 thread_local size_t t_depth = 0;
+constexpr size_t NAME_ROOM = 63;
 
 struct Nested {
   Nested() { ++t_depth; }
@@ -31,7 +32,16 @@ int EventBinding::Invoke() const {
   if (t_snapshots.size() <= t_depth) t_snapshots.emplace_back();
   std::vector<EventCall>& snapshot = t_snapshots[t_depth];
   const size_t count = calls.size();
-  if (snapshot.size() < count) snapshot.resize(count);
+  if (snapshot.size() < count) {
+    const size_t from = snapshot.size();
+    snapshot.resize(count);
+    // Room for the usual names, so the first call of another binding allocates nothing.
+    for (size_t i = from; i < count; ++i) {
+      snapshot[i].component.reserve(NAME_ROOM);
+      snapshot[i].operation.reserve(NAME_ROOM);
+      snapshot[i].argument.reserve(NAME_ROOM);
+    }
+  }
   for (size_t i = 0; i < count; ++i) {
     const EventCall& call = calls[i];
     if (!call.component.empty() && (!call.componentType || call.componentType->name != call.component))

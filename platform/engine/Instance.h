@@ -1,10 +1,12 @@
 #pragma once
 // The single game-wide instance of a component type: the first one to claim the slot
 // keeps it; a later one destroys its own object. The slot is a handle, so the next
-// scene's instance can take it once the old one is gone.
+// scene's instance can take it once the old one is gone. Slots belong to the current
+// engine (EngineContext): another engine in the same program has slots of its own.
 //
 //   void OnCreated() override { if (!Instance<GameSystem>::Claim(*this, true)) return; ... }
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Ref.h"
 
 namespace platform {
@@ -44,10 +46,7 @@ class Instance {
   static void ResetForTests() { Slot().Reset(); }
 
  private:
-  static Ref<T>& Slot() {
-    static Ref<T> slot;
-    return slot;
-  }
+  static Ref<T>& Slot() { return EngineContext::Current().InstanceSlot<T>(); }
 };
 
 }  // namespace platform

@@ -1,60 +1,111 @@
 #include "platform/engine/Object.h"
 
+#include <algorithm>
+
+#include "platform/core/Errors.h"
+
 namespace platform {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = 0;
+
+// Every live table by index. An index is used again once its table is gone; the next
+// table there starts its generations above the old ones, so the old ids stay dead.
+struct TableList {
+  std::vector<ObjectTable*> tables = std::vector<ObjectTable*>(1);  // index 0 names no table
+  std::vector<uint32_t> nextGeneration = std::vector<uint32_t>(1, 1);
 };
-struct Table {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays null
-  uint32_t freeHead = 0;
-  size_t live = 0;
-};
-Table& TheTable() {
-  static Table table;
+TableList& Tables() {
+  static TableList list;
+  return list;
+}
+
+ObjectTable* g_current = nullptr;
+
+ObjectTable& ProcessTable() {
+  static ObjectTable table;
   return table;
 }
+
 }  // namespace
 
-ObjectId ObjectTable::Register(Object* object) {
-  Table& t = TheTable();
-  uint32_t index;
-  if (t.freeHead != 0) {
-    index = t.freeHead;
-    t.freeHead = t.slots[index].nextFree;
+ObjectTable::ObjectTable() {
+  TableList& list = Tables();
+  auto free = std::find(list.tables.begin() + 1, list.tables.end(), nullptr);
+  if (free == list.tables.end()) {
+    if (list.tables.size() > ObjectId::MAX_TABLES) throw MisuseError("more object tables alive at once than ids can name");
+    list.tables.push_back(this);
+    list.nextGeneration.push_back(1);
+    _index = static_cast<uint32_t>(list.tables.size() - 1);
   } else {
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    *free = this;
+    _index = static_cast<uint32_t>(free - list.tables.begin());
   }
-  Slot& s = t.slots[index];
-  s.object = object;
-  s.nextFree = 0;
-  ++t.live;
-  return {index, s.generation};
+  _firstGeneration = _topGeneration = list.nextGeneration[_index];
 }
 
-void ObjectTable::Release(ObjectId id) {
-  if (!IsAlive(id)) return;
-  Table& t = TheTable();
-  Slot& s = t.slots[id.slot];
+ObjectTable::~ObjectTable() {
+  if (g_current == this) g_current = nullptr;
+  TableList& list = Tables();
+  list.tables[_index] = nullptr;
+  list.nextGeneration[_index] = _topGeneration + 1;
+}
+
+ObjectId ObjectTable::Add(Object* object) {
+  uint32_t index;
+  if (_freeHead != 0) {
+    index = _freeHead;
+    _freeHead = _slots[index].nextFree;
+  } else {
+    index = static_cast<uint32_t>(_slots.size());
+    if (index > ObjectId::MAX_SLOTS) throw MisuseError("an object table is full");
+    _slots.push_back(Slot{nullptr, _firstGeneration, 0});
+  }
+  Slot& s = _slots[index];
+  s.object = object;
+  s.nextFree = 0;
+  ++_live;
+  ObjectId id;
+  id.slot = index;
+  id.table = _index;
+  id.generation = s.generation;
+  return id;
+}
+
+void ObjectTable::Remove(ObjectId id) {
+  if (!Holds(id)) return;
+  Slot& s = _slots[id.slot];
   s.object = nullptr;
   ++s.generation;
-  s.nextFree = t.freeHead;
-  t.freeHead = id.slot;
-  --t.live;
+  _topGeneration = std::max(_topGeneration, s.generation);
+  s.nextFree = _freeHead;
+  _freeHead = id.slot;
+  --_live;
+}
+
+ObjectTable* ObjectTable::Find(uint32_t table) {
+  const TableList& list = Tables();
+  return table < list.tables.size() ? list.tables[table] : nullptr;
+}
+
+ObjectTable& ObjectTable::Current() { return g_current ? *g_current : ProcessTable(); }
+void ObjectTable::SetCurrent(ObjectTable* table) { g_current = table; }
+
+ObjectId ObjectTable::Register(Object* object) { return Current().Add(object); }
+
+void ObjectTable::Release(ObjectId id) {
+  if (ObjectTable* t = Find(id.table)) t->Remove(id);
 }
 
 bool ObjectTable::IsAlive(ObjectId id) {
-  const Table& t = TheTable();
-  return id.slot != 0 && id.slot < t.slots.size() && t.slots[id.slot].generation == id.generation &&
-         t.slots[id.slot].object != nullptr;
+  const ObjectTable* t = Find(id.table);
+  return t && t->Holds(id);
 }
 
-Object* ObjectTable::Get(ObjectId id) { return IsAlive(id) ? TheTable().slots[id.slot].object : nullptr; }
+Object* ObjectTable::Get(ObjectId id) {
+  ObjectTable* t = Find(id.table);
+  return t && t->Holds(id) ? t->_slots[id.slot].object : nullptr;
+}
 
-size_t ObjectTable::LiveCount() { return TheTable().live; }
+size_t ObjectTable::LiveCount() { return Current().Count(); }
 
 Object::Object() : _id(ObjectTable::Register(this)) {}
 Object::~Object() { ObjectTable::Release(_id); }

@@ -1,29 +1,73 @@
 #pragma once
-// Every scene object and component is an Object with an id of slot and generation in one
-// process-wide table: a handle checks liveness in O(1), and a reused slot never revives
-// an old handle.
+// Every scene object and component is an Object with an id of slot and generation in the
+// object table of the engine that was current when it was made: a handle checks liveness
+// in O(1), a reused slot never revives an old handle, and an id names its table, so a
+// handle into one engine never reads another engine's objects.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// Eight bytes, so that a handle (a pointer and an id) fits a callback's inline storage and
+// capturing one allocates nothing.
 struct ObjectId {
-  uint32_t slot = 0;  // 0 is null
+  static constexpr uint32_t MAX_SLOTS = (1u << 24) - 1;  // per table
+  static constexpr uint32_t MAX_TABLES = (1u << 8) - 1;  // alive at once
+
+  uint32_t slot : 24 = 0;  // 0 is null
+  uint32_t table : 8 = 0;
   uint32_t generation = 0;
   bool operator==(const ObjectId&) const = default;
   explicit operator bool() const { return slot != 0; }
 };
+static_assert(sizeof(ObjectId) == 8);
 
 class Object;
 
 class ObjectTable {
  public:
+  // A table of its own, known to the ids it hands out until it is destroyed.
+  ObjectTable();
+  ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  ObjectId Add(Object* object);
+  size_t Count() const { return _live; }
+
+  // Register adds to the current table (the current engine's, else the process's); the
+  // others go to the table the id names, and a table that is gone holds nothing.
   static ObjectId Register(Object* object);
   static void Release(ObjectId id);
   static bool IsAlive(ObjectId id);
   static Object* Get(ObjectId id);
+  // Objects in the current table.
   static size_t LiveCount();
+
+  // The table Register adds to; null installs the process's table again.
+  static ObjectTable& Current();
+  static void SetCurrent(ObjectTable* table);
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+  };
+  static ObjectTable* Find(uint32_t table);
+  bool Holds(ObjectId id) const {
+    return id.slot != 0 && id.slot < _slots.size() && _slots[id.slot].generation == id.generation &&
+           _slots[id.slot].object != nullptr;
+  }
+  void Remove(ObjectId id);
+
+  std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 stays null
+  uint32_t _freeHead = 0;
+  size_t _live = 0;
+  uint32_t _index = 0;           // in the list of tables
+  uint32_t _firstGeneration = 1;  // above every generation an earlier table of this index gave out
+  uint32_t _topGeneration = 1;
 };
 
 class Object {

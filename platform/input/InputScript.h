@@ -37,6 +37,7 @@ class InputScript {
 // before the first entry's time the action is left alone.
 class InputScriptPlayer : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::INPUT_SCRIPT; }
   explicit InputScriptPlayer(Engine& engine);
   static InputScriptPlayer& Of(Engine& engine);
 

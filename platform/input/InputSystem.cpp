@@ -49,28 +49,9 @@ Vec2 InputSystem::PointerPosition(int pointerId) const {
   return p ? p->position : Vec2{0};
 }
 
-int InputSystem::AddInputHandler(std::function<void()> handler) {
+Connection InputSystem::AddInputHandler(std::function<void()> handler) {
   if (!handler) throw MisuseError("AddInputHandler: empty handler");
-  const int id = _nextHandlerId++;
-  // While the handlers run, the list must not grow under the one being called.
-  (_callingHandlers ? _addedHandlers : _handlers).emplace_back(id, std::move(handler));
-  return id;
-}
-
-void InputSystem::RemoveInputHandler(int id) {
-  if (id <= 0) return;
-  std::erase_if(_addedHandlers, [id](const auto& h) { return h.first == id; });
-  for (auto& [hid, fn] : _handlers) {
-    if (hid != id) continue;
-    if (_callingHandlers) {
-      // Keep the slot while the loop runs; the entry is dropped after it.
-      hid = 0;
-      _handlerRemoved = true;
-    } else {
-      std::erase_if(_handlers, [id](const auto& h) { return h.first == id; });
-    }
-    return;
-  }
+  return _handlers.Add(std::move(handler));
 }
 
 InputAction& InputSystem::Action(const std::string& name) {
@@ -109,16 +90,7 @@ void InputSystem::OnInput() {
   }
   _queuedKeys.clear();
 
-  _callingHandlers = true;
-  for (auto& [id, fn] : _handlers)
-    if (id != 0) fn();
-  _callingHandlers = false;
-  for (auto& h : _addedHandlers) _handlers.push_back(std::move(h));
-  _addedHandlers.clear();
-  if (_handlerRemoved) {
-    std::erase_if(_handlers, [](const auto& h) { return h.first == 0; });
-    _handlerRemoved = false;
-  }
+  _handlers.Invoke();
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputAction.h"
@@ -30,6 +31,7 @@ inline constexpr int KEY_COUNT = static_cast<int>(Key::D) + 1;
 
 class InputSystem : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::INPUT; }
   explicit InputSystem(Engine& engine);
   static InputSystem& Of(Engine& engine);
 
@@ -53,8 +55,7 @@ class InputSystem : public IEngineModule {
   // Called in the input phase after this frame's events were made current, in order of
   // addition. Removal (also from inside a handler) takes effect at once; a handler
   // added from inside a handler is first called in the next frame.
-  int AddInputHandler(std::function<void()> handler);
-  void RemoveInputHandler(int id);
+  Connection AddInputHandler(std::function<void()> handler);
 
   // Created on first use; "Move" is the game's.
   InputAction& Action(const std::string& name);
@@ -83,11 +84,7 @@ class InputSystem : public IEngineModule {
   bool _down[KEY_COUNT] = {};
   bool _up[KEY_COUNT] = {};
   std::vector<PointerState> _pointers;
-  std::vector<std::pair<int, std::function<void()>>> _handlers;
-  std::vector<std::pair<int, std::function<void()>>> _addedHandlers;  // added while the handlers ran
-  int _nextHandlerId = 1;
-  bool _callingHandlers = false;
-  bool _handlerRemoved = false;
+  ListenerList<> _handlers;
   std::map<std::string, std::unique_ptr<InputAction>, std::less<>> _actions;
 };
 

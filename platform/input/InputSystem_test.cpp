@@ -38,9 +38,9 @@ std::string Describe(const PointerEvent& e) {
 
 TEST_F(InputSystemTest, PointerEventsBecomeCurrentInTheNextInputPhaseInOrder) {
   testing::Journal seen;
-  input.AddInputHandler([&] {
+  connections.push_back(input.AddInputHandler([&] {
     for (const PointerEvent& e : input.PointerEventsThisFrame()) seen.push_back("handler " + Describe(e));
-  });
+  }));
   Make("probe").AddComponent<FrameProbe>().onFrame = [&] {
     seen.push_back("frame " + std::to_string(input.PointerEventsThisFrame().size()));
   };
@@ -72,10 +72,10 @@ TEST_F(InputSystemTest, PointerEventsBecomeCurrentInTheNextInputPhaseInOrder) {
 TEST_F(InputSystemTest, EventsInjectedDuringTheInputPhaseWaitForTheNextFrame) {
   int frames = 0;
   std::vector<size_t> counts;
-  input.AddInputHandler([&] {
+  connections.push_back(input.AddInputHandler([&] {
     counts.push_back(input.PointerEventsThisFrame().size());
     if (frames++ == 0) input.InjectPointer(Pointer(0, PointerPhase::Down, 1, 1));
-  });
+  }));
   Step(3);
   EXPECT_THAT(counts, ElementsAre(0u, 1u, 0u));
 }
@@ -106,23 +106,23 @@ TEST_F(InputSystemTest, KeysAreDownHeldAndUpPerFrame) {
 
 TEST_F(InputSystemTest, HandlersRunInOrderOfAdditionAndCanBeRemovedAtAnyTime) {
   testing::Journal calls;
-  int second = 0;
-  int added = 0;
-  input.AddInputHandler([&] {
+  Connection second;
+  Connection added;
+  Connection first = input.AddInputHandler([&] {
     calls.push_back("first");
     if (calls.size() == 1) {
-      input.RemoveInputHandler(second);  // later in this very pass: not called
+      second.Dispose();  // later in this very pass: not called
       added = input.AddInputHandler([&] { calls.push_back("added"); });
     }
   });
   second = input.AddInputHandler([&] { calls.push_back("second"); });
-  input.AddInputHandler([&] { calls.push_back("third"); });
+  Connection third = input.AddInputHandler([&] { calls.push_back("third"); });
   Step();
   EXPECT_THAT(calls, ElementsAre("first", "third"));
   Step();
   EXPECT_THAT(calls, ElementsAre("first", "third", "first", "third", "added"));
-  input.RemoveInputHandler(added);
-  input.RemoveInputHandler(12345);  // unknown: ignored
+  added.Dispose();
+  added.Dispose();  // twice: ignored
   calls.clear();
   Step();
   EXPECT_THAT(calls, ElementsAre("first", "third"));
@@ -166,7 +166,7 @@ TEST_F(InputSystemTest, ControlPathWritesReachEveryBoundAction) {
 
 TEST_F(InputSystemTest, SteadyFramesOfPointerEventsAllocateNothing) {
   size_t handled = 0;
-  input.AddInputHandler([&] { handled += input.PointerEventsThisFrame().size(); });
+  connections.push_back(input.AddInputHandler([&] { handled += input.PointerEventsThisFrame().size(); }));
   auto frame = [&](int i) {
     input.InjectPointer(Pointer(0, PointerPhase::Down, 1, 1));
     input.InjectPointer(Pointer(0, PointerPhase::Move, static_cast<float>(i), 1));

@@ -9,57 +9,13 @@
 
 namespace platform {
 
-// ---- GestureEvent ----
-
-int GestureEvent::AddListener(Listener listener) {
-  if (!listener) throw MisuseError("GestureEvent::AddListener with an empty listener");
-  const int id = _nextId++;
-  _listeners.emplace_back(id, std::move(listener));
-  if (_invoking > 0) ++_added;
-  return id;
-}
-
-void GestureEvent::RemoveListener(int id) {
-  if (id <= 0) return;
-  for (auto& [lid, fn] : _listeners) {
-    if (lid != id) continue;
-    if (_invoking > 0) {
-      lid = 0;  // the slot stays while the loop runs
-      ++_holes;
-    } else {
-      std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
-    }
-    return;
-  }
-}
-
-size_t GestureEvent::ListenerCount() const { return _listeners.size() - _holes; }
-
-void GestureEvent::Invoke(const Gesture& gesture) {
-  ++_invoking;
-  const size_t n = _listeners.size() - _added;
-  // By index: listeners added meanwhile may move the storage.
-  for (size_t i = 0; i < n; ++i)
-    if (_listeners[i].first != 0) _listeners[i].second(gesture);
-  if (--_invoking == 0) {
-    _added = 0;
-    if (_holes > 0) {
-      std::erase_if(_listeners, [](const auto& l) { return l.first == 0; });
-      _holes = 0;
-    }
-  }
-}
-
 // ---- TouchGestures ----
 
 TouchGestures::TouchGestures(Engine& engine) : _engine(&engine) {
   _handler = InputSystem::Of(engine).AddInputHandler([this] { Process(); });
 }
 
-TouchGestures::~TouchGestures() {
-  // Modules die in reverse order of creation: the input system, made first, is still there.
-  if (InputSystem* input = _engine->FindModule<InputSystem>()) input->RemoveInputHandler(_handler);
-}
+TouchGestures::~TouchGestures() = default;
 
 TouchGestures& TouchGestures::Of(Engine& engine) { return engine.Module<TouchGestures>(); }
 

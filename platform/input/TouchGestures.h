@@ -11,13 +11,14 @@
 //    the pair, on each change pinch in (closing) or pinch out (opening) with the change as
 //    a positive deltaPinch, then pinch; pinch end when either lifts.
 //
-// Listeners are called in order of addition; removal (also from inside a listener) takes
-// effect at once, a listener added from inside a listener first hears the next event.
+// Listeners are called in order of addition; one whose connection ends (also from inside a
+// listener) is not called again, one added from inside a listener first hears the next event.
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
 
@@ -44,26 +45,11 @@ struct Gesture {
   float actionTime = 0;        // seconds since the finger went down
 };
 
-class GestureEvent {
+// Listeners of one gesture, each ended by the connection AddListener hands out.
+class GestureEvent : public ListenerList<const Gesture&> {
  public:
-  using Listener = std::function<void(const Gesture&)>;
-
-  GestureEvent() = default;
-  GestureEvent(const GestureEvent&) = delete;
-  GestureEvent& operator=(const GestureEvent&) = delete;
-
-  // Returns an id for RemoveListener (never 0).
-  int AddListener(Listener listener);
-  void RemoveListener(int id);
-  size_t ListenerCount() const;
-  void Invoke(const Gesture& gesture);
-
- private:
-  std::vector<std::pair<int, Listener>> _listeners;
-  int _nextId = 1;
-  int _invoking = 0;
-  size_t _holes = 0;
-  size_t _added = 0;  // listeners added during the current invoke, at the end of the list
+  Connection AddListener(Listener listener) { return Add(std::move(listener)); }
+  size_t ListenerCount() const { return Count(); }
 };
 
 class TouchGestures : public IEngineModule {
@@ -105,7 +91,7 @@ class TouchGestures : public IEngineModule {
   Gesture Make(const Touch& touch) const;
 
   Engine* _engine;
-  int _handler = 0;
+  Connection _handler;
   std::vector<Touch> _touches;
   bool _pinching = false;
   float _pairStartDistance = 0;

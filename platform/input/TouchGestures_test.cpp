@@ -21,12 +21,12 @@ class TouchGesturesTest : public testing::EngineTest {
   TouchGesturesTest() {
     Screen::Set(1080, 1920, GestureSettings::REFERENCE_DPI);  // thresholds as written
     auto record = [this](GestureEvent& event, const char* name) {
-      event.AddListener([this, name](const Gesture& g) {
+      connections.push_back(event.AddListener([this, name](const Gesture& g) {
         std::string line = std::string(name) + "(" + std::to_string(g.fingerIndex) + "," + std::to_string(g.touchCount) + ")";
         if (g.deltaPinch != 0) line += ":" + std::to_string(static_cast<int>(std::lround(g.deltaPinch)));
         journal.push_back(line);
         last = g;
-      });
+      }));
     };
     record(gestures.onSwipeStart, "swipeStart");
     record(gestures.onSwipe, "swipe");
@@ -135,10 +135,10 @@ TEST_F(TouchGesturesTest, ThresholdsScaleWithTheScreensDpi) {
 
 TEST_F(TouchGesturesTest, ListenersRemovedWhileRunningAreSkipped) {
   int calls = 0;
-  int second = 0;
-  gestures.onSwipe.AddListener([&](const Gesture&) {
+  Connection second;
+  Connection first = gestures.onSwipe.AddListener([&](const Gesture&) {
     ++calls;
-    gestures.onSwipe.RemoveListener(second);
+    second.Dispose();
   });
   second = gestures.onSwipe.AddListener([&](const Gesture&) { ADD_FAILURE() << "removed before its turn"; });
   Pointer(0, PointerPhase::Down, 0, 0);
@@ -156,8 +156,8 @@ TEST_F(TouchGesturesSteadyTest, SwipingAndPinchingAllocateNothing) {
   InputSystem& input = InputSystem::Of(engine);
   TouchGestures& gestures = TouchGestures::Of(engine);
   float moved = 0;
-  gestures.onSwipe.AddListener([&](const Gesture& g) { moved += g.deltaPosition.x; });
-  gestures.onPinch.AddListener([&](const Gesture& g) { moved += g.deltaPinch; });
+  Connection swipe = gestures.onSwipe.AddListener([&](const Gesture& g) { moved += g.deltaPosition.x; });
+  Connection pinch = gestures.onPinch.AddListener([&](const Gesture& g) { moved += g.deltaPinch; });
   input.InjectPointer({0, PointerPhase::Down, {0, 0}});
   input.InjectPointer({0, PointerPhase::Move, {50, 0}});
   engine.Frame(DT);

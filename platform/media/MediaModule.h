@@ -54,6 +54,7 @@ class ComponentSnapshot {
 
 class MediaModule : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::MEDIA; }
   // Room for a level's worth of playing media from the start.
   explicit MediaModule(Engine& engine) : _engine(&engine) { _items.reserve(256); }
   ~MediaModule() override;

@@ -71,6 +71,7 @@ class Rigidbody2D : public Component {
 
 class Physics2D : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::PHYSICS_2D; }
   explicit Physics2D(Engine& engine);
   ~Physics2D() override;
   Physics2D(const Physics2D&) = delete;

@@ -310,8 +310,27 @@ struct PhysicsWorld::Impl {
     uint64_t serial;
   };
 
+  // The pair cache grows its tables only when it is full, so the first crowd in mid-play
+  // would allocate in that frame: it is grown once here with stand-in proxies (before the
+  // filter is set, which would read their owners), and keeps its capacity when emptied.
+  static constexpr int PRESIZED_PAIRS = 4096;
+  static void PresizePairCache(btOverlappingPairCache& cache) {
+    std::vector<btBroadphaseProxy> proxies(PRESIZED_PAIRS + 1);
+    for (int i = 0; i <= PRESIZED_PAIRS; ++i) {
+      proxies[i].m_uniqueId = i + 1;
+      proxies[i].m_collisionFilterGroup = -1;
+      proxies[i].m_collisionFilterMask = -1;
+    }
+    for (int i = 1; i <= PRESIZED_PAIRS; ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (int i = 1; i <= PRESIZED_PAIRS; ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
+  }
+
   explicit Impl(PhysicsWorld& owner) : self(owner) {
+    PresizePairCache(*world.getPairCache());
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    previous.reserve(PRESIZED_PAIRS / 4);
+    current.reserve(PRESIZED_PAIRS / 4);
+    reports.reserve(PRESIZED_PAIRS / 4);
     // Moved boxes are paired once per step, tree against tree, in the pair search of the
     // step, instead of each one against both trees as it is set.
     broadphase.m_deferedcollide = true;

@@ -33,6 +33,7 @@ class Rigidbody;
 
 class PhysicsWorld : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::PHYSICS; }
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -3,7 +3,7 @@
 //
 //   auto health = std::make_shared<ReactiveProperty<float>>(100.0f);
 //   Observable<float> low = Observable<float>::Of(health).Where([](float v) { return v < 20; });
-//   Subscription s = low.Subscribe([](const float& v) { ... });
+//   Connection s = low.Subscribe([](const float& v) { ... });
 //
 // A stream over a property hears the property's current value at Subscribe, then each
 // change, as ReactiveProperty::Subscribe does; a filter decides which of these pass. A
@@ -16,8 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Connection.h"
 #include "platform/reactive/ReactiveProperty.h"
-#include "platform/reactive/Subscription.h"
 
 namespace platform {
 
@@ -33,12 +33,12 @@ class Observable {
   static Observable Of(const std::shared_ptr<ReactiveProperty<T>>& property) {
     return Observable([weak = std::weak_ptr<ReactiveProperty<T>>(property)](Callback callback) {
       if (auto held = weak.lock()) return held->Subscribe(std::move(callback));
-      return Subscription();
+      return Connection();
     });
   }
 
-  Subscription Subscribe(Callback callback) const {
-    if (!_subscribe) return Subscription();
+  Connection Subscribe(Callback callback) const {
+    if (!_subscribe) return Connection();
     return _subscribe(std::move(callback));
   }
 
@@ -60,7 +60,7 @@ class Observable {
   bool Empty() const { return !_subscribe; }
 
  private:
-  using SubscribeFunction = std::function<Subscription(Callback)>;
+  using SubscribeFunction = std::function<Connection(Callback)>;
   explicit Observable(SubscribeFunction subscribe) : _subscribe(std::move(subscribe)) {}
 
   SubscribeFunction _subscribe;

@@ -2,7 +2,7 @@
 // An observable value.
 //
 //   ReactiveProperty<int> coins{2000};
-//   Subscription s = coins.Subscribe([](const int& v) { ... });  // called now, then on each change
+//   Connection s = coins.Subscribe([](const int& v) { ... });  // called now, then on each change
 //   coins.SetValue(2100);                 // notifies (the value changed, by operator==)
 //   coins.SetValueAndForceNotify(2100);   // notifies even though it is equal
 //
@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reactive/Subscription.h"
+#include "platform/core/Connection.h"
 #include "platform/serial/Fwd.h"  // the converter below; its body needs Serial.h where it is used
 
 namespace platform {
@@ -74,11 +74,11 @@ class ReactiveProperty {
 
   // Calls `callback` at once with the current value, then on each change, until the
   // returned handle is disposed or destroyed.
-  Subscription Subscribe(Callback callback) {
+  Connection Subscribe(Callback callback) {
     if (!_subscribers) _subscribers = std::make_shared<Subscribers>(this);
     std::shared_ptr<Subscribers> subscribers = _subscribers;
     const std::uint64_t id = subscribers->Add(std::move(callback));
-    Subscription subscription(subscribers, id);
+    Connection subscription(subscribers, id);
     Entry* entry = subscribers->entries.back().get();
     {
       NotifyingScope scope(*subscribers);
@@ -96,7 +96,7 @@ class ReactiveProperty {
     bool active;
   };
 
-  struct Subscribers final : detail::SubscriptionSource {
+  struct Subscribers final : detail::ConnectionSource {
     explicit Subscribers(ReactiveProperty* owner_) : owner(owner_) {}
 
     std::uint64_t Add(Callback callback) {
@@ -104,7 +104,7 @@ class ReactiveProperty {
       entries.push_back(std::make_unique<Entry>(Entry{id, std::move(callback), true}));
       return id;
     }
-    void Unsubscribe(std::uint64_t id) override {
+    void Disconnect(std::uint64_t id) override {
       for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i]->id != id) continue;
         if (notifying > 0) {
@@ -116,7 +116,7 @@ class ReactiveProperty {
         return;
       }
     }
-    bool IsSubscribed(std::uint64_t id) const override {
+    bool IsConnected(std::uint64_t id) const override {
       for (const auto& entry : entries)
         if (entry->id == id) return entry->active;
       return false;

@@ -16,7 +16,7 @@ namespace {
 TEST(ReactiveProperty, SubscribeFiresAtOnceThenOnEachChange) {
   ReactiveProperty<int> coins(2000);
   std::vector<int> seen;
-  Subscription s = coins.Subscribe([&](const int& v) { seen.push_back(v); });
+  Connection s = coins.Subscribe([&](const int& v) { seen.push_back(v); });
   EXPECT_EQ(seen, std::vector<int>{2000});
   coins.SetValue(2100);
   coins.SetValue(2100);  // equal: no notification
@@ -31,11 +31,11 @@ TEST(ReactiveProperty, DisposeAndDestructionUnsubscribe) {
   ReactiveProperty<std::string> nick("a");
   int calls = 0;
   {
-    Subscription scoped = nick.Subscribe([&](const std::string&) { ++calls; });
+    Connection scoped = nick.Subscribe([&](const std::string&) { ++calls; });
     EXPECT_EQ(nick.SubscriberCount(), 1u);
   }
   EXPECT_EQ(nick.SubscriberCount(), 0u);
-  Subscription s = nick.Subscribe([&](const std::string&) { ++calls; });
+  Connection s = nick.Subscribe([&](const std::string&) { ++calls; });
   EXPECT_TRUE(s.Active());
   s.Dispose();
   EXPECT_FALSE(s.Active());
@@ -47,11 +47,11 @@ TEST(ReactiveProperty, DisposeAndDestructionUnsubscribe) {
 TEST(ReactiveProperty, SubscriptionsAreMoveOnlyHandles) {
   ReactiveProperty<int> p;
   int calls = 0;
-  Subscription a = p.Subscribe([&](const int&) { ++calls; });
-  Subscription b = std::move(a);
+  Connection a = p.Subscribe([&](const int&) { ++calls; });
+  Connection b = std::move(a);
   EXPECT_FALSE(a.Active());  // NOLINT(bugprone-use-after-move): a moved-from handle is empty
   EXPECT_TRUE(b.Active());
-  Subscription c = p.Subscribe([&](const int&) { calls += 100; });
+  Connection c = p.Subscribe([&](const int&) { calls += 100; });
   b = std::move(c);  // the one b held is disposed
   EXPECT_EQ(p.SubscriberCount(), 1u);
   p.SetValue(1);
@@ -59,7 +59,7 @@ TEST(ReactiveProperty, SubscriptionsAreMoveOnlyHandles) {
 }
 
 TEST(ReactiveProperty, ASubscriptionOutlivingItsPropertyIsHarmless) {
-  Subscription s;
+  Connection s;
   {
     ReactiveProperty<int> p(1);
     s = p.Subscribe([](const int&) {});
@@ -72,7 +72,7 @@ TEST(ReactiveProperty, ASubscriptionOutlivingItsPropertyIsHarmless) {
 TEST(ReactiveProperty, UnsubscribingFromInsideACallbackIsSafe) {
   ReactiveProperty<int> p;
   std::vector<std::string> log;
-  Subscription first, second, third;
+  Connection first, second, third;
   first = p.Subscribe([&](const int& v) {
     log.push_back("first " + std::to_string(v));
     if (v == 1) {
@@ -93,8 +93,8 @@ TEST(ReactiveProperty, UnsubscribingFromInsideACallbackIsSafe) {
 TEST(ReactiveProperty, SubscribingFromInsideACallbackIsSafe) {
   ReactiveProperty<int> p;
   std::vector<std::string> log;
-  std::vector<Subscription> added;
-  Subscription outer = p.Subscribe([&](const int& v) {
+  std::vector<Connection> added;
+  Connection outer = p.Subscribe([&](const int& v) {
     log.push_back("outer " + std::to_string(v));
     if (v == 1)
       for (int i = 0; i < 20; ++i)  // enough to move the subscriber list
@@ -114,11 +114,11 @@ TEST(ReactiveProperty, SubscribingFromInsideACallbackIsSafe) {
 TEST(ReactiveProperty, AChangeFromInsideACallbackEndsWithEveryoneHearingTheLastValue) {
   ReactiveProperty<int> p;
   std::vector<int> a, b;
-  Subscription sa = p.Subscribe([&](const int& v) {
+  Connection sa = p.Subscribe([&](const int& v) {
     a.push_back(v);
     if (v == 1) p.SetValue(2);
   });
-  Subscription sb = p.Subscribe([&](const int& v) { b.push_back(v); });
+  Connection sb = p.Subscribe([&](const int& v) { b.push_back(v); });
   p.SetValue(1);
   EXPECT_EQ(a, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(b, (std::vector<int>{0, 2}));  // 1 was superseded before b heard it
@@ -128,10 +128,10 @@ TEST(ReactiveProperty, AChangeFromInsideACallbackEndsWithEveryoneHearingTheLastV
 TEST(ReactiveProperty, DestroyingThePropertyFromInsideACallbackIsSafe) {
   auto p = std::make_unique<ReactiveProperty<int>>();
   int later = 0;
-  Subscription s1 = p->Subscribe([&](const int& v) {
+  Connection s1 = p->Subscribe([&](const int& v) {
     if (v == 1) p.reset();
   });
-  Subscription s2 = p->Subscribe([&](const int&) { ++later; });
+  Connection s2 = p->Subscribe([&](const int&) { ++later; });
   p->SetValue(1);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(later, 1);  // only its immediate call
@@ -141,7 +141,7 @@ TEST(ReactiveProperty, DestroyingThePropertyFromInsideACallbackIsSafe) {
 TEST(ReactiveProperty, CopyingCopiesTheValueAndAssignmentNotifiesTheTarget) {
   ReactiveProperty<int> a(5);
   std::vector<int> seen;
-  Subscription s = a.Subscribe([&](const int& v) { seen.push_back(v); });
+  Connection s = a.Subscribe([&](const int& v) { seen.push_back(v); });
   ReactiveProperty<int> copy(a);
   EXPECT_EQ(copy.Value(), 5);
   EXPECT_EQ(copy.SubscriberCount(), 0u);
@@ -179,8 +179,8 @@ TEST(ReactiveProperty, PopulationSetsTheExistingPropertyAndKeepsSubscribers) {
   UserModel u;
   std::vector<int> elos;
   std::vector<std::string> nicks;
-  Subscription se = u.elo.Subscribe([&](const int& v) { elos.push_back(v); });
-  Subscription sn = u.nick.Subscribe([&](const std::string& v) { nicks.push_back(v); });
+  Connection se = u.elo.Subscribe([&](const int& v) { elos.push_back(v); });
+  Connection sn = u.nick.Subscribe([&](const std::string& v) { nicks.push_back(v); });
 
   serial::Result r = serial::PopulateText(u, R"({"id_user":"u1","elo":1500})");
   ASSERT_TRUE(r.ok()) << r.error();
@@ -203,13 +203,13 @@ TEST(ReactiveProperty, PopulationSetsTheExistingPropertyAndKeepsSubscribers) {
 TEST(ReactiveProperty, ARecordReplacedByAssignmentKeepsItsSubscribers) {
   UserModel u;
   std::vector<int> elos;
-  Subscription s = u.elo.Subscribe([&](const int& v) { elos.push_back(v); });
+  Connection s = u.elo.Subscribe([&](const int& v) { elos.push_back(v); });
   struct Holder {
     UserModel User;
     static void Describe(serial::Fields<Holder>& f) { f("user", &Holder::User); }
   };
   Holder h;
-  Subscription sh = h.User.elo.Subscribe([&](const int& v) { elos.push_back(v + 1000); });
+  Connection sh = h.User.elo.Subscribe([&](const int& v) { elos.push_back(v + 1000); });
   h.User.elo.SetValue(5);
   ASSERT_TRUE(serial::PopulateText(h, R"({"user":null})").ok());  // reset to a default record
   EXPECT_EQ(h.User.elo.Value(), 0);

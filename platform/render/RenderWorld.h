@@ -19,6 +19,7 @@ class Renderer;
 
 class RenderWorld : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::RENDER; }
   explicit RenderWorld(Engine& engine);
   static RenderWorld& Of(Engine& engine);
 

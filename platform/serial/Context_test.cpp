@@ -13,9 +13,9 @@ TEST(Context, PathJoinsKeysAndIndices) {
   EXPECT_EQ(context.Path(), "");
   context.Error("at the root");
   {
-    auto a = context.Enter(std::string_view("Boosters"));
-    auto b = context.Enter(std::string_view("MAGNET"));
-    EXPECT_EQ(context.Path(), "Boosters.MAGNET");
+    auto a = context.Enter(std::string_view("Tools"));
+    auto b = context.Enter(std::string_view("HAMMER"));
+    EXPECT_EQ(context.Path(), "Tools.HAMMER");
     context.Error("expected number");
   }
   {
@@ -29,7 +29,7 @@ TEST(Context, PathJoinsKeysAndIndices) {
   EXPECT_EQ(context.Depth(), 0u);
   ASSERT_EQ(context.ErrorCount(), 2u);
   EXPECT_EQ(context.Errors()[0], "at the root");
-  EXPECT_EQ(context.Errors()[1], "Boosters.MAGNET: expected number");
+  EXPECT_EQ(context.Errors()[1], "Tools.HAMMER: expected number");
 }
 
 TEST(Context, ResultIsOkWithoutErrorsAndJoinsThemOtherwise) {

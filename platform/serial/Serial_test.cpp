@@ -1,5 +1,5 @@
 // Population of existing objects: the rules of "One description per record", on a record
-// shaped like the player record of the game.
+// of counters, flags, an enum-keyed map and nested records.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,94 +9,94 @@
 
 #include "platform/serial/Serial.h"
 
-namespace game_test {
+namespace serial_test {
 
-enum class eBooster { MAGNET, COMPASS, HOURGLASS, SPEED_BOOST, LEVEL_UP };
-PLATFORM_SERIAL_ENUM_NAMES(eBooster, MAGNET, COMPASS, HOURGLASS, SPEED_BOOST, LEVEL_UP)
+enum class eTool { HAMMER, SAW, DRILL, LADDER, ROPE };
+PLATFORM_SERIAL_ENUM_NAMES(eTool, HAMMER, SAW, DRILL, LADDER, ROPE)
 
-}  // namespace game_test
+}  // namespace serial_test
 
 namespace platform::serial {
 namespace {
 
-using game_test::eBooster;
+using serial_test::eTool;
 
-struct ExpressRailwayData {
+struct MembershipData {
   int Level = 1;
   int Progress = 0;
   long long NextResetTicks = 0;
-  long long HourglassInfiniteEndTicks = 0;
-  long long SpeedInfiniteEndTicks = 0;
-  long long CoinsX2EndTicks = 0;
-  static void Describe(Fields<ExpressRailwayData>& f) {
-    f("Level", &ExpressRailwayData::Level);
-    f("Progress", &ExpressRailwayData::Progress);
-    f("NextResetTicks", &ExpressRailwayData::NextResetTicks);
-    f("HourglassInfiniteEndTicks", &ExpressRailwayData::HourglassInfiniteEndTicks);
-    f("SpeedInfiniteEndTicks", &ExpressRailwayData::SpeedInfiniteEndTicks);
-    f("CoinsX2EndTicks", &ExpressRailwayData::CoinsX2EndTicks);
+  long long TrialEndTicks = 0;
+  long long GraceEndTicks = 0;
+  long long RenewalTicks = 0;
+  static void Describe(Fields<MembershipData>& f) {
+    f("Level", &MembershipData::Level);
+    f("Progress", &MembershipData::Progress);
+    f("NextResetTicks", &MembershipData::NextResetTicks);
+    f("TrialEndTicks", &MembershipData::TrialEndTicks);
+    f("GraceEndTicks", &MembershipData::GraceEndTicks);
+    f("RenewalTicks", &MembershipData::RenewalTicks);
   }
 };
 
-struct StarRewardData {
+struct StreakData {
   int Level = 1;
   int Progress = 0;
   long long LastResetTicks = 0;
-  static void Describe(Fields<StarRewardData>& f) {
-    f("Level", &StarRewardData::Level);
-    f("Progress", &StarRewardData::Progress);
-    f("LastResetTicks", &StarRewardData::LastResetTicks);
+  static void Describe(Fields<StreakData>& f) {
+    f("Level", &StreakData::Level);
+    f("Progress", &StreakData::Progress);
+    f("LastResetTicks", &StreakData::LastResetTicks);
   }
 };
 
-struct PlayerModel {
-  PlayerModel() {
-    for (int k = 0; k <= static_cast<int>(eBooster::LEVEL_UP); ++k) BoostersInventory[static_cast<eBooster>(k)] = 3;
+struct AccountRecord {
+  AccountRecord() {
+    for (int k = 0; k <= static_cast<int>(eTool::ROPE); ++k) ToolInventory[static_cast<eTool>(k)] = 3;
   }
-  int CurrentLevel = 1;
-  int Coins = 2000;
-  int InitialLevel = 1;
-  int InitialSpeed = 1;
-  int InitialPower = 1;
-  int CurrentWinStreak = 0;
-  int Lives = 5;
-  long long NextLifeTimeTicks = 0;
-  long long InfiniteLivesEndTicks = 0;
-  bool HourglassInfinite = false;
-  bool SpeedInfinite = false;
-  bool CoinsX2Active = false;
-  bool HasNoAds = false;
-  std::map<eBooster, int> BoostersInventory;
-  std::vector<eBooster> PreGameSelectedBoosters;
-  ExpressRailwayData ExpressRailway;
-  StarRewardData StarRewards;
-  int PendingCoins = 0;
-  int PendingExpressRailwayItems = 0;
-  int PendingStars = 0;
-  int CurrentExpressRailwayCounter = 0;
+  int Rank = 1;
+  int Balance = 2000;
+  int Tier = 1;
+  int Quota = 1;
+  int Seats = 1;
+  int LoginStreak = 0;
+  int Tokens = 5;
+  long long NextTokenTicks = 0;
+  long long UnlimitedEndTicks = 0;
+  bool ArchiveEnabled = false;
+  bool SyncEnabled = false;
+  bool BonusActive = false;
+  bool Verified = false;
+  std::map<eTool, int> ToolInventory;
+  std::vector<eTool> SelectedTools;
+  MembershipData Membership;
+  StreakData Streak;
+  int PendingBalance = 0;
+  int PendingItems = 0;
+  int PendingPoints = 0;
+  int RenewalCounter = 0;
 
-  static void Describe(Fields<PlayerModel>& f) {
-    f("CurrentLevel", &PlayerModel::CurrentLevel);
-    f("Coins", &PlayerModel::Coins);
-    f("InitialLevel", &PlayerModel::InitialLevel);
-    f("InitialSpeed", &PlayerModel::InitialSpeed);
-    f("InitialPower", &PlayerModel::InitialPower);
-    f("CurrentWinStreak", &PlayerModel::CurrentWinStreak);
-    f("Lives", &PlayerModel::Lives);
-    f("NextLifeTimeTicks", &PlayerModel::NextLifeTimeTicks);
-    f("InfiniteLivesEndTicks", &PlayerModel::InfiniteLivesEndTicks);
-    f("HourglassInfinite", &PlayerModel::HourglassInfinite);
-    f("SpeedInfinite", &PlayerModel::SpeedInfinite);
-    f("CoinsX2Active", &PlayerModel::CoinsX2Active);
-    f("HasNoAds", &PlayerModel::HasNoAds);
-    f("BoostersInventory", &PlayerModel::BoostersInventory);
-    f("PreGameSelectedBoosters", &PlayerModel::PreGameSelectedBoosters, NotSaved);
-    f("ExpressRailway", &PlayerModel::ExpressRailway);
-    f("StarRewards", &PlayerModel::StarRewards);
-    f("PendingCoins", &PlayerModel::PendingCoins, NotSaved);
-    f("PendingExpressRailwayItems", &PlayerModel::PendingExpressRailwayItems, NotSaved);
-    f("PendingStars", &PlayerModel::PendingStars, NotSaved);
-    f("CurrentExpressRailwayCounter", &PlayerModel::CurrentExpressRailwayCounter);
+  static void Describe(Fields<AccountRecord>& f) {
+    f("Rank", &AccountRecord::Rank);
+    f("Balance", &AccountRecord::Balance);
+    f("Tier", &AccountRecord::Tier);
+    f("Quota", &AccountRecord::Quota);
+    f("Seats", &AccountRecord::Seats);
+    f("LoginStreak", &AccountRecord::LoginStreak);
+    f("Tokens", &AccountRecord::Tokens);
+    f("NextTokenTicks", &AccountRecord::NextTokenTicks);
+    f("UnlimitedEndTicks", &AccountRecord::UnlimitedEndTicks);
+    f("ArchiveEnabled", &AccountRecord::ArchiveEnabled);
+    f("SyncEnabled", &AccountRecord::SyncEnabled);
+    f("BonusActive", &AccountRecord::BonusActive);
+    f("Verified", &AccountRecord::Verified);
+    f("ToolInventory", &AccountRecord::ToolInventory);
+    f("SelectedTools", &AccountRecord::SelectedTools, NotSaved);
+    f("Membership", &AccountRecord::Membership);
+    f("Streak", &AccountRecord::Streak);
+    f("PendingBalance", &AccountRecord::PendingBalance, NotSaved);
+    f("PendingItems", &AccountRecord::PendingItems, NotSaved);
+    f("PendingPoints", &AccountRecord::PendingPoints, NotSaved);
+    f("RenewalCounter", &AccountRecord::RenewalCounter);
   }
 };
 
@@ -200,34 +200,34 @@ TEST(Populate, AliasIsAcceptedOnReading) {
 }
 
 TEST(Populate, WrongTypesAreReportedWithPathsWhileOtherFieldsFill) {
-  PlayerModel m;
+  AccountRecord m;
   Result r = Populate(m, Json::parse(R"({
-    "CurrentLevel": "seven",
-    "Coins": 1234,
-    "BoostersInventory": {"MAGNET": "lots", "COMPASS": 9, "NOT_A_BOOSTER": 1},
-    "ExpressRailway": {"Level": 2.5, "Progress": 4},
-    "StarRewards": [],
-    "HasNoAds": 1,
-    "Lives": 4
+    "Rank": "seven",
+    "Balance": 1234,
+    "ToolInventory": {"HAMMER": "lots", "SAW": 9, "NOT_A_TOOL": 1},
+    "Membership": {"Level": 2.5, "Progress": 4},
+    "Streak": [],
+    "Verified": 1,
+    "Tokens": 4
   })"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.Errors().size(), 6u) << r.error();
   const std::string e = r.error();
-  EXPECT_NE(e.find("CurrentLevel: expected number"), std::string::npos) << e;
-  EXPECT_NE(e.find("BoostersInventory.MAGNET: expected number"), std::string::npos) << e;
-  EXPECT_NE(e.find("BoostersInventory.NOT_A_BOOSTER: unknown name 'NOT_A_BOOSTER'"), std::string::npos) << e;
-  EXPECT_NE(e.find("ExpressRailway.Level: expected integer"), std::string::npos) << e;
-  EXPECT_NE(e.find("StarRewards: expected object"), std::string::npos) << e;
-  EXPECT_NE(e.find("HasNoAds: expected boolean"), std::string::npos) << e;
+  EXPECT_NE(e.find("Rank: expected number"), std::string::npos) << e;
+  EXPECT_NE(e.find("ToolInventory.HAMMER: expected number"), std::string::npos) << e;
+  EXPECT_NE(e.find("ToolInventory.NOT_A_TOOL: unknown name 'NOT_A_TOOL'"), std::string::npos) << e;
+  EXPECT_NE(e.find("Membership.Level: expected integer"), std::string::npos) << e;
+  EXPECT_NE(e.find("Streak: expected object"), std::string::npos) << e;
+  EXPECT_NE(e.find("Verified: expected boolean"), std::string::npos) << e;
   // The fields that fit were filled; those that did not kept their values.
-  EXPECT_EQ(m.CurrentLevel, 1);
-  EXPECT_EQ(m.Coins, 1234);
-  EXPECT_EQ(m.Lives, 4);
-  EXPECT_EQ(m.BoostersInventory.at(eBooster::MAGNET), 3);
-  EXPECT_EQ(m.BoostersInventory.at(eBooster::COMPASS), 9);
-  EXPECT_EQ(m.ExpressRailway.Level, 1);
-  EXPECT_EQ(m.ExpressRailway.Progress, 4);
-  EXPECT_FALSE(m.HasNoAds);
+  EXPECT_EQ(m.Rank, 1);
+  EXPECT_EQ(m.Balance, 1234);
+  EXPECT_EQ(m.Tokens, 4);
+  EXPECT_EQ(m.ToolInventory.at(eTool::HAMMER), 3);
+  EXPECT_EQ(m.ToolInventory.at(eTool::SAW), 9);
+  EXPECT_EQ(m.Membership.Level, 1);
+  EXPECT_EQ(m.Membership.Progress, 4);
+  EXPECT_FALSE(m.Verified);
 }
 
 TEST(Populate, ErrorPathsIncludeArrayIndices) {
@@ -245,95 +245,95 @@ TEST(Populate, ErrorPathsIncludeArrayIndices) {
 }
 
 TEST(Populate, MalformedTextLeavesTheObjectUntouchedAndReportsThePosition) {
-  PlayerModel m;
-  m.Coins = 42;
-  const std::string text = "{\n  \"Coins\": 5000,\n  \"Lives\": 2,\n  \"CurrentLevel\" 3\n}";
+  AccountRecord m;
+  m.Balance = 42;
+  const std::string text = "{\n  \"Balance\": 5000,\n  \"Tokens\": 2,\n  \"Rank\" 3\n}";
   Result r = PopulateText(m, text);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("line 4"), std::string::npos) << r.error();
   EXPECT_NE(r.error().find("column"), std::string::npos) << r.error();
-  EXPECT_EQ(m.Coins, 42);
-  EXPECT_EQ(m.Lives, 5);
+  EXPECT_EQ(m.Balance, 42);
+  EXPECT_EQ(m.Tokens, 5);
 
-  Result truncated = PopulateText(m, R"({"Coins": 5000, "Lives": )");
+  Result truncated = PopulateText(m, R"({"Balance": 5000, "Tokens": )");
   EXPECT_FALSE(truncated.ok());
-  EXPECT_EQ(m.Coins, 42);
+  EXPECT_EQ(m.Balance, 42);
   EXPECT_FALSE(PopulateText(m, "").ok());
-  EXPECT_FALSE(PopulateText(m, R"({"Coins": 1} trailing)").ok());
-  EXPECT_EQ(m.Coins, 42);
+  EXPECT_FALSE(PopulateText(m, R"({"Balance": 1} trailing)").ok());
+  EXPECT_EQ(m.Balance, 42);
 }
 
 TEST(Populate, TopLevelOfTheWrongTypeIsAnError) {
-  PlayerModel m;
+  AccountRecord m;
   Result r = PopulateText(m, "[1,2]");
   EXPECT_EQ(r.error(), "expected object");
   EXPECT_EQ(PopulateText(m, "null").error(), "expected object");
 }
 
 TEST(Populate, PlayerRecordIsWrittenInDeclarationOrderWithoutUnsavedFields) {
-  PlayerModel m;
-  m.PendingCoins = 77;
-  m.PreGameSelectedBoosters = {eBooster::MAGNET};
+  AccountRecord m;
+  m.PendingBalance = 77;
+  m.SelectedTools = {eTool::HAMMER};
   Json j = Write(m);
   std::vector<std::string> keys;
   for (const auto& [key, value] : Members(j)) keys.push_back(key);
-  const std::vector<std::string> expected = {"CurrentLevel",      "Coins",           "InitialLevel",
-                                             "InitialSpeed",      "InitialPower",    "CurrentWinStreak",
-                                             "Lives",             "NextLifeTimeTicks", "InfiniteLivesEndTicks",
-                                             "HourglassInfinite", "SpeedInfinite",   "CoinsX2Active",
-                                             "HasNoAds",          "BoostersInventory", "ExpressRailway",
-                                             "StarRewards",       "CurrentExpressRailwayCounter"};
+  const std::vector<std::string> expected = {"Rank",      "Balance",           "Tier",
+                                             "Quota",      "Seats",    "LoginStreak",
+                                             "Tokens",             "NextTokenTicks", "UnlimitedEndTicks",
+                                             "ArchiveEnabled", "SyncEnabled",   "BonusActive",
+                                             "Verified",          "ToolInventory", "Membership",
+                                             "Streak",       "RenewalCounter"};
   EXPECT_EQ(keys, expected);
-  EXPECT_EQ(j["BoostersInventory"].dump(),
-            R"({"MAGNET":3,"COMPASS":3,"HOURGLASS":3,"SPEED_BOOST":3,"LEVEL_UP":3})");
-  EXPECT_EQ(j["ExpressRailway"].dump(),
-            R"({"Level":1,"Progress":0,"NextResetTicks":0,"HourglassInfiniteEndTicks":0,"SpeedInfiniteEndTicks":0,"CoinsX2EndTicks":0})");
+  EXPECT_EQ(j["ToolInventory"].dump(),
+            R"({"HAMMER":3,"SAW":3,"DRILL":3,"LADDER":3,"ROPE":3})");
+  EXPECT_EQ(j["Membership"].dump(),
+            R"({"Level":1,"Progress":0,"NextResetTicks":0,"TrialEndTicks":0,"GraceEndTicks":0,"RenewalTicks":0})");
 }
 
 TEST(Populate, NotSavedFieldsAreNotPopulated) {
-  PlayerModel m;
-  ASSERT_TRUE(PopulateText(m, R"({"PendingCoins": 500, "PreGameSelectedBoosters": [1]})").ok());
-  EXPECT_EQ(m.PendingCoins, 0);
-  EXPECT_TRUE(m.PreGameSelectedBoosters.empty());
+  AccountRecord m;
+  ASSERT_TRUE(PopulateText(m, R"({"PendingBalance": 500, "SelectedTools": [1]})").ok());
+  EXPECT_EQ(m.PendingBalance, 0);
+  EXPECT_TRUE(m.SelectedTools.empty());
 }
 
 TEST(Populate, PlayerRecordRoundTrips) {
-  PlayerModel m;
-  m.CurrentLevel = 7;
-  m.Coins = 123456;
-  m.NextLifeTimeTicks = 638400000000000000LL;
-  m.InfiniteLivesEndTicks = -1;
-  m.SpeedInfinite = true;
-  m.BoostersInventory[eBooster::COMPASS] = 0;
-  m.ExpressRailway.Progress = 17;
-  m.ExpressRailway.CoinsX2EndTicks = 9007199254740993LL;  // not representable as a double
-  m.StarRewards.Level = 4;
-  m.CurrentExpressRailwayCounter = 2;
-  m.PendingStars = 3;
+  AccountRecord m;
+  m.Rank = 7;
+  m.Balance = 123456;
+  m.NextTokenTicks = 638400000000000000LL;
+  m.UnlimitedEndTicks = -1;
+  m.SyncEnabled = true;
+  m.ToolInventory[eTool::SAW] = 0;
+  m.Membership.Progress = 17;
+  m.Membership.RenewalTicks = 9007199254740993LL;  // not representable as a double
+  m.Streak.Level = 4;
+  m.RenewalCounter = 2;
+  m.PendingPoints = 3;
 
   const std::string text = WriteText(m);
-  PlayerModel back;
+  AccountRecord back;
   Result r = PopulateText(back, text);
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(WriteText(back), text);
-  EXPECT_EQ(back.ExpressRailway.CoinsX2EndTicks, 9007199254740993LL);
-  EXPECT_EQ(back.PendingStars, 0);
-  EXPECT_EQ(back.BoostersInventory.at(eBooster::COMPASS), 0);
+  EXPECT_EQ(back.Membership.RenewalTicks, 9007199254740993LL);
+  EXPECT_EQ(back.PendingPoints, 0);
+  EXPECT_EQ(back.ToolInventory.at(eTool::SAW), 0);
 
   // A kind missing from the saved text keeps the new record's default of 3.
-  m.BoostersInventory.erase(eBooster::LEVEL_UP);
-  PlayerModel fresh;
+  m.ToolInventory.erase(eTool::ROPE);
+  AccountRecord fresh;
   ASSERT_TRUE(PopulateText(fresh, WriteText(m)).ok());
-  EXPECT_EQ(fresh.BoostersInventory.at(eBooster::LEVEL_UP), 3);
+  EXPECT_EQ(fresh.ToolInventory.at(eTool::ROPE), 3);
 }
 
 TEST(Populate, ReadingAcceptsEnumNumbersAsMapKeys) {
-  PlayerModel m;
-  ASSERT_TRUE(PopulateText(m, R"({"BoostersInventory": {"1": 11, "LEVEL_UP": 12}})").ok());
-  EXPECT_EQ(m.BoostersInventory.at(eBooster::COMPASS), 11);
-  EXPECT_EQ(m.BoostersInventory.at(eBooster::LEVEL_UP), 12);
-  Result r = PopulateText(m, R"({"BoostersInventory": {"magnet": 1}})");
-  EXPECT_EQ(r.error(), "BoostersInventory.magnet: unknown name 'magnet'");  // names are case-sensitive
+  AccountRecord m;
+  ASSERT_TRUE(PopulateText(m, R"({"ToolInventory": {"1": 11, "ROPE": 12}})").ok());
+  EXPECT_EQ(m.ToolInventory.at(eTool::SAW), 11);
+  EXPECT_EQ(m.ToolInventory.at(eTool::ROPE), 12);
+  Result r = PopulateText(m, R"({"ToolInventory": {"hammer": 1}})");
+  EXPECT_EQ(r.error(), "ToolInventory.hammer: unknown name 'hammer'");  // names are case-sensitive
 }
 
 TEST(Populate, ResultJoinsEveryMessage) {

@@ -14,9 +14,11 @@ const T* Find(const MemoryPreferences::Values& values, std::string_view key) {
   return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+std::shared_ptr<IPreferences>* g_slot = nullptr;
+
 std::shared_ptr<IPreferences>& CurrentSlot() {
-  static std::shared_ptr<IPreferences> current = std::make_shared<MemoryPreferences>();
-  return current;
+  static std::shared_ptr<IPreferences> process = std::make_shared<MemoryPreferences>();
+  return g_slot ? *g_slot : process;
 }
 
 }  // namespace
@@ -84,6 +86,11 @@ std::shared_ptr<IPreferences> Preferences::CurrentShared() { return CurrentSlot(
 void Preferences::SetCurrent(std::shared_ptr<IPreferences> store) {
   if (!store) throw MisuseError("Preferences::SetCurrent: the store must not be null");
   CurrentSlot() = std::move(store);
+}
+
+void Preferences::UseSlot(std::shared_ptr<IPreferences>* slot) {
+  if (slot && !*slot) throw MisuseError("Preferences::UseSlot: the slot holds no store");
+  g_slot = slot;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// The preferences store: small typed values by key, read by game code through one
-// process-wide entry. Not synchronised: use it from the main thread.
+// The preferences store: small typed values by key, read by game code through one entry
+// that answers the current engine's store (a process-wide one when no engine is current).
+// Not synchronised: use it from the main thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,10 @@ class Preferences {
   static std::shared_ptr<IPreferences> CurrentShared();
   // Throws MisuseError for a null store.
   static void SetCurrent(std::shared_ptr<IPreferences> store);
+
+  // Where the store is kept: an engine installs a slot of its own while it is current;
+  // null installs the process-wide slot again. A non-null slot must hold a store.
+  static void UseSlot(std::shared_ptr<IPreferences>* slot);
 };
 
 }  // namespace platform

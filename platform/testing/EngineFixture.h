@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // One engine per test, stepped by hand with a fixed clock.
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ class EngineTest : public ::testing::Test {
   HookFailuresFailTheTest hookFailures;  // outlives the engine
   Journal journal;  // before the engine: destroy hooks still write into it
   Engine engine;
+  std::vector<Connection> connections;  // listeners a test keeps to its end
 };
 
 }  // namespace platform::testing

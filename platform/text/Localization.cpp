@@ -9,72 +9,10 @@
 
 namespace platform {
 
-namespace detail {
-struct LanguageListeners {
-  struct Entry {
-    uint64_t id;
-    Localization::LanguageChanged callback;
-    bool removed;
-  };
-  std::vector<Entry> entries;
-  uint64_t nextId = 1;
-  uint64_t changes = 0;  // counts notifications, so an outer walk sees a newer one
-  int notifying = 0;
-  bool holes = false;
-
-  void Remove(uint64_t id) {
-    for (Entry& e : entries)
-      if (e.id == id && !e.removed) {
-        e.removed = true;
-        holes = true;
-      }
-    Compact();
-  }
-  bool Has(uint64_t id) const {
-    return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
-  }
-  void Compact() {
-    if (notifying > 0 || !holes) return;
-    std::erase_if(entries, [](const Entry& e) { return e.removed; });
-    holes = false;
-  }
-};
-}  // namespace detail
-
-// ---------------------------------------------------------------------------
-// Subscriptions
-
-LanguageSubscription::LanguageSubscription(LanguageSubscription&& other) noexcept
-    : _listeners(std::move(other._listeners)), _id(other._id) {
-  other._listeners.reset();
-  other._id = 0;
-}
-
-LanguageSubscription& LanguageSubscription::operator=(LanguageSubscription&& other) noexcept {
-  if (this != &other) {
-    Dispose();
-    _listeners = std::move(other._listeners);
-    _id = other._id;
-    other._listeners.reset();
-    other._id = 0;
-  }
-  return *this;
-}
-
-void LanguageSubscription::Dispose() noexcept {
-  if (auto listeners = _listeners.lock()) listeners->Remove(_id);
-  _listeners.reset();
-}
-
-bool LanguageSubscription::Active() const {
-  auto listeners = _listeners.lock();
-  return listeners && listeners->Has(_id);
-}
-
 // ---------------------------------------------------------------------------
 // Tables
 
-Localization::Localization() : _listeners(std::make_shared<detail::LanguageListeners>()) {}
+Localization::Localization() = default;
 Localization::~Localization() = default;
 
 Localization& Localization::Shared() {
@@ -199,30 +137,14 @@ bool Localization::SetLanguage(std::string_view language) {
   return true;
 }
 
-LanguageSubscription Localization::AddLanguageChangedListener(LanguageChanged listener) {
-  const uint64_t id = _listeners->nextId++;
-  _listeners->entries.push_back({id, std::move(listener), false});
-  return LanguageSubscription(_listeners, id);
+Connection Localization::AddLanguageChangedListener(LanguageChanged listener) {
+  return _listeners.Add(std::move(listener));
 }
 
-void Localization::RemoveLanguageChangedListener(uint64_t id) { _listeners->Remove(id); }
-
 void Localization::Notify() {
-  // The listeners may subscribe or unsubscribe: the walk keeps its length and skips
-  // the removed, and those added are told from the next change on.
-  const std::shared_ptr<detail::LanguageListeners> keep = _listeners;
-  // A listener that changes the language again starts a newer walk, which tells
-  // everyone; this one then stops.
+  // Those added meanwhile are told from the next change on.
   const std::string language = _language;
-  const uint64_t change = ++keep->changes;
-  ++keep->notifying;
-  for (size_t i = 0, n = keep->entries.size(); i < n && keep->changes == change; ++i) {
-    if (keep->entries[i].removed) continue;
-    auto callback = keep->entries[i].callback;  // a copy: the entry may move
-    callback(language);
-  }
-  --keep->notifying;
-  keep->Compact();
+  _listeners.ForEachLatest([&language](const LanguageChanged& callback) { callback(language); });
 }
 
 // ---------------------------------------------------------------------------

@@ -26,13 +26,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/text/Culture.h"
 
 namespace platform {
 
 namespace detail {
-struct LanguageListeners;
-
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -48,28 +47,6 @@ std::string FormatArgument(const T& value) {
   else static_assert(sizeof(T) == 0, "Format takes texts and numbers");
 }
 }  // namespace detail
-
-// Ends a language-changed subscription when disposed or destroyed; safe to outlive the
-// localization it came from. Move-only.
-class [[nodiscard]] LanguageSubscription {
- public:
-  LanguageSubscription() = default;
-  LanguageSubscription(std::weak_ptr<detail::LanguageListeners> listeners, uint64_t id)
-      : _listeners(std::move(listeners)), _id(id) {}
-  ~LanguageSubscription() { Dispose(); }
-  LanguageSubscription(LanguageSubscription&& other) noexcept;
-  LanguageSubscription& operator=(LanguageSubscription&& other) noexcept;
-  LanguageSubscription(const LanguageSubscription&) = delete;
-  LanguageSubscription& operator=(const LanguageSubscription&) = delete;
-
-  uint64_t Id() const { return _id; }
-  void Dispose() noexcept;
-  bool Active() const;
-
- private:
-  std::weak_ptr<detail::LanguageListeners> _listeners;
-  uint64_t _id = 0;
-};
 
 class Localization {
  public:
@@ -108,8 +85,9 @@ class Localization {
 
   // Told the new language after each change, in the order of subscription.
   using LanguageChanged = std::function<void(const std::string& language)>;
-  LanguageSubscription AddLanguageChangedListener(LanguageChanged listener);
-  void RemoveLanguageChangedListener(uint64_t id);
+  // Told each change of language until the connection ends. A listener that changes the
+  // language again starts a newer round, and the round it interrupted stops there.
+  Connection AddLanguageChangedListener(LanguageChanged listener);
 
   // "{0}" and "{1}" replaced by the arguments, "{{" and "}}" written as braces. Numbers
   // are written invariantly; format them with the culture first where the player reads
@@ -145,7 +123,7 @@ class Localization {
   std::string _fallback{FALLBACK_LANGUAGE};
   std::string _defaultSheet{DEFAULT_SHEET};
   mutable std::unordered_set<std::string> _warned;
-  std::shared_ptr<detail::LanguageListeners> _listeners;
+  ListenerList<const std::string&> _listeners;
 };
 
 }  // namespace platform

@@ -141,8 +141,8 @@ TEST(Localization, FormatFillsNumberedParameters) {
 
 TEST_F(LocalizationTest, ListenersHearEachChangeUntilTheirSubscriptionEnds) {
   std::vector<std::string> heard;
-  LanguageSubscription a = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("a " + l); });
-  LanguageSubscription b = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("b " + l); });
+  Connection a = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("a " + l); });
+  Connection b = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("b " + l); });
   EXPECT_TRUE(texts.SetLanguage("ES"));
   EXPECT_TRUE(texts.SetLanguage("ES"));  // no change, no news
   EXPECT_FALSE(texts.SetLanguage("DE"));
@@ -150,10 +150,10 @@ TEST_F(LocalizationTest, ListenersHearEachChangeUntilTheirSubscriptionEnds) {
 
   a.Dispose();
   EXPECT_FALSE(a.Active());
-  texts.RemoveLanguageChangedListener(b.Id());
+  b.Dispose();
   EXPECT_FALSE(b.Active());
   {
-    LanguageSubscription scoped = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("c " + l); });
+    Connection scoped = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("c " + l); });
     texts.SetLanguage("FR");
   }
   texts.SetLanguage("EN");
@@ -162,13 +162,13 @@ TEST_F(LocalizationTest, ListenersHearEachChangeUntilTheirSubscriptionEnds) {
 
 TEST_F(LocalizationTest, ListenersMayUnsubscribeOrChangeTheLanguageWhileTold) {
   std::vector<std::string> heard;
-  LanguageSubscription first;
+  Connection first;
   first = texts.AddLanguageChangedListener([&](const std::string& l) {
     heard.push_back("first " + l);
     first.Dispose();
     if (l == "ES") texts.SetLanguage("FR");
   });
-  LanguageSubscription second = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("second " + l); });
+  Connection second = texts.AddLanguageChangedListener([&](const std::string& l) { heard.push_back("second " + l); });
   texts.SetLanguage("ES");
   // The change to FR inside the first walk tells everyone still subscribed; the stale
   // "ES" is not delivered after it.
@@ -177,7 +177,7 @@ TEST_F(LocalizationTest, ListenersMayUnsubscribeOrChangeTheLanguageWhileTold) {
 }
 
 TEST(Localization, ASubscriptionMayOutliveItsLocalization) {
-  LanguageSubscription kept;
+  Connection kept;
   {
     Localization texts;
     kept = texts.AddLanguageChangedListener([](const std::string&) {});

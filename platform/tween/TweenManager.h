@@ -97,6 +97,7 @@ struct TweenRecord {
 
 class TweenManager : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::TWEENS; }
   explicit TweenManager(Engine& engine);
   ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;

@@ -34,7 +34,7 @@ int DepthOf(const SceneObject& o) {
 CanvasSystem::CanvasSystem(Engine& engine) : _engine(&engine) {
   // Never removed: modules die with the engine after its last frame, so the handler
   // cannot run on a destroyed system.
-  InputSystem::Of(engine).AddInputHandler([this] { OnInputPhase(); });
+  _inputHandler = InputSystem::Of(engine).AddInputHandler([this] { OnInputPhase(); });
 }
 
 CanvasSystem& CanvasSystem::Of(Engine& engine) { return engine.Module<CanvasSystem>(); }

@@ -27,6 +27,7 @@ class RectTransform;
 
 class CanvasSystem : public IEngineModule {
  public:
+  int PhaseOrder() const override { return ModuleOrder::CANVAS; }
   explicit CanvasSystem(Engine& engine);
   static CanvasSystem& Of(Engine& engine);
   static CanvasSystem* Find(const Engine& engine);
@@ -95,6 +96,7 @@ class CanvasSystem : public IEngineModule {
   std::vector<std::pair<int, Ref<RectTransform>>> _layoutBatch;
   int _rebuildingLayout = 0;
   bool _updating = false;
+  Connection _inputHandler;  // ends with this module, whichever of the two goes first
 };
 
 }  // namespace platform::ui

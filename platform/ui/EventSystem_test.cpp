@@ -124,7 +124,7 @@ TEST_F(EventTest, EventsGoToTheFirstHandlerAtOrAboveTheHit) {
   SceneObject& row = MakeImage("row", canvas, 0, 0, 500, 100);
   Button& button = row.AddComponent<Button>();
   int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
+  connections.push_back(button.onClick.AddListener([&] { ++clicks; }));
   SceneObject& icon = MakeImage("icon", row, 10, 10, 50, 50);
   Tap({30, 30});
   EXPECT_EQ(clicks, 1);
@@ -183,7 +183,7 @@ class DragTest : public EventTest {
     scroll->content = content;
     SceneObject& b = MakeImage("button", c, 100, 1100, 200, 100);  // 500..600 on screen
     button = &b.AddComponent<Button>();
-    button->onClick.AddListener([this] { ++clicks; });
+    connections.push_back(button->onClick.AddListener([this] { ++clicks; }));
     b.AddComponent<PointerLog>(journal, "button");
   }
   ScrollRect* scroll = nullptr;
@@ -274,7 +274,7 @@ TEST_F(DragTest, AReplacementInputModuleGatesPressesClicksAndDrags) {
   ASSERT_EQ(es.CurrentInputModule(), &module);
   SceneObject& other = MakeImage("other", canvas, 600, 0, 100, 100);
   int otherClicks = 0;
-  other.AddComponent<Button>().onClick.AddListener([&] { ++otherClicks; });
+  connections.push_back(other.AddComponent<Button>().onClick.AddListener([&] { ++otherClicks; }));
 
   Tap({200, 550});
   MoveTo({200, 550});
@@ -321,7 +321,7 @@ TEST_F(DragTest, AReleaseLetThroughWithoutItsClickEndsThePressAndClicksNothing) 
 
 TEST_F(EventTest, BackKeyRaisesOnBackInThatFrame) {
   int backs = 0;
-  es.onBack.AddListener([&] { ++backs; });
+  connections.push_back(es.onBack.AddListener([&] { ++backs; }));
   Input().InjectKey(Key::Escape, true);
   Step();
   EXPECT_EQ(backs, 1);

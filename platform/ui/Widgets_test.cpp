@@ -38,16 +38,16 @@ TEST_F(WidgetTest, ButtonRunsBoundCallsThenListenersInOrderOfAddition) {
   Handler& handler = Make("handler").AddComponent<Handler>();
   handler.log = &log;
   button.onClick.binding.calls.push_back({&handler.Owner(), "", "Play", "1"});
-  int second = 0;
-  button.onClick.AddListener([&] { log.push_back("first"); });
+  Connection second;
+  connections.push_back(button.onClick.AddListener([&] { log.push_back("first"); }));
   second = button.onClick.AddListener([&] {
     log.push_back("second");
-    button.onClick.AddListener([&] { log.push_back("added"); });
+    connections.push_back(button.onClick.AddListener([&] { log.push_back("added"); }));
   });
-  button.onClick.AddListener([&] {
+  connections.push_back(button.onClick.AddListener([&] {
     log.push_back("third");
-    button.onClick.RemoveListener(second);
-  });
+    second.Dispose();
+  }));
   Tap({100, 50});
   EXPECT_THAT(log, ElementsAre("Play(1)", "first", "second", "third"));
   log.clear();
@@ -68,7 +68,7 @@ TEST_F(WidgetTest, ButtonIsInertWhenItOrAGroupAboveIsNotInteractableAndTintsItsS
   Button& button = o.AddComponent<Button>();
   Image& image = *o.GetComponent<Image>();
   int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
+  connections.push_back(button.onClick.AddListener([&] { ++clicks; }));
 
   Down({100, 50});
   EXPECT_EQ(button.CurrentState(), Selectable::State::Pressed);
@@ -98,8 +98,8 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndAGroupKeepsExactlyOneOn) {
   for (int i = 0; i < 3; ++i) {
     SceneObject& o = MakeImage("t" + std::to_string(i), canvas, 200.0f * static_cast<float>(i), 0, 100, 100);
     toggles[i] = &o.AddComponent<Toggle>();
-    toggles[i]->onValueChanged.AddListener(
-        [&changes, i](bool on) { changes.push_back("t" + std::to_string(i) + (on ? "+" : "-")); });
+    connections.push_back(toggles[i]->onValueChanged.AddListener(
+        [&changes, i](bool on) { changes.push_back("t" + std::to_string(i) + (on ? "+" : "-")); }));
   }
   Tap({50, 50});
   EXPECT_TRUE(toggles[0]->IsOn());
@@ -129,7 +129,7 @@ TEST_F(WidgetTest, SliderClampsSnapsAndFollowsThePointer) {
   handle.AddComponent<RectTransform>().SetSizeDelta({20, 0});
   slider.SetHandleRect(&RectOf(handle));
   std::vector<float> values;
-  slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  connections.push_back(slider.onValueChanged.AddListener([&](float v) { values.push_back(v); }));
 
   slider.SetMaxValue(10);
   slider.SetWholeNumbers(true);
@@ -165,7 +165,7 @@ TEST_F(WidgetTest, ScrollViewNormalizedPositionAndScrollEvents) {
   content.SetLayout({0, 1}, {0, 1}, {0, 1}, {0, 0}, {1200, 1400});  // 800 and 1000 hidden
   scroll.content = &content;
   std::vector<Vec2> reported;
-  scroll.onValueChanged.AddListener([&](Vec2 p) { reported.push_back(p); });
+  connections.push_back(scroll.onValueChanged.AddListener([&](Vec2 p) { reported.push_back(p); }));
 
   EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0);
   EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);

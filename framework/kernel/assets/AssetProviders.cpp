@@ -41,10 +41,7 @@ std::shared_ptr<const void> FromNewAtlasSystemProvider::Provide(const AssetKind&
 FromBundleProvider::FromBundleProvider(std::shared_ptr<IMessageBus> bus_, std::shared_ptr<const IBundleCatalog> model,
                                        std::shared_ptr<BundleCache> cache_)
     : bus(std::move(bus_)), gameModel(std::move(model)), cache(std::move(cache_)) {
-  if (bus) {
-    bus->Subscribe<ExitSceneEvent>(this, &FromBundleProvider::OnExitScene);
-    subscribed = true;
-  }
+  if (bus) _onExitScene = bus->Connect<ExitSceneEvent>(this, &FromBundleProvider::OnExitScene);
 }
 
 FromBundleProvider::~FromBundleProvider() { Dispose(); }
@@ -112,8 +109,7 @@ void FromBundleProvider::Dispose() {
   for (auto& [name, data] : openedBundles) data.bundle->Unload(true);
   openedBundles.clear();
   toCleanOnExitSceneBundles.clear();
-  if (subscribed && bus) bus->UnSubscribe<ExitSceneEvent>(this, &FromBundleProvider::OnExitScene);
-  subscribed = false;
+  _onExitScene.Dispose();
 }
 
 }  // namespace framework

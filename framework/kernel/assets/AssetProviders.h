@@ -10,6 +10,7 @@
 #include "framework/kernel/assets/BundleCache.h"
 #include "framework/kernel/assets/IAssetProvider.h"
 #include "framework/kernel/bus/IMessageBus.h"
+#include "platform/core/Connection.h"
 
 namespace framework {
 
@@ -127,7 +128,7 @@ class FromBundleProvider : public AssetProvider {
   std::shared_ptr<BundleCache> cache;
   std::map<std::string, BundleData> openedBundles;
   std::vector<std::string> toCleanOnExitSceneBundles;  // bundle names, one per acquisition
-  bool subscribed = false;
+  platform::Connection _onExitScene;
 };
 
 }  // namespace framework

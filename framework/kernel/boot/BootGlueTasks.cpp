@@ -34,14 +34,12 @@ void TaskRefreshSplashScreen::Inject(platform::di::Container& container) {
     popup->Initialize();
     popup->HideInstantly();
   }
-  if (_messageBus) _messageBus->UnSubscribe<LoginErrorEvent>(this, &TaskRefreshSplashScreen::OnLoginError);
+  _onLoginError.Dispose();
   _messageBus = container.TryResolve<IMessageBusGlobalSubscriber>();
-  if (_messageBus) _messageBus->Subscribe<LoginErrorEvent>(this, &TaskRefreshSplashScreen::OnLoginError);
+  if (_messageBus) _onLoginError = _messageBus->Connect<LoginErrorEvent>(this, &TaskRefreshSplashScreen::OnLoginError);
 }
 
-void TaskRefreshSplashScreen::OnDestroyed() {
-  if (_messageBus) _messageBus->UnSubscribe<LoginErrorEvent>(this, &TaskRefreshSplashScreen::OnLoginError);
-}
+void TaskRefreshSplashScreen::OnDestroyed() { _onLoginError.Dispose(); }
 
 void TaskRefreshSplashScreen::DoStart() {
   SplashScreen* splash = splashScreen.Get();
@@ -127,7 +125,7 @@ void TaskAuthenticate::DoStop() {
 }
 
 void TaskAuthenticate::OnDestroyed() {
-  if (_linkPending && _messageBus) _messageBus->UnSubscribe<LoginOkEvent>(this, &TaskAuthenticate::OnLoginOk);
+  _onLoginOk.Dispose();
 }
 
 void TaskAuthenticate::DoStart() {
@@ -178,7 +176,7 @@ platform::Routine TaskAuthenticate::TimeOut() {
 void TaskAuthenticate::OnAuthenticated(uint32_t attempt) {
   if (attempt != _attempt || _timeout || IsCompleted()) return;
   if (_messageBus && !_linkPending) {
-    _messageBus->Subscribe<LoginOkEvent>(this, &TaskAuthenticate::OnLoginOk);
+    _onLoginOk = _messageBus->Connect<LoginOkEvent>(this, &TaskAuthenticate::OnLoginOk);
     _linkPending = true;
   }
   Complete();
@@ -190,7 +188,7 @@ void TaskAuthenticate::OnAuthenticationFailed(uint32_t attempt) {
 }
 
 void TaskAuthenticate::OnLoginOk(const LoginOkEvent&) {
-  if (_messageBus) _messageBus->UnSubscribe<LoginOkEvent>(this, &TaskAuthenticate::OnLoginOk);
+  _onLoginOk.Dispose();
   _linkPending = false;
   if (_userModel && _userModel->IsUserModelLinked()) return;
   if (!_authenticateSystem || !_authenticateSystem->IsAuthenticated()) return;

@@ -22,6 +22,7 @@
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/tasks/Task.h"
 #include "framework/server/CoreServerSettings.h"
+#include "platform/core/Connection.h"
 
 namespace framework {
 
@@ -51,6 +52,7 @@ class TaskRefreshSplashScreen : public Task {
 
  private:
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
+  platform::Connection _onLoginError;
   std::shared_ptr<GameSettings> _gameSettings;
   platform::Ref<Kernel> _kernel;
 };
@@ -93,6 +95,7 @@ class TaskAuthenticate : public Task {
   std::shared_ptr<UserModel> _userModel;
   std::shared_ptr<ISocialLinkCalls> _linkCalls;
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
+  platform::Connection _onLoginOk;
   std::shared_ptr<const CoreServerSettings> serverSettings;
   bool _timeout = false;
   bool _linkPending = false;

@@ -77,8 +77,7 @@ void NewVersionPopup::SubscribeToEventsInternal() {
 }
 
 void NewVersionPopup::UnSubscribeToEventsInternal() {
-  if (ButtonBase* button = downloadButton.Get()) button->onClick.RemoveListener(_downloadListener);
-  _downloadListener = 0;
+  _downloadListener.Dispose();
 }
 
 void NewVersionPopup::OnDownloadButtonClicked() {

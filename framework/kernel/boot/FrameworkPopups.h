@@ -8,6 +8,7 @@
 
 #include "framework/kernel/boot/GameSettings.h"
 #include "framework/kernel/ui/Menu.h"
+#include "platform/core/Connection.h"
 
 namespace platform::ui {
 class CanvasGroup;
@@ -73,7 +74,7 @@ class NewVersionPopup : public FrameworkPopup {
   platform::ui::CanvasGroup* ContentArea() const override { return contentArea.Get(); }
 
  private:
-  int _downloadListener = 0;
+  platform::Connection _downloadListener;
 };
 
 }  // namespace framework

@@ -12,15 +12,15 @@ void RestartManager::Describe(platform::serial::Fields<RestartManager>& f) {
 }
 
 void RestartManager::Inject(platform::di::Container& container) {
-  if (_messageBus) _messageBus->UnSubscribeFromGlobalBus<SyncErrorEvent>(this, &RestartManager::OnSyncError);
+  _onSyncError.Dispose();
   _messageBus = container.TryResolve<IMessageBusGlobalSubscriber>();
   _kernelSettings = container.TryResolve<KernelSettings>();
   _user = container.TryResolve<UserModel>();
-  if (_messageBus) _messageBus->SubscribeToGlobalBus<SyncErrorEvent>(this, &RestartManager::OnSyncError);
+  if (_messageBus) _onSyncError = _messageBus->ConnectToGlobalBus<SyncErrorEvent>(this, &RestartManager::OnSyncError);
 }
 
 void RestartManager::OnDestroyed() {
-  if (_messageBus) _messageBus->UnSubscribeFromGlobalBus<SyncErrorEvent>(this, &RestartManager::OnSyncError);
+  _onSyncError.Dispose();
 }
 
 void RestartManager::Restart() {

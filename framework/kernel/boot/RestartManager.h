@@ -11,6 +11,7 @@
 #include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/tasks/TaskManager.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -45,6 +46,7 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
 
  private:
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
+  platform::Connection _onSyncError;
   std::shared_ptr<KernelSettings> _kernelSettings;
   std::shared_ptr<UserModel> _user;
   bool _isInactivityCheckDisabled = true;

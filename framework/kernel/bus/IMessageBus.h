@@ -3,21 +3,42 @@
 // exactly: a handler of a base event type never receives a derived one, and the run-time
 // type of the event object plays no part.
 //
-//   bus->Subscribe<SyncErrorEvent>(Handler::Bind(this, &RestartManager::OnSyncError));
+//   _onSyncError = bus->Connect<SyncErrorEvent>(this, &RestartManager::OnSyncError);
 //   bus->Notify(SyncErrorEvent{...});
+//
+// Connect hands out a connection that unsubscribes when it ends, so a subscription kept
+// as a member ends with its owner; Subscribe and UnSubscribe are the raw pair beneath it,
+// for the few callers that end their subscription by hand.
 //
 // Everything runs on the main thread; handlers may notify, subscribe and unsubscribe
 // from inside a dispatch.
+#include <memory>
 #include <type_traits>
 #include <typeindex>
 
 #include "framework/kernel/bus/Handler.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Lifecycle.h"
 
 namespace framework {
 
+namespace detail {
+class BusLinks;
+}
+
 class IMessageBus : public platform::di::IDisposable {
  public:
+  // Subscribes until the connection ends; throws as Subscribe does.
+  template <class T>
+  platform::Connection Connect(const Handler& handler) {
+    Subscribe<T>(handler);
+    return Link(typeid(T), handler, false);
+  }
+  template <class T, class O, class M>
+  platform::Connection Connect(O* owner, M operation) {
+    return Connect<T>(Handler::Bind(owner, operation));
+  }
+
   template <class T>
   void Subscribe(const Handler& handler) {
     static_assert(std::is_base_of_v<IMessageBusEvent, T>);
@@ -47,11 +68,27 @@ class IMessageBus : public platform::di::IDisposable {
   virtual void SubscribeTo(std::type_index type, const Handler& handler) = 0;
   virtual void UnSubscribeFrom(std::type_index type, const Handler& handler) = 0;
   virtual void NotifyAs(std::type_index type, const IMessageBusEvent& event) = 0;
+
+ protected:
+  platform::Connection Link(std::type_index type, const Handler& handler, bool global);
+
+ private:
+  std::shared_ptr<detail::BusLinks> _links;  // made at the first Connect
 };
 
 // The controller's face: Notify reaches the global subscribers first, then the local ones.
 class IMessageBusGlobalSubscriber : public IMessageBus {
  public:
+  template <class T>
+  platform::Connection ConnectToGlobalBus(const Handler& handler) {
+    SubscribeToGlobalBus<T>(handler);
+    return Link(typeid(T), handler, true);
+  }
+  template <class T, class O, class M>
+  platform::Connection ConnectToGlobalBus(O* owner, M operation) {
+    return ConnectToGlobalBus<T>(Handler::Bind(owner, operation));
+  }
+
   template <class T>
   void SubscribeToGlobalBus(const Handler& handler) {
     static_assert(std::is_base_of_v<IMessageBusEvent, T>);

@@ -9,7 +9,6 @@
 
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/MessageBus.h"
-#include "framework/kernel/bus/ScopedSubscription.h"
 #include "platform/core/Errors.h"
 
 namespace framework {
@@ -114,9 +113,9 @@ TEST_F(ControllerTest, ClearLocalBusAndDispose) {
   EXPECT_THROW(MessageBusController(nullptr), platform::MisuseError);
 }
 
-TEST_F(ControllerTest, ScopedGlobalSubscription) {
+TEST_F(ControllerTest, AGlobalConnectionUnsubscribesWhenItGoes) {
   {
-    auto s = ScopedSubscription::MakeGlobal<SyncError>(controller, Of(global));
+    platform::Connection s = controller->ConnectToGlobalBus<SyncError>(Of(global));
     controller->Notify(Code(1));
   }
   controller->Notify(Code(2));

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/bus/ScopedSubscription.h"
 #include "platform/core/Errors.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/EngineFixture.h"
@@ -220,14 +219,14 @@ TEST_F(OwnedSubscriptions, AComponentOwnerThatDiesIsSkippedAndDropped) {
   EXPECT_FALSE(bus.Contains<Ping>());
 }
 
-TEST(ScopedSubscriptionTest, UnsubscribesWhenItGoesAndSurvivesTheBus) {
+TEST(BusConnectionTest, UnsubscribesWhenItGoesAndSurvivesTheBus) {
   Trace trace;
   Listener a{trace, "a"};
   auto bus = std::make_shared<MessageBus>();
   {
-    ScopedSubscription s = ScopedSubscription::Make<Ping>(bus, a.Ping_());
-    ScopedSubscription moved = std::move(s);  // the moved-from one unsubscribes nothing
-    s = ScopedSubscription();
+    platform::Connection s = bus->Connect<Ping>(a.Ping_());
+    platform::Connection moved = std::move(s);  // the moved-from one unsubscribes nothing
+    s = platform::Connection();
     EXPECT_FALSE(s.Active());
     EXPECT_TRUE(moved.Active());
     bus->Notify(MakePing(1));
@@ -238,14 +237,14 @@ TEST(ScopedSubscriptionTest, UnsubscribesWhenItGoesAndSurvivesTheBus) {
 
   // Another subscription of the same handler is left alone; a dead bus is not touched.
   bus->Subscribe<Ping>(a.Ping_());
-  auto scoped = ScopedSubscription::Make<Ping>(bus, a.Ping_());
-  scoped.Reset();
+  platform::Connection scoped = bus->Connect<Ping>(a.Ping_());
+  scoped.Dispose();
   bus->Notify(MakePing(2));
   EXPECT_THAT(trace, ElementsAre("a:1", "a:2"));
-  scoped = ScopedSubscription::Make<Ping>(bus, a.Ping_());
+  scoped = bus->Connect<Ping>(a.Ping_());
   bus.reset();
-  scoped.Reset();
   EXPECT_FALSE(scoped.Active());
+  scoped.Dispose();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(UserModelTest, ALaterLoginMergesResourcesAndKeepsSubscribers) {
   EXPECT_EQ(user.arena_rank, "notRanked");
   ASSERT_TRUE(platform::serial::PopulateText(user, R"({"id_user": "u1", "resources": {"coins": 10, "gems": 2}})").ok());
   std::vector<int32_t> heard;
-  platform::Subscription s = user.resources.at("coins").Subscribe([&](const int32_t& v) { heard.push_back(v); });
+  platform::Connection s = user.resources.at("coins").Subscribe([&](const int32_t& v) { heard.push_back(v); });
   ASSERT_TRUE(platform::serial::PopulateText(user, R"({"resources": {"coins": 25}, "test_ab_current": "t"})").ok());
   EXPECT_EQ(user.id_user, "u1");
   EXPECT_EQ(user.resources.at("gems").Value(), 2);

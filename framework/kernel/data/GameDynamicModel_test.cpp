@@ -108,7 +108,7 @@ TEST_F(DynamicModelTest, MainCharacterSalesAndRecordsFollowTheirOwnRules) {
   EXPECT_NE(model->GetSale("s2"), kept);
 
   std::vector<int32_t> counts;
-  platform::Subscription s = model->friends->friendsCount.Subscribe([&](const int32_t& n) { counts.push_back(n); });
+  platform::Connection s = model->friends->friendsCount.Subscribe([&](const int32_t& n) { counts.push_back(n); });
   Reply(R"({"friends": {"friendsCount": 3}})");
   EXPECT_EQ(model->friends->friendsCount.Value(), 3);
   EXPECT_EQ(counts, (std::vector<int32_t>{0}));  // a new record replaced the old one

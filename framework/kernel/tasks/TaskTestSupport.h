@@ -50,8 +50,8 @@ class TaskGraph : public platform::testing::EngineTest {
  protected:
   TaskGraph() {
     manager.bus = bus;
-    bus->Subscribe<LoadingStartEvent>(this, &TaskGraph::OnLoadingStart);
-    bus->Subscribe<LoadingEndEvent>(this, &TaskGraph::OnLoadingEnd);
+    connections.push_back(bus->Connect<LoadingStartEvent>(this, &TaskGraph::OnLoadingStart));
+    connections.push_back(bus->Connect<LoadingEndEvent>(this, &TaskGraph::OnLoadingEnd));
   }
 
   ProbeTask& AddTask(const std::string& name, bool boot = true, std::vector<Task*> dependsOn = {}) {

@@ -52,7 +52,7 @@ void ButtonToggle::SubscribeToEvents() {
 
 void ButtonToggle::UnSubscribeToEvents() {
   if (!_isSubscribedToEvents) return;
-  if (platform::ui::Toggle* toggle = GetToggle()) toggle->onValueChanged.RemoveListener(_listener);
+  _listener.Dispose();
   _isSubscribedToEvents = false;
 }
 

@@ -5,6 +5,7 @@
 // group, audio source) are skipped when absent.
 #include <string>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -72,7 +73,7 @@ class ButtonToggle : public platform::Component {
 
   platform::Ref<platform::ui::Toggle> _toggle;
   bool _isSubscribedToEvents = false;
-  int _listener = 0;
+  platform::Connection _listener;
 };
 
 }  // namespace framework

@@ -50,7 +50,7 @@ class ButtonTest : public platform::ui::testing::UiTest {
     B& b = o.AddComponent<B>();
     b._background = image;
     b.soundService = sound;
-    b.onClick.AddListener([this, name] { clicks.push_back(name + "@" + std::to_string(Time())); });
+    connections.push_back(b.onClick.AddListener([this, name] { clicks.push_back(name + "@" + std::to_string(Time())); }));
     b.Initialize();
     return b;
   }
@@ -238,8 +238,8 @@ TEST_F(ButtonTest, AToggleTappedOnGrowsAndRecoloursAndTappedOffShrinksBack) {
   nameGroup.alpha = 0;
   look._nameGroup = &nameGroup;
   std::vector<std::string> events;
-  look.onSelected.AddListener([&](bool) { events.push_back("selected"); });
-  look.onDeselected.AddListener([&](bool) { events.push_back("deselected"); });
+  connections.push_back(look.onSelected.AddListener([&](bool) { events.push_back("selected"); }));
+  connections.push_back(look.onDeselected.AddListener([&](bool) { events.push_back("deselected"); }));
   look.Initialize();
   Step();
   Tap({50, 50});
@@ -282,7 +282,7 @@ class TabsTest : public ButtonTest {
     }
     group = &row.AddComponent<Game::UI::TabButtonsGroup>();
     group->Initialize();
-    group->onTabSelected.AddListener([this](int32_t i) { selected.push_back(i); });
+    connections.push_back(group->onTabSelected.AddListener([this](int32_t i) { selected.push_back(i); }));
   }
   std::vector<Game::UI::TabButton*> tabs;
   Game::UI::TabButtonsGroup* group = nullptr;

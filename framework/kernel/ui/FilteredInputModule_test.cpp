@@ -98,7 +98,7 @@ TEST_F(FilterTest, TheFilterLetsThroughTheTargetAndThePassThroughListOnly) {
 TEST_F(FilterTest, AHeldPressIsReleasedEvenWhenTheFilterLocksMeanwhile) {
   auto& button = canvas.GetTransform().GetChild(0)->Owner().AddComponent<platform::ui::Button>();
   int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
+  connections.push_back(button.onClick.AddListener([&] { ++clicks; }));
   journal.clear();
   Down({50, 50});
   EXPECT_TRUE(button.IsPointerDown());

@@ -70,9 +70,8 @@ void Menu::SubscribeToEvents() {
 void Menu::UnSubscribeToEvents() {
   if (!_isSubscribedToEvents) return;
   UnSubscribeToEventsInternal();
-  if (platform::ui::Button* button = _subscribedButton.Get()) button->onClick.RemoveListener(_closeListener);
+  _closeListener.Dispose();
   _subscribedButton.Reset();
-  _closeListener = 0;
   _isSubscribedToEvents = false;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Connection.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/engine/Component.h"
@@ -146,7 +147,7 @@ class Menu : public platform::Component, public platform::di::IInjectable, publi
   bool _isTransitioning = false;
   bool _hasFocus = false;
   float _visibleElapsedTime = 0;
-  int _closeListener = 0;
+  platform::Connection _closeListener;
   int _pendingTransitions = 0;
   platform::Ref<platform::ui::Button> _subscribedButton;
 };

@@ -24,8 +24,8 @@ class MenuBaseTest : public testing::MenuTest {
   MenuBaseTest() : menu(MakeRecordingMenu("Popup")) {
     menu.Owner().SetActive(false);
     menu.Initialize();
-    menu.onShow.AddListener([this](Menu& m) { journal.push_back("onShow " + m.Owner().Name()); });
-    menu.onHide.AddListener([this](Menu& m) { journal.push_back("onHide " + m.Owner().Name()); });
+    connections.push_back(menu.onShow.AddListener([this](Menu& m) { journal.push_back("onShow " + m.Owner().Name()); }));
+    connections.push_back(menu.onHide.AddListener([this](Menu& m) { journal.push_back("onHide " + m.Owner().Name()); }));
     journal.clear();
   }
   platform::ui::CanvasGroup& Group() { return *menu.Owner().GetComponent<platform::ui::CanvasGroup>(); }
@@ -116,14 +116,14 @@ TEST_F(MenuBaseTest, InstantShowAndHideLeaveTheCanvasGroupTheTimerAndTheEventsAl
 
 TEST_F(MenuBaseTest, TheBackButtonRaisesTheCloseRequestThroughTheCloseButtonWhileFocused) {
   int requests = 0;
-  menu.onCloseButtonClicked.AddListener([&](Menu&) { ++requests; });
+  connections.push_back(menu.onCloseButtonClicked.AddListener([&](Menu&) { ++requests; }));
   menu.OnAndroidBackButtonClicked();
   EXPECT_EQ(requests, 1) << "no close button: the request is raised directly";
 
   platform::SceneObject& close = MakeImage("Close", menu.Owner(), 0, 0, 50, 50);
   auto& button = close.AddComponent<platform::ui::Button>();
   int buttonClicks = 0;
-  button.onClick.AddListener([&] { ++buttonClicks; });
+  connections.push_back(button.onClick.AddListener([&] { ++buttonClicks; }));
   menu.closeButton = &button;
   menu.GainFocus();
   menu.GainFocus();  // subscribing again first unsubscribes: one listener

@@ -93,11 +93,12 @@ void TabButtonsGroup::Initialize() {
   for (TabButton* tab : found) _buttons.emplace_back(tab);
   onTabSelected.RemoveAllListeners();
   Ref<TabButtonsGroup> self(this);
+  _tabListeners.clear();
   for (TabButton* tab : found) {
     tab->Initialize();
-    tab->onSelected.AddListener([self](TabButton& selected) {
+    _tabListeners.push_back(tab->onSelected.AddListener([self](TabButton& selected) {
       if (TabButtonsGroup* g = self.Get()) g->OnTabSelected(selected);
-    });
+    }));
   }
   Select(0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/kernel/ui/ButtonBase.h"
+#include "platform/core/Connection.h"
 
 namespace framework::Game::UI {
 
@@ -62,6 +63,7 @@ class TabButtonsGroup : public platform::Component {
   void OnTabSelected(TabButton& tab);
 
   std::vector<platform::Ref<TabButton>> _buttons;
+  std::vector<platform::Connection> _tabListeners;  // one per tab, ended at each new start
   int32_t _selectedTabButtonIndex = -1;
 };
 

@@ -4,6 +4,7 @@
 // every change of language.
 #include <string>
 
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/serial/Fwd.h"
 #include "platform/text/Localization.h"
@@ -25,7 +26,7 @@ class TextLocalize : public platform::Component {
   void OnDestroyed() override { _languageChanged.Dispose(); }
 
  private:
-  platform::LanguageSubscription _languageChanged;
+  platform::Connection _languageChanged;
 };
 
 }  // namespace framework::Game::UI

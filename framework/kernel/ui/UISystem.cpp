@@ -136,7 +136,7 @@ Sequence UISystem::ShowMenu(Menu& menu) {
   Menu* top = _topMostMenu.Get();
   const int order = top ? top->SortingOrder() + 1 : _menusInitialSortOrder;
   if (top) top->LoseFocus();
-  _menusStack.push_back({Ref<Menu>(&menu), 0});
+  _menusStack.push_back({Ref<Menu>(&menu), {}});
   _topMostMenu.Reset(&menu);
   Log::Info("#UI# Added menu " + menu.ToString() + " into the menus stack.");
   Lock();
@@ -183,7 +183,8 @@ Sequence UISystem::HideMenu(Menu& menu) {
                          "to bottom.",
                      true);
   Lock();
-  const int closeListener = _menusStack.back().closeListener;
+  // The close listener ends when the hide starts, or with the hide if it never does.
+  auto closeListener = std::make_shared<platform::Connection>(std::move(_menusStack.back().closeListener));
   _menusStack.pop_back();
   Log::Info("#UI# Removed menu " + menu.ToString() + " from the menus stack");
   Menu* newTop = _menusStack.empty() ? nullptr : _menusStack.back().menu.Get();
@@ -197,7 +198,7 @@ Sequence UISystem::HideMenu(Menu& menu) {
     UISystem* system = self.Get();
     Menu* m = popped.Get();
     if (!system || !m) return;
-    if (closeListener) m->onCloseButtonClicked.RemoveListener(closeListener);
+    closeListener->Dispose();
     m->LoseFocus();
     system->OnMenuHideStarted(*m);
   });

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/kernel/tasks/Task.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Installer.h"
@@ -86,7 +87,7 @@ class UISystem : public platform::Component, public platform::di::IInjectable {
  private:
   struct Entry {
     platform::Ref<Menu> menu;
-    int closeListener = 0;
+    platform::Connection closeListener;
   };
   bool OnStack(const Menu& menu) const;
   Entry* EntryOf(const Menu& menu);

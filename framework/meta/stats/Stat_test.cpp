@@ -339,7 +339,7 @@ TEST(Stats, EverySubscriberOfOnValueDecreasedHearsEveryDrop) {
 
 TEST(Stats, StreamsOutlivingTheirStatAreHarmless) {
   platform::Observable<float> stream;
-  platform::Subscription held;
+  platform::Connection held;
   {
     Stat stat(StatType::HP, 1);
     stream = stat.OnValueDecreased();

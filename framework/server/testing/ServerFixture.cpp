@@ -19,20 +19,20 @@
 namespace framework::testing {
 
 void CallEventRecorder::Listen(IMessageBusGlobalSubscriber& bus) {
-  bus.Subscribe<CallStartedEvent>(
-      this, static_cast<void (CallEventRecorder::*)(const CallStartedEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<CallSuccessEvent>(
-      this, static_cast<void (CallEventRecorder::*)(const CallSuccessEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<CallServerErrorEvent>(
-      this, static_cast<void (CallEventRecorder::*)(const CallServerErrorEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<CallClientErrorEvent>(
-      this, static_cast<void (CallEventRecorder::*)(const CallClientErrorEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<CallProxyErrorEvent>(
-      this, static_cast<void (CallEventRecorder::*)(const CallProxyErrorEvent&)>(&CallEventRecorder::On));
-  bus.Subscribe<OnCallBaseOk>(this,
-                              static_cast<void (CallEventRecorder::*)(const OnCallBaseOk&)>(&CallEventRecorder::On));
-  bus.Subscribe<OnCallAnotherDeviceError>(
-      this, static_cast<void (CallEventRecorder::*)(const OnCallAnotherDeviceError&)>(&CallEventRecorder::On));
+  _connections.push_back(bus.Connect<CallStartedEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallStartedEvent&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<CallSuccessEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallSuccessEvent&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<CallServerErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallServerErrorEvent&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<CallClientErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallClientErrorEvent&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<CallProxyErrorEvent>(
+      this, static_cast<void (CallEventRecorder::*)(const CallProxyErrorEvent&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<OnCallBaseOk>(this,
+                              static_cast<void (CallEventRecorder::*)(const OnCallBaseOk&)>(&CallEventRecorder::On)));
+  _connections.push_back(bus.Connect<OnCallAnotherDeviceError>(
+      this, static_cast<void (CallEventRecorder::*)(const OnCallAnotherDeviceError&)>(&CallEventRecorder::On)));
 }
 
 size_t CallEventRecorder::Count(const std::string& prefix) const {

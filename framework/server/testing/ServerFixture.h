@@ -29,6 +29,7 @@
 #include "framework/server/testing/ScriptedTransport.h"
 #include "framework/services/analytics/RecordingAnalyticsService.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Container.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
@@ -60,6 +61,7 @@ class CallEventRecorder {
 
  private:
   std::vector<std::string> _lines;
+  std::vector<platform::Connection> _connections;  // end with the recorder
 };
 
 // The server layer's project context on an engine, outside any test framework (the

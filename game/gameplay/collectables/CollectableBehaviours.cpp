@@ -143,7 +143,7 @@ void CollectableGenericBehaviour::OnActivated() {
   if (const CollectableController* c = Controller())
     if (CollectableSystem* registry = CollectableSystem::Instance())
       if (const CollectableModel* model = registry->GetById(c->CollectableId())) _fleeSoundId = model->FleeSoundEffect;
-  GetTransform().SetRotation(math::Euler(0, platform::Random::Range(0.0f, 360.0f), 0));
+  GetTransform().SetRotation(math::Euler(0, platform::Random::Gameplay().Range(0.0f, 360.0f), 0));
   _initialPosition = GetTransform().Position();
   _hasInitialPosition = true;
   ResetState();
@@ -164,7 +164,7 @@ void CollectableGenericBehaviour::ResetState() {
 Vec3 CollectableGenericBehaviour::RandomDirection() const {
   Vec3 d(0);
   for (int i = 0; i < s_MaxDirectionRetries && glm::dot(d, d) <= 0; ++i) {
-    const float a = platform::Random::Range(0.0f, 360.0f) * math::DEG2RAD;
+    const float a = platform::Random::Gameplay().Range(0.0f, 360.0f) * math::DEG2RAD;
     d = Vec3(std::cos(a), 0, std::sin(a));
   }
   return glm::dot(d, d) > 0 ? glm::normalize(d) : math::FORWARD;
@@ -347,7 +347,7 @@ void CollectableGenericBehaviour::StartFleeSound() {
   ISoundService* sounds = Sounds();
   if (!sounds) return;
   sounds->PlaySound(_fleeSoundId);
-  _fleeSoundDelay = platform::Random::Range(1.0f, 3.0f);
+  _fleeSoundDelay = platform::Random::Audio().Range(1.0f, 3.0f);
 }
 
 void CollectableGenericBehaviour::AdvanceFleeSound(float dt) {
@@ -356,14 +356,14 @@ void CollectableGenericBehaviour::AdvanceFleeSound(float dt) {
   if (_fleeSoundTimer < _fleeSoundDelay) return;
   _fleeSoundTimer = 0;
   if (ISoundService* sounds = Sounds()) sounds->PlaySound(_fleeSoundId);
-  _fleeSoundDelay = platform::Random::Range(1.0f, 3.0f);
+  _fleeSoundDelay = platform::Random::Audio().Range(1.0f, 3.0f);
 }
 
 void CollectableGenericBehaviour::ScheduleDecision() {
   const float least = std::max(_decisionIntervalRange.x, 0.0f);
   float most = std::max(_decisionIntervalRange.y, least);
   if (std::abs(most - least) < 1e-6f) most = least + 0.0001f;
-  _decisionTimer = platform::Random::Range(least, most);
+  _decisionTimer = platform::Random::Gameplay().Range(least, most);
 }
 
 void CollectableGenericBehaviour::TakeDecision() {
@@ -375,7 +375,7 @@ void CollectableGenericBehaviour::TakeDecision() {
   if (_allowMovement) actions[static_cast<size_t>(count++)] = 2;
   if (count == 0) return;
   const Vec3 direction = RandomDirection();
-  switch (actions[static_cast<size_t>(platform::Random::Range(0, count))]) {
+  switch (actions[static_cast<size_t>(platform::Random::Gameplay().Range(0, count))]) {
     case 0:
       _targetRotation = math::LookRotation(direction);
       _isRotating = true;

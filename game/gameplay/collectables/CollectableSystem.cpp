@@ -281,7 +281,7 @@ bool CollectableController::TryDeflectFromSnake(const Vec3& snakePosition, const
   const Vec3 offset = flat(position - snakePosition);
   bool right;
   if (glm::dot(offset, offset) > 0) right = glm::dot(offset, side) >= 0;
-  else right = !(platform::Random::Value() < 0.5f);
+  else right = !(platform::Random::Gameplay().Value() < 0.5f);
   Vec3 destination = position + (right ? side : -side) * lateralOffset + heading * forwardOffset;
   destination.y = position.y;
   _deflectionTween.Kill();

@@ -37,15 +37,13 @@ void GameplayUI::Describe(platform::serial::Fields<GameplayUI>& f) {
 void GameplayUI::OnStart() {
   IgnoreButtonCallbaks = false;
   if (IPurchasesEvents* purchases = IPurchasesEvents::Current()) {
-    purchases->AddInAppEventsListener(*this);
-    _registered = true;
+    _purchaseEvents = purchases->AddInAppEventsListener(*this);
   }
 }
 
 void GameplayUI::OnDestroyed() {
   IgnoreButtonCallbaks = false;
-  if (_registered)
-    if (IPurchasesEvents* purchases = IPurchasesEvents::Current()) purchases->RemoveInAppEventsListener(*this);
+  _purchaseEvents.Dispose();
 }
 
 bool GameplayUI::OnEvent(const std::string& name, const std::string&) {

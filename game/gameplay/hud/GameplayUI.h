@@ -10,6 +10,7 @@
 #include "game/core/ILevelHud.h"
 #include "game/core/IPurchases.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -98,7 +99,7 @@ class GameplayUI : public platform::Component, public ILevelHud, public IPurchas
   std::string _coinsCounterText;
   bool _winPending = false;
   bool _losePending = false;
-  bool _registered = false;
+  platform::Connection _purchaseEvents;
 };
 
 // Switches an object off from an animation event or a button ("DoAction"): the given

@@ -39,16 +39,12 @@ void LoseMenu::Initialize() {
   platform::ui::Button* buttons[3] = {_goToMenuButton.Get(), _retryButton.Get(), _finishButton.Get()};
   void (LoseMenu::*actions[3])() = {&LoseMenu::OnGoToMenu, &LoseMenu::OnRetry, &LoseMenu::OnFinish};
   for (int i = 0; i < 3; ++i)
-    if (buttons[i] && _listeners[i] == 0)
+    if (buttons[i] && !_listeners[i].Active())
       _listeners[i] = buttons[i]->onClick.AddListener([this, action = actions[i]] { (this->*action)(); });
 }
 
 void LoseMenu::OnDestroyed() {
-  platform::ui::Button* buttons[3] = {_goToMenuButton.Get(), _retryButton.Get(), _finishButton.Get()};
-  for (int i = 0; i < 3; ++i) {
-    if (buttons[i] && _listeners[i] != 0) buttons[i]->onClick.RemoveListener(_listeners[i]);
-    _listeners[i] = 0;
-  }
+  for (platform::Connection& listener : _listeners) listener.Dispose();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 
 namespace platform::ui {
@@ -51,7 +52,7 @@ class LoseMenu : public RewardCoinsPanel {
   bool _isRetry = false;
   bool _retryOffered = false;
   bool _finishShown = false;
-  int _listeners[3] = {0, 0, 0};
+  platform::Connection _listeners[3];
 };
 
 }  // namespace game

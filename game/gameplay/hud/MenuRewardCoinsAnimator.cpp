@@ -158,7 +158,7 @@ platform::Routine MenuRewardCoinsAnimator::CountOut(int target) {
     remaining -= coins;
     ShowLevel(remaining);
     std::weak_ptr<Ledger> weak = _ledger;
-    const platform::Vec2 offset(platform::Random::Range(-100.0f, 100.0f), 0);
+    const platform::Vec2 offset(platform::Random::Effects().Range(-100.0f, 100.0f), 0);
     platform::ui::Text* origin = _snakeLevelLabel.Get();
     mover->SpawnSprite(COIN_SPRITE, origin ? &origin->GetTransform() : nullptr, _coinsIcon.Get(),
                        [this, weak, generation, coins] {
@@ -168,7 +168,7 @@ platform::Routine MenuRewardCoinsAnimator::CountOut(int target) {
                          Landed();
                        },
                        offset);
-    if (remaining > 0) co_await platform::WaitSeconds(platform::Random::Range(0.01f, 0.1f));
+    if (remaining > 0) co_await platform::WaitSeconds(platform::Random::Effects().Range(0.01f, 0.1f));
   }
   ShowLevel(0);
   RefreshTotal();

@@ -11,14 +11,12 @@ void WinMenu::Describe(platform::serial::Fields<WinMenu>& f) { f.Base<RewardCoin
 
 void WinMenu::Initialize() {
   if (GameSystem* shell = GameSystem::Instance()) _playedLevel = shell->PlayerModel.CurrentLevel;
-  if (platform::ui::Button* button = _goToMenuButton.Get(); button && _continueListener == 0)
+  if (platform::ui::Button* button = _goToMenuButton.Get(); button && !_continueListener.Active())
     _continueListener = button->onClick.AddListener([this] { OnContinue(); });
 }
 
 void WinMenu::OnDestroyed() {
-  if (platform::ui::Button* button = _goToMenuButton.Get(); button && _continueListener != 0)
-    button->onClick.RemoveListener(_continueListener);
-  _continueListener = 0;
+  _continueListener.Dispose();
 }
 
 void WinMenu::Show(std::function<void()> onContinue) {

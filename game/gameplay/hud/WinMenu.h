@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/gameplay/hud/MenuRewardCoinsAnimator.h"
+#include "platform/core/Connection.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ class WinMenu : public RewardCoinsPanel {
  private:
   std::function<void()> _onContinue;
   int _playedLevel = 0;
-  int _continueListener = 0;
+  platform::Connection _continueListener;
 };
 
 }  // namespace game

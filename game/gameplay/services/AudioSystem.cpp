@@ -92,7 +92,7 @@ float VolumeControl::ToDecibels(float volume) {
 
 MusicService::MusicService(MusicSettings s, platform::AudioSource* player, platform::AudioMixer* mixer)
     : settings(std::move(s)), _player(player), _control(VOLUME_ATTRIBUTE, mixer) {
-  _songIndex = settings.songs.empty() ? 0 : platform::Random::Range(0, static_cast<int>(settings.songs.size()));
+  _songIndex = settings.songs.empty() ? 0 : platform::Random::Audio().Range(0, static_cast<int>(settings.songs.size()));
 }
 
 MusicService::~MusicService() { KillTweens(); }

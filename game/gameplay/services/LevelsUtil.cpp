@@ -56,7 +56,7 @@ std::optional<LevelData> LevelsUtil::LoadLevelData(std::string levelName) {
   auto [ptr, ec] = std::from_chars(levelName.data(), levelName.data() + levelName.size(), number);
   if (ec == std::errc() && ptr == levelName.data() + levelName.size() && number > MAX_LEVEL_ORDER &&
       !IgnoreEndgameRandomization)
-    levelName = std::to_string(platform::Random::Range(ENDGAME_RANDOM_LEVEL_MIN, ENDGAME_RANDOM_LEVEL_MAX + 1));
+    levelName = std::to_string(platform::Random::Meta().Range(ENDGAME_RANDOM_LEVEL_MIN, ENDGAME_RANDOM_LEVEL_MAX + 1));
   auto bytes = platform::Resources::LoadBytes(std::string(LEVELS_FOLDER) + "/" + levelName + "/data");
   if (!bytes) return std::nullopt;
   return DeserializeLevel(*bytes);

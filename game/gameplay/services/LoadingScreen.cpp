@@ -201,7 +201,7 @@ void LoadingScreen::SpawnFruit() {
   const float backgroundZ = _background ? _background->GetTransform().Position().z : 0.0f;
   const float depth = _background ? std::abs(camera->WorldToViewportPoint(_background->GetTransform().Position()).z)
                                   : CAMERA_DISTANCE;
-  Vec3 at = camera->ViewportToWorldPoint({platform::Random::Range(0.0f, 1.0f), 1.2f, depth});
+  Vec3 at = camera->ViewportToWorldPoint({platform::Random::Effects().Range(0.0f, 1.0f), 1.2f, depth});
   at.z = backgroundZ - 1;
   platform::SceneObject* o = platform::Instantiate(*fruit, at, platform::Quat(1, 0, 0, 0), &_curtain->GetTransform());
   if (!o) return;

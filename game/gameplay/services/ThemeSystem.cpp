@@ -23,7 +23,7 @@ int PlayerLevel() {
 
 const platform::Template* FruitSet::GetRandomFruit() const {
   if (Fruits.empty()) return nullptr;
-  return Fruits[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(Fruits.size())))].Get();
+  return Fruits[static_cast<size_t>(platform::Random::Effects().Range(0, static_cast<int>(Fruits.size())))].Get();
 }
 
 void FruitSet::Describe(platform::serial::Fields<FruitSet>& f) {

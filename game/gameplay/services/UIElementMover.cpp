@@ -118,7 +118,7 @@ bool UIElementMover::ToLocal(const platform::Transform& transform, platform::Vec
 
 void UIElementMover::SpawnImage(const std::string& sprite, platform::Transform* target,
                                 std::function<void()> onArrival) {
-  const platform::Vec2 start = platform::Vec2(0, 175) + spawnRandomOffset * platform::Random::InsideUnitCircle();
+  const platform::Vec2 start = platform::Vec2(0, 175) + spawnRandomOffset * platform::Random::Effects().InsideUnitCircle();
   Spawn(sprite, start, target, std::move(onArrival));
 }
 

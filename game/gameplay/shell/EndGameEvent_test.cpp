@@ -98,6 +98,8 @@ class EndGameEventTest : public testing::GameTest {
     ASSERT_TRUE(stickUp) << error;
     platform::InputScriptPlayer::Of(engine).Play(std::move(*stickUp));
     Shell().PlayNextLevel();
+    // The menu's first start began a level of its own; the one asked for starts after it.
+    ASSERT_TRUE(RunUntil([&] { return !LevelRunning(); })) << "the first start's level never made way";
     ASSERT_TRUE(RunUntil([&] { return LevelRunning(); })) << "level never started";
     StepSeconds(4);
     TimeCounter::Instance()->CurrentTime = secondsLeft;

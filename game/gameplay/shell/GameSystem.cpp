@@ -72,7 +72,7 @@ void GameSystem::OnApplicationQuit() {
 
 void GameSystem::OnDestroyed() {
   if (_claimed) {
-    Owner().GetEngine().RemoveSceneUnloadedListener(_sceneUnloadedListener);
+    _sceneUnloadedListener.Dispose();
     _recordService.SaveIfDirty();
     platform::Instance<IPlayerRecordOwner>::Release(*this);
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/PlayerRecordService.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 
@@ -75,7 +76,7 @@ class GameSystem : public platform::Component, public IPlayerRecordOwner {
 
  private:
   bool _claimed = false;
-  int _sceneUnloadedListener = 0;
+  platform::Connection _sceneUnloadedListener;
 };
 
 // A lazily created host for routines of objects that cannot run their own; not kept

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
 #include "framework/services/ads/VideoAdSystem.h"
 #include "game/GameComponents.h"
 #include "game/core/IPlayerController.h"
+#include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/services/AdsSystem.h"
 #include "game/gameplay/services/AudioSystem.h"
@@ -20,8 +23,10 @@
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/LevelRunner.h"
 #include "game/gameplay/shell/LevelStatistics.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/Template.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
@@ -319,6 +324,58 @@ TEST_F(LevelFlowTest, TheWinMenuWaitsForAShownInterstitialAndGoesOnWhenTheAdsLay
   EXPECT_EQ(provider->Requests(), 2);
   EXPECT_EQ(events, 1);
   AdsSystem::SetFrameworkResolver(nullptr);
+}
+
+// Level 1 played for ten seconds in an engine of its own, from a fresh record under
+// `seed`, the stick weaving; `eachFrame` runs before every frame. Answers where every snake
+// and every collectable ended up, in full precision.
+std::string PlayLevelOne(uint64_t seed, const std::function<void()>& eachFrame) {
+  platform::Engine run;
+  platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+  platform::RegisterRenderComponents();
+  RegisterGameComponents();
+  platform::UseAssetScenes(run);
+  platform::Random::Seed(seed);
+  constexpr float DT = 1.0f / 60.0f;
+  run.LoadScene("Snake - Menu");
+  run.Frame(DT);
+  GameSystem::Instance()->PlayNextLevel();
+  for (int i = 0; i < 600 && !(GameplaySystem::Instance() && GameplaySystem::Instance()->State() == State::Running); ++i)
+    run.Frame(DT);
+  EXPECT_EQ(GameplaySystem::Instance()->State(), State::Running);
+  for (int frame = 0; frame < 600; ++frame) {
+    const float t = static_cast<float>(frame) * DT;
+    platform::InputSystem::Of(run).Action("Move").WriteValue({std::sin(t), std::cos(0.7f * t)});
+    eachFrame();
+    run.Frame(DT);
+  }
+  std::string digest;
+  char buffer[96];
+  auto add = [&](const std::string& name, const platform::Vec3& at) {
+    std::snprintf(buffer, sizeof buffer, " %a %a", at.x, at.z);
+    digest += name + buffer + "\n";
+  };
+  for (SnakeController* snake : run.FindObjectsOfType<SnakeController>())
+    add(snake->Owner().Path() + " level " + std::to_string(snake->CurrentLevel()), snake->Visual()->Position());
+  for (CollectableController* c : run.FindObjectsOfType<CollectableController>())
+    if (!c->IsCollected()) add(c->Owner().Name(), c->GetTransform().Position());
+  for (const ObjectiveModel& o : GameplaySystem::Instance()->Objectives())
+    digest += "objective " + std::to_string(o.ElementNumber) + " left " + std::to_string(o.ElementCount) + "\n";
+  return digest;
+}
+
+TEST_F(LevelFlowTest, DrawsOfTheOtherRandomStreamsLeaveASeededLevelAsItPlays) {
+  const std::string plain = PlayLevelOne(9, [] {});
+  const std::string busy = PlayLevelOne(9, [] {
+    platform::Random::Effects().Value();
+    platform::Random::Audio().Value();
+    platform::Random::Retries().Value();
+    platform::Random::Meta().Value();
+  });
+  EXPECT_EQ(busy, plain);
+  // The same draws from gameplay's own stream change the run: the digest sees it.
+  const std::string shifted = PlayLevelOne(9, [] { platform::Random::Gameplay().Value(); });
+  EXPECT_NE(shifted, plain);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class LevelStatistics {
   void FillEndGameEvent(framework::BiGameEventModel& event) const;
 
   // The collectable name of an element in the current theme, or none; set by the shell
-  // when the game starts. Objectives whose element has no name are left out.
+  // when the game starts. Objectives whose element has no name are left out. A raw hook
+  // that stays for the process: it captures nothing and asks the current collectables.
   static inline std::function<std::optional<std::string>(int element)> CollectableNameOf;
 };
 

@@ -31,7 +31,7 @@ void SnakeAutoLevelUp::OnDisabled() { StopRoutine(_autoLevelRoutine); }
 float SnakeAutoLevelUp::NextWait() const {
   const float low = std::min(_minimumIntervalSeconds, _maximumIntervalSeconds);
   const float high = std::max(_minimumIntervalSeconds, _maximumIntervalSeconds);
-  const float wait = platform::Random::Range(low, high);
+  const float wait = platform::Random::Gameplay().Range(low, high);
   if (wait > 0) return wait;
   return high > 0 ? high : 0.1f;
 }

@@ -78,8 +78,8 @@ SnakeInputSnapshot WanderingSnakeBrain::ReadInput() {
 void WanderingSnakeBrain::ChooseTarget(double now) {
   Vec3 origin = _areaOrigin ? _areaOrigin->Position() : Vec3(0);
   origin.y = GetTransform().Position().y;
-  const float x = platform::Random::Range(std::min(_minBounds.x, _maxBounds.x), std::max(_minBounds.x, _maxBounds.x));
-  const float z = platform::Random::Range(std::min(_minBounds.y, _maxBounds.y), std::max(_minBounds.y, _maxBounds.y));
+  const float x = platform::Random::Gameplay().Range(std::min(_minBounds.x, _maxBounds.x), std::max(_minBounds.x, _maxBounds.x));
+  const float z = platform::Random::Gameplay().Range(std::min(_minBounds.y, _maxBounds.y), std::max(_minBounds.y, _maxBounds.y));
   _currentTarget = origin + Vec3(x, 0, z);
   _hasTarget = true;
   _nextDecisionTime = now + std::max(_decisionCooldown, 0.0f);

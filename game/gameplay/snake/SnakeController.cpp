@@ -140,7 +140,7 @@ void SnakeController::EnableHeadCollector() {
 }
 
 void SnakeController::OnDestroyed() {
-  if (SnakeLevelSystem* levels = _levelSystem.Get()) levels->UnsubscribeLevelChanged(_levelChangedSubscription);
+  _levelChangedSubscription.Dispose();
   StopRoutine(_physicsLoop);
   HideLevelRestrictionIconImmediate();
 }
@@ -268,7 +268,7 @@ bool SnakeController::TryCollect(ICollectable& collectable) {
   if (!_collectablePickupSounds.empty())
     if (AudioSystem* audio = AudioSystem::Instance())
       if (ISoundService* sound = audio->SoundService()) {
-        const std::string& pick = _collectablePickupSounds[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(_collectablePickupSounds.size())))];
+        const std::string& pick = _collectablePickupSounds[static_cast<size_t>(platform::Random::Audio().Range(0, static_cast<int>(_collectablePickupSounds.size())))];
         if (!pick.empty()) sound->PlaySound(pick);
       }
   return true;
@@ -360,8 +360,8 @@ void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
   if (!t) t = _segmentCollectableTemplate.Get();
   if (!t) return;
   const platform::Transform& at = segment.GetTransform();
-  const float dx = platform::Random::Range(-1.5f, 1.5f);
-  const float dz = platform::Random::Range(-1.5f, 1.5f);
+  const float dx = platform::Random::Gameplay().Range(-1.5f, 1.5f);
+  const float dz = platform::Random::Gameplay().Range(-1.5f, 1.5f);
   platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
 }
 

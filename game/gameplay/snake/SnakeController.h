@@ -16,6 +16,7 @@
 #include "game/gameplay/snake/SnakePathTracker.h"
 #include "game/gameplay/snake/SnakeSegmentManager.h"
 #include "game/gameplay/snake/SnakeStatusEffects.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/serial/Fwd.h"
@@ -173,7 +174,7 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   bool _segmentsInitialized = false;
   float _initialVerticalPosition = 0;
   float _currentVerticalOffset = 0;
-  int _levelChangedSubscription = 0;
+  platform::Connection _levelChangedSubscription;
   platform::Ref<platform::Transform> _levelRestrictionIconTarget;
   double _levelRestrictionIconHideTime = 0;
   double _nextLevelRestrictionBounceAllowedTime = 0;

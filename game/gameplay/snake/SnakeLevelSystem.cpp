@@ -246,23 +246,10 @@ void SnakeLevelSystem::SetCameraControlEnabled(bool enabled, bool updateInstantl
   if (updateInstantly) UpdateCameraZoom(true);
 }
 
-int SnakeLevelSystem::SubscribeLevelChanged(std::function<void(int, float)> handler) {
-  const int id = _nextHandlerId++;
-  _levelChanged.emplace_back(id, std::move(handler));
-  return id;
+platform::Connection SnakeLevelSystem::SubscribeLevelChanged(std::function<void(int, float)> handler) {
+  return _levelChanged.Add(std::move(handler));
 }
 
-void SnakeLevelSystem::UnsubscribeLevelChanged(int id) {
-  std::erase_if(_levelChanged, [id](const auto& entry) { return entry.first == id; });
-}
-
-void SnakeLevelSystem::RaiseLevelChanged() {
-  const float progress = GetMilestoneProgress(_currentLevel);
-  // By index: a handler may subscribe or unsubscribe others.
-  for (size_t i = 0; i < _levelChanged.size(); ++i) {
-    auto handler = _levelChanged[i].second;
-    if (handler) handler(_currentLevel, progress);
-  }
-}
+void SnakeLevelSystem::RaiseLevelChanged() { _levelChanged.Invoke(_currentLevel, GetMilestoneProgress(_currentLevel)); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -89,8 +90,7 @@ class SnakeLevelSystem : public platform::Component {
   void SetCameraControlEnabled(bool enabled, bool updateInstantly);
 
   // Handlers of (level, milestone progress); the id unsubscribes.
-  int SubscribeLevelChanged(std::function<void(int, float)> handler);
-  void UnsubscribeLevelChanged(int id);
+  platform::Connection SubscribeLevelChanged(std::function<void(int, float)> handler);
 
   // Rebuilds the working milestones from the profile (or the fallback list).
   void PrepareMilestones();
@@ -121,8 +121,7 @@ class SnakeLevelSystem : public platform::Component {
   platform::tween::Tween _scaleTween;
   platform::tween::Tween _cameraTween;
   bool _cameraControlEnabled = true;
-  std::vector<std::pair<int, std::function<void(int, float)>>> _levelChanged;
-  int _nextHandlerId = 1;
+  platform::ListenerList<int, float> _levelChanged;
 };
 
 }  // namespace game

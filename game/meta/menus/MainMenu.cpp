@@ -74,7 +74,7 @@ void MainMenu::OnCreated() {
       {&_initialPowerWidget, &MainMenu::BuyInitialPower}};
   for (const auto& [widget, action] : bindings)
     if (SnakeUpgradeWidget* w = widget->Get(); w && w->Button())
-      _widgetListeners.emplace_back(*widget, w->Button()->onClick.AddListener([this, action = action] { (this->*action)(); }));
+      _widgetListeners.push_back(w->Button()->onClick.AddListener([this, action = action] { (this->*action)(); }));
 }
 
 void MainMenu::OnStart() {
@@ -90,9 +90,7 @@ void MainMenu::OnStart() {
 }
 
 void MainMenu::OnDestroyed() {
-  if (platform::ui::Button* play = _playButton.Get(); play && _playListener) play->onClick.RemoveListener(_playListener);
-  for (auto& [widget, id] : _widgetListeners)
-    if (SnakeUpgradeWidget* w = widget.Get(); w && w->Button()) w->Button()->onClick.RemoveListener(id);
+  _playListener.Dispose();
   _widgetListeners.clear();
   // Whatever is still in flight is credited now, so leaving the menu loses nothing.
   bool credited = false;
@@ -265,7 +263,7 @@ void MainMenu::GrantRandomBoosterReward() {
     platform::Log::Warning("Cannot grant booster reward: no booster assets configured.");
     return;
   }
-  const BoosterAsset& picked = *candidates[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
+  const BoosterAsset& picked = *candidates[static_cast<size_t>(platform::Random::Meta().Range(0, static_cast<int>(candidates.size())))];
   const IGB_Boosters kind = picked.Type;
   UIElementMover* mover = UIElementMover::Instance();
   if (!_boosterRewardOrigin || !_boosterInventoryTarget) {

@@ -11,6 +11,7 @@
 
 #include "game/gameplay/boosters/BoosterAsset.h"
 #include "game/meta/menus/SnakeUpgradeWidget.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -92,8 +93,8 @@ class MainMenu : public platform::Component {
   static void ApplyBooster(IGB_Boosters kind);
 
   std::vector<Credit> _credits;
-  int _playListener = 0;
-  std::vector<std::pair<platform::Ref<SnakeUpgradeWidget>, int>> _widgetListeners;
+  platform::Connection _playListener;
+  std::vector<platform::Connection> _widgetListeners;
   bool _arrivalDone = false;
 };
 

@@ -59,8 +59,7 @@ void SoundButton::OnStart() {
 }
 
 void SoundButton::OnDestroyed() {
-  if (platform::ui::Button* button = _button.Get(); button && _listener) button->onClick.RemoveListener(_listener);
-  _listener = 0;
+  _listener.Dispose();
 }
 
 void SoundButton::OnClick() {
@@ -84,8 +83,7 @@ void HelpButton::OnStart() {
 }
 
 void HelpButton::OnDestroyed() {
-  if (platform::ui::Button* button = _button.Get(); button && _listener) button->onClick.RemoveListener(_listener);
-  _listener = 0;
+  _listener.Dispose();
 }
 
 }  // namespace game

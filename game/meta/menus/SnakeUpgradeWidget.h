@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -53,7 +54,7 @@ class SoundButton : public platform::Component {
   void OnDestroyed() override;
 
  private:
-  int _listener = 0;
+  platform::Connection _listener;
 };
 
 // The menu's help entry. The framework has no help system yet: a click is logged.
@@ -68,7 +69,7 @@ class HelpButton : public platform::Component {
   void OnDestroyed() override;
 
  private:
-  int _listener = 0;
+  platform::Connection _listener;
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ void PurchaseCoinsMenu::Show() {
   if (!_initialized) Initialize();
   _isVisible = true;
   Owner().SetActive(true);
-  if (platform::ui::Button* close = _closeButton.Get(); close && _closeListener == 0)
+  if (platform::ui::Button* close = _closeButton.Get(); close && !_closeListener.Active())
     _closeListener = close->onClick.AddListener([this] { OnCloseButtonClicked(); });
 }
 
@@ -42,8 +42,7 @@ void PurchaseCoinsMenu::OnCloseButtonClicked() {
 }
 
 void PurchaseCoinsMenu::UnbindCloseButton() {
-  if (platform::ui::Button* close = _closeButton.Get(); close && _closeListener != 0) close->onClick.RemoveListener(_closeListener);
-  _closeListener = 0;
+  _closeListener.Dispose();
 }
 
 platform::Routine PurchaseCoinsMenu::Close(std::function<void()> onFinish) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/core/IPurchases.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -49,7 +50,7 @@ class PurchaseCoinsMenu : public platform::Component, public ICoinShop {
   bool _initialized = false;
   bool _isVisible = false;
   bool _isHiding = false;
-  int _closeListener = 0;
+  platform::Connection _closeListener;
 };
 
 // Registers the purchase components for content.

@@ -17,12 +17,8 @@ void PurchasesSystem::OnDestroyed() {
   platform::Instance<PurchasesSystem>::Release(*this);
 }
 
-void PurchasesSystem::AddInAppEventsListener(IPurchasesInAppEventsListener& listener) {
-  if (std::find(_listeners.begin(), _listeners.end(), &listener) == _listeners.end()) _listeners.push_back(&listener);
-}
-
-void PurchasesSystem::RemoveInAppEventsListener(IPurchasesInAppEventsListener& listener) {
-  std::erase(_listeners, &listener);
+platform::Connection PurchasesSystem::AddInAppEventsListener(IPurchasesInAppEventsListener& listener) {
+  return _listeners.Add(&listener);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/IPurchases.h"
+#include "platform/core/ListenerList.h"
 #include "platform/engine/Component.h"
 
 namespace game {
@@ -12,16 +13,19 @@ class PurchasesSystem : public platform::Component, public IPurchasesEvents {
  public:
   static PurchasesSystem* Instance();
 
-  void AddInAppEventsListener(IPurchasesInAppEventsListener& listener) override;
-  void RemoveInAppEventsListener(IPurchasesInAppEventsListener& listener) override;
-  const std::vector<IPurchasesInAppEventsListener*>& Listeners() const { return _listeners; }
+  platform::Connection AddInAppEventsListener(IPurchasesInAppEventsListener& listener) override;
+  // Tells each listener, in order of addition.
+  template <class Fn>
+  void ForEachListener(Fn&& fn) {
+    _listeners.ForEach([&fn](IPurchasesInAppEventsListener* listener) { fn(*listener); });
+  }
 
  protected:
   void OnCreated() override;
   void OnDestroyed() override;
 
  private:
-  std::vector<IPurchasesInAppEventsListener*> _listeners;
+  platform::ConnectionList<IPurchasesInAppEventsListener*> _listeners;
 };
 
 }  // namespace game

@@ -22,7 +22,8 @@ class TrainLevelSystem : public platform::Component, public ITrainGrowth {
   int _currentLevel = 0;
   int _objectsPerWagon = 0;  // set by the train when it spawns
 
-  // Raised for every collectable any train level system takes.
+  // Raised for every collectable any train level system takes. A raw hook: whoever sets
+  // it clears it when it goes.
   static inline std::function<void(ICollectable&)> OnCollectableCollected;
   // Raised with the level counted from 1.
   std::function<void(int)> _onLevelChanged;

@@ -88,19 +88,16 @@ void CameraBounds3d::ComputeAxes() {
 void CameraBounds3d::SubscribeToEvents() {
   if (_listeningEvents) return;
   platform::TouchGestures& gestures = platform::TouchGestures::Of(Owner().GetEngine());
-  _swipeStartId = gestures.onSwipeStart.AddListener([this](const platform::Gesture& g) { OnSwipeStart(g); });
-  _swipeId = gestures.onSwipe.AddListener([this](const platform::Gesture& g) { OnSwipe(g); });
-  _swipeEndId = gestures.onSwipeEnd.AddListener([this](const platform::Gesture& g) { OnSwipeEnd(g); });
+  _swipeStart = gestures.onSwipeStart.AddListener([this](const platform::Gesture& g) { OnSwipeStart(g); });
+  _swipe = gestures.onSwipe.AddListener([this](const platform::Gesture& g) { OnSwipe(g); });
+  _swipeEnd = gestures.onSwipeEnd.AddListener([this](const platform::Gesture& g) { OnSwipeEnd(g); });
   _listeningEvents = true;
 }
 
 void CameraBounds3d::UnsubscribeToEvents() {
-  if (platform::TouchGestures* gestures = platform::TouchGestures::Find(Owner().GetEngine())) {
-    gestures->onSwipeStart.RemoveListener(_swipeStartId);
-    gestures->onSwipe.RemoveListener(_swipeId);
-    gestures->onSwipeEnd.RemoveListener(_swipeEndId);
-  }
-  _swipeStartId = _swipeId = _swipeEndId = 0;
+  _swipeStart.Dispose();
+  _swipe.Dispose();
+  _swipeEnd.Dispose();
   _listeningEvents = false;
 }
 

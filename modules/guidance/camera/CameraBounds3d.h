@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -130,7 +131,7 @@ class CameraBounds3d : public platform::Component {
   platform::Ref<platform::Transform> _currentCameraTransform;
   bool _initialized = false;
   bool _listeningEvents = false;
-  int _swipeStartId = 0, _swipeId = 0, _swipeEndId = 0;
+  platform::Connection _swipeStart, _swipe, _swipeEnd;
   std::vector<platform::ui::RaycastResult> _uiHits;
 
   platform::tween::Tween _move;

@@ -38,22 +38,19 @@ void CameraBounds3dZoom::EnableZoom() {
   if (_listeningEvents) return;
   platform::TouchGestures& gestures = platform::TouchGestures::Of(Owner().GetEngine());
   // Pinch in closes the fingers and moves the camera away: both deltas come positive.
-  _pinchInId = gestures.onPinchIn.AddListener([this](const platform::Gesture& g) { Change(g.deltaPinch / ReducePinchFactor); });
-  _pinchOutId = gestures.onPinchOut.AddListener([this](const platform::Gesture& g) { Change(-g.deltaPinch / ReducePinchFactor); });
-  _pinchId = gestures.onPinch.AddListener([this](const platform::Gesture& g) { OnPinch(g); });
-  _pinchEndId = gestures.onPinchEnd.AddListener([this](const platform::Gesture&) { OnPinchEnd(); });
+  _pinchIn = gestures.onPinchIn.AddListener([this](const platform::Gesture& g) { Change(g.deltaPinch / ReducePinchFactor); });
+  _pinchOut = gestures.onPinchOut.AddListener([this](const platform::Gesture& g) { Change(-g.deltaPinch / ReducePinchFactor); });
+  _pinch = gestures.onPinch.AddListener([this](const platform::Gesture& g) { OnPinch(g); });
+  _pinchEnd = gestures.onPinchEnd.AddListener([this](const platform::Gesture&) { OnPinchEnd(); });
   _listeningEvents = true;
 }
 
 void CameraBounds3dZoom::DisableZoom() {
   if (!_listeningEvents) return;
-  if (platform::TouchGestures* gestures = platform::TouchGestures::Find(Owner().GetEngine())) {
-    gestures->onPinchIn.RemoveListener(_pinchInId);
-    gestures->onPinchOut.RemoveListener(_pinchOutId);
-    gestures->onPinch.RemoveListener(_pinchId);
-    gestures->onPinchEnd.RemoveListener(_pinchEndId);
-  }
-  _pinchInId = _pinchOutId = _pinchId = _pinchEndId = 0;
+  _pinchIn.Dispose();
+  _pinchOut.Dispose();
+  _pinch.Dispose();
+  _pinchEnd.Dispose();
   _listeningEvents = false;
   OnPinchEnd();
 }

@@ -3,6 +3,7 @@
 // camera's distance (perspective) or the camera's orthographic size, both as they were
 // when the component was first enabled. A pinch suspends dragging until it ends. The
 // pinch handlers follow the component's enabled state.
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Template.h"  // reads Ref fields from object paths
@@ -61,7 +62,7 @@ class CameraBounds3dZoom : public platform::Component {
   platform::Ref<platform::Camera> _currentCamera;
   bool _initialized = false;
   bool _listeningEvents = false;
-  int _pinchInId = 0, _pinchOutId = 0, _pinchId = 0, _pinchEndId = 0;
+  platform::Connection _pinchIn, _pinchOut, _pinch, _pinchEnd;
 };
 
 }  // namespace modules::guidance

@@ -47,15 +47,12 @@ void SelectService::SubscribeToEvents() {
   UnsubscribeToEvents();
   _engine = platform::Engine::Current();
   if (!_engine) return;
-  _tapId = platform::TouchGestures::Of(*_engine).onSimpleTap.AddListener(
+  _tap = platform::TouchGestures::Of(*_engine).onSimpleTap.AddListener(
       [this](const platform::Gesture& g) { OnSimpleTap(g); });
 }
 
 void SelectService::UnsubscribeToEvents() {
-  if (_tapId == 0) return;
-  if (platform::TouchGestures* gestures = _engine ? platform::TouchGestures::Find(*_engine) : nullptr)
-    gestures->onSimpleTap.RemoveListener(_tapId);
-  _tapId = 0;
+  _tap.Dispose();
 }
 
 void SelectService::OnSimpleTap(const platform::Gesture& gesture) {

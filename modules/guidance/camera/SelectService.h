@@ -11,6 +11,7 @@
 #include "modules/guidance/camera/ICameraService.h"
 #include "modules/guidance/camera/ISelectService.h"
 #include "framework/kernel/ui/FilteredInputModule.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Raycast.h"
@@ -35,7 +36,7 @@ class SelectService : public ISelectService {
   std::shared_ptr<ISelectServiceEventsListener> listener;
   std::shared_ptr<ICameraService> cameraService;
 
-  bool IsSubscribedToEvents() const { return _tapId != 0; }
+  bool IsSubscribedToEvents() const { return _tap.Active(); }
   bool IsFilterEnabled() const { return !_objectNameFilter.empty(); }
 
   const std::string& ObjectNameFilter() const override { return _objectNameFilter; }
@@ -59,7 +60,7 @@ class SelectService : public ISelectService {
   std::string _objectNameFilter;
   platform::Ref<framework::FilteredInputModule> _filteredInputModule;
   platform::Engine* _engine = nullptr;
-  int _tapId = 0;
+  platform::Connection _tap;
   std::vector<platform::ui::RaycastResult> _uiHits;
 };
 

@@ -1,0 +1,37 @@
+#include "platform/engine/EngineContext.h"
+
+#include <atomic>
+
+#include "platform/system/Preferences.h"
+
+namespace platform {
+namespace {
+EngineContext* g_current = nullptr;
+
+EngineContext& ProcessContext() {
+  static EngineContext context;
+  return context;
+}
+}  // namespace
+
+size_t detail::NextInstanceIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+EngineContext::EngineContext() : _preferences(std::make_shared<MemoryPreferences>()) {}
+
+EngineContext::~EngineContext() {
+  if (g_current == this) MakeCurrent(nullptr);
+}
+
+EngineContext& EngineContext::Current() { return g_current ? *g_current : ProcessContext(); }
+
+void EngineContext::MakeCurrent(EngineContext* context) {
+  g_current = context;
+  ObjectTable::SetCurrent(context ? &context->_objects : nullptr);
+  Random::SetCurrent(context ? &context->_random : nullptr);
+  Preferences::UseSlot(context ? &context->_preferences : nullptr);
+}
+
+}  // namespace platform
