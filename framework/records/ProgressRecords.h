@@ -74,7 +74,7 @@ struct InBoxModel {
   int64_t last_refresh = 0;
   platform::OrderedMap<Message> messages;
   platform::ReactiveProperty<int32_t> message_count{0};
-  platform::Subscription SubscribeToClaimed(std::function<void(const int32_t&)> action) {
+  platform::Connection SubscribeToClaimed(std::function<void(const int32_t&)> action) {
     return message_count.Subscribe(std::move(action));
   }
   static void Describe(platform::serial::Fields<InBoxModel>& f);

@@ -52,10 +52,10 @@ struct QuestDynamicModel {
   std::vector<bool> goal_completed;
   platform::ReactiveProperty<bool> is_completed{false};
   platform::ReactiveProperty<bool> is_claimed{false};
-  platform::Subscription SubscribeToCompletion(std::function<void(const bool&)> action) {
+  platform::Connection SubscribeToCompletion(std::function<void(const bool&)> action) {
     return is_completed.Subscribe(std::move(action));
   }
-  platform::Subscription SubscribeToClaimed(std::function<void(const bool&)> action) {
+  platform::Connection SubscribeToClaimed(std::function<void(const bool&)> action) {
     return is_claimed.Subscribe(std::move(action));
   }
   static void Describe(platform::serial::Fields<QuestDynamicModel>& f);

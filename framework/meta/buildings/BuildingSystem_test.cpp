@@ -362,12 +362,8 @@ class BuildingsEventsDispatcherTest : public BuildingSystemTest {
     BuildingSystemTest::SetUp();
     dispatcher = std::make_shared<BuildingsEventsDispatcher>();
     dispatcher->Inject(Container());
-    Bus().SubscribeToGlobalBus<BuildingCreatedEvent>(this, &BuildingsEventsDispatcherTest::OnCreated);
-    Bus().SubscribeToGlobalBus<BuildingFinishedEvent>(this, &BuildingsEventsDispatcherTest::OnFinished);
-  }
-  void TearDown() override {
-    Bus().UnSubscribeFromGlobalBus<BuildingCreatedEvent>(this, &BuildingsEventsDispatcherTest::OnCreated);
-    Bus().UnSubscribeFromGlobalBus<BuildingFinishedEvent>(this, &BuildingsEventsDispatcherTest::OnFinished);
+    onCreated = Bus().ConnectToGlobalBus<BuildingCreatedEvent>(this, &BuildingsEventsDispatcherTest::OnCreated);
+    onFinished = Bus().ConnectToGlobalBus<BuildingFinishedEvent>(this, &BuildingsEventsDispatcherTest::OnFinished);
   }
   void OnCreated(const BuildingCreatedEvent& e) { lines.push_back("created " + e.building->Id()); }
   void OnFinished(const BuildingFinishedEvent& e) { lines.push_back("finished " + e.building->Id()); }
@@ -382,6 +378,7 @@ class BuildingsEventsDispatcherTest : public BuildingSystemTest {
 
   std::shared_ptr<BuildingsEventsDispatcher> dispatcher;
   std::vector<std::string> lines;
+  platform::Connection onCreated, onFinished;
 };
 
 TEST_F(BuildingsEventsDispatcherTest, AnnouncesNewBuildingsAndFinishesRunOutConstructionsOnce) {

@@ -40,14 +40,12 @@ void QuestsSystem::Inject(platform::di::Container& container) {
 }
 
 void QuestsSystem::Initialize() {
-  if (_subscribed || !_bus) return;
-  _bus->SubscribeToGlobalBus<OnCallBaseOk>(this, &QuestsSystem::OnCallSuccess);
-  _subscribed = true;
+  if (_onCallOk.Active() || !_bus) return;
+  _onCallOk = _bus->ConnectToGlobalBus<OnCallBaseOk>(this, &QuestsSystem::OnCallSuccess);
 }
 
 void QuestsSystem::Dispose() {
-  if (_subscribed && _bus) _bus->UnSubscribeFromGlobalBus<OnCallBaseOk>(this, &QuestsSystem::OnCallSuccess);
-  _subscribed = false;
+  _onCallOk.Dispose();
   _watches.clear();
 }
 

@@ -16,7 +16,7 @@
 #include "framework/meta/quests/Quest.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Lifecycle.h"
-#include "platform/reactive/Subscription.h"
+#include "platform/core/Connection.h"
 
 namespace framework {
 
@@ -66,7 +66,7 @@ class QuestsSystem : public platform::di::IInjectable,
  private:
   struct Watch {
     std::shared_ptr<QuestDynamicModel> record;
-    platform::Subscription subscription;
+    platform::Connection subscription;
     bool announced = false;
   };
 
@@ -93,7 +93,7 @@ class QuestsSystem : public platform::di::IInjectable,
   std::shared_ptr<IMessageBusGlobalSubscriber> _bus;
   std::shared_ptr<Quest::Factory> _questFactory;
   std::shared_ptr<QuestGroup::Factory> _groupFactory;
-  bool _subscribed = false;
+  platform::Connection _onCallOk;  // every successful call
   std::unordered_map<std::string, Watch> _watches;
 };
 

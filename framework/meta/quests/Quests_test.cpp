@@ -74,9 +74,8 @@ class QuestsTest : public platform::testing::EngineTest {
     container.Initialize();
     system = container.Resolve<QuestsSystem>();
     bus = container.Resolve<IMessageBusGlobalSubscriber>();
-    bus->SubscribeToGlobalBus<EventQuestCompleted>(this, &QuestsTest::OnCompleted);
+    onCompleted = bus->ConnectToGlobalBus<EventQuestCompleted>(this, &QuestsTest::OnCompleted);
   }
-  ~QuestsTest() override { bus->UnSubscribeFromGlobalBus<EventQuestCompleted>(this, &QuestsTest::OnCompleted); }
 
   void OnCompleted(const EventQuestCompleted& e) { announced.push_back(e.IdQuestCompleted); }
 
@@ -114,6 +113,7 @@ class QuestsTest : public platform::testing::EngineTest {
   std::shared_ptr<QuestsSystem> system;
   std::shared_ptr<IMessageBusGlobalSubscriber> bus;
   std::vector<std::string> announced;
+  platform::Connection onCompleted;
 };
 
 using Names = std::vector<std::string>;
