@@ -383,17 +383,18 @@ class BuildingsEventsDispatcherTest : public BuildingSystemTest {
 
 TEST_F(BuildingsEventsDispatcherTest, AnnouncesNewBuildingsAndFinishesRunOutConstructionsOnce) {
   dispatcher->Initialize();  // MAIN_BUILDING is known from here on
-  dispatcher->Enable();
   ASSERT_EQ(system->Create("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/Create"));  // its reply merges into the record
+  dispatcher->Enable();
   Run(1.2f);
   EXPECT_EQ(lines, (std::vector<std::string>{"created t1"}));  // not examined for finishing yet
   MoveClock(61);
   Run(1.2f);
   EXPECT_EQ(lines, (std::vector<std::string>{"created t1", "finished t1"}));
   EXPECT_FALSE(buildingRegistry->Find("t1")->IsBuilding());
+  ASSERT_TRUE(Answered("BuildingService/FinishLevelUp"));
   Run(3.0f);
   EXPECT_EQ(lines.size(), 2u);  // its history says finished now
-  ASSERT_TRUE(Answered("BuildingService/FinishLevelUp"));
 }
 
 TEST_F(BuildingsEventsDispatcherTest, PostsNothingUntilEnabledNorAfterDisable) {
