@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
@@ -10,7 +11,10 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "modules/guidance/camera/CameraComponents.h"
+#include "modules/guidance/commands/TxtCommandsInstallers.h"
+#include "modules/guidance/dialog/DialogCommands.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/TutorialModuleInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
 #include "modules/ui/UIModuleComponents.h"
 #include "platform/core/Log.h"
@@ -50,6 +54,7 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   platform::RegisterPhysicsComponents();
   platform::RegisterMediaComponents();
   framework::RegisterKernelComponents();
+  framework::RegisterAssetComponents();
   framework::RegisterDataComponents();
   framework::RegisterUtilComponents();
   framework::RegisterKernelUiComponents();
@@ -57,6 +62,9 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   modules::guidance::RegisterCameraComponents();
   modules::guidance::RegisterPointerComponents();
   modules::Core::Tutorial::RegisterTutorialComponents();
+  modules::guidance::RegisterTxtCommandComponents();
+  modules::guidance::RegisterDialogComponents();
+  modules::Morvane::Tutorial::RegisterTutorialModuleComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
   if (!options.inputFile.empty()) {

@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 const std::set<std::string> PICTURE_KEYS = {
     "sprite", "texture", "Sprite", "_sprite", "_coinSprite", "_objectiveBackground", "_completedBackground",
     "_loadingScreenBackgroundTile", "WinMenuIllustration", "BiomasMenuLockedIllustration",
-    "BiomasMenuUnlockedIllustration",
+    "BiomasMenuUnlockedIllustration", "normalSprite", "successSprite", "errorSprite",
 };
 
 // Words in a key that make it look like a picture's; such a key outside PICTURE_KEYS whose
@@ -57,9 +57,10 @@ void CollectNames(const Json& j, std::set<std::string>& names) {
   }
 }
 
-// An object of the same file (by the last part of its path), another asset or a colour.
+// An object of the same file (by the last part of its path; "." is a template's root),
+// another asset or a colour.
 bool NamesSomethingElse(const std::string& value, const std::set<std::string>& objectNames) {
-  if (value.empty() || value[0] == '#' || platform::Resources::Exists(value)) return true;
+  if (value.empty() || value == "." || value[0] == '#' || platform::Resources::Exists(value)) return true;
   const size_t slash = value.rfind('/');
   return objectNames.count(slash == std::string::npos ? value : value.substr(slash + 1)) > 0;
 }

@@ -14,6 +14,7 @@
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
+#include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   RegisterLivesComponents();
   RegisterMenuComponents();
   RegisterPurchasesComponents();
+  RegisterRankingComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.

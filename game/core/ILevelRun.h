@@ -33,6 +33,8 @@ class ILevelRun {
   virtual platform::Transform* IsTargetElement(int element) = 0;
   // Ends the level as lost; ignored while the level is not being played.
   virtual void EndWithCause(eLOSE_CAUSE loseCause) = 0;
+  // True from the start sequence until the level has been won or lost.
+  virtual bool IsPlaying() const = 0;
   virtual ILevelHud* Hud() const = 0;
   // The component that hosts routines of the level's parts; they end with the level.
   virtual platform::Component& RoutineHost() = 0;

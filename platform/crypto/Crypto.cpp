@@ -115,6 +115,18 @@ std::string Md5Hex(std::string_view data) {
   return ToHex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
+std::string HmacSha256Hex(std::string_view key, std::string_view data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  size_t length = 0;
+  // An empty key is a valid HMAC key; OpenSSL wants a non-null pointer for it.
+  static const unsigned char noKey = 0;
+  const void* keyBytes = key.empty() ? static_cast<const void*>(&noKey) : key.data();
+  if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, keyBytes, key.size(),
+                reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, sizeof out, &length) == nullptr)
+    throw CryptoError("HMAC-SHA256 failed");
+  return ToHex(std::string_view(reinterpret_cast<const char*>(out), length));
+}
+
 std::string AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
   return RunCipher(true, key, iv, plain);
 }

@@ -34,6 +34,9 @@ Md5Digest Md5(std::string_view data);
 std::string Md5Hex(std::string_view data);
 std::string ToHex(std::string_view bytes);
 
+// HMAC-SHA256 of the data under the key, as lower-case hexadecimal.
+std::string HmacSha256Hex(std::string_view key, std::string_view data);
+
 // AES in CBC mode with PKCS7 padding. The key's length chooses the variant (16, 24 or
 // 32 bytes); the IV has 16 bytes. Anything else, and a cipher text that does not
 // decipher with the key and IV, throws CryptoError.

@@ -26,8 +26,9 @@ struct PointerEvent {
   Vec2 position{0};  // screen pixels, origin bottom-left
 };
 
-enum class Key { Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D };
-inline constexpr int KEY_COUNT = static_cast<int>(Key::D) + 1;
+// Digit1, Digit2: the digit row's keys.
+enum class Key { Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, Digit1, Digit2 };
+inline constexpr int KEY_COUNT = static_cast<int>(Key::Digit2) + 1;
 
 class InputSystem : public IEngineModule {
  public:

@@ -18,6 +18,12 @@ void HttpOperation::Cancel() {
   if (auto hook = std::move(_cancelHook)) hook();
 }
 
+float HttpOperation::Progress() const {
+  if (_done) return 1.0f;
+  if (_expected <= 0) return 0.0f;
+  return std::min(1.0f, static_cast<float>(static_cast<double>(_received) / static_cast<double>(_expected)));
+}
+
 void HttpOperation::Complete(HttpResponse response) {
   if (_done || _cancelled) return;
   _response = std::move(response);
@@ -47,11 +53,6 @@ struct CurlUrl {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
-}
-
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
 }
 
 }  // namespace
@@ -114,9 +115,19 @@ struct HttpClient::Impl {
     std::string requestBody;  // libcurl reads it in place
     std::string responseBody;
     curl_slist* headers = nullptr;
+    CURL* easy = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     ~Transfer() { curl_slist_free_all(headers); }
   };
+
+  static size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->responseBody.append(data, size * count);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
+    transfer->operation->NoteReceived(transfer->responseBody.size(), static_cast<int64_t>(length));
+    return size * count;
+  }
 
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
@@ -186,6 +197,7 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
   }
   auto transfer = std::make_unique<Impl::Transfer>();
   transfer->operation = operation;
+  transfer->easy = easy;
   transfer->requestBody = std::move(request.body);
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -194,8 +206,8 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->responseBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::AppendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   if (request.timeLimitSeconds > 0)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request.timeLimitSeconds * 1000)));
   if (request.method == HttpMethod::Post) {

@@ -11,6 +11,7 @@
 // only to a loopback host (127.0.0.0/8, localhost, [::1]). Any other address fails at once
 // as a network failure without traffic, and redirects are not followed.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -53,14 +54,26 @@ class HttpOperation : public IAsyncOperation {
   const HttpResponse& Response() const { return _response; }
   // Stops the transfer; nothing when done already.
   void Cancel();
+  // Bytes of the reply's body in so far, and the whole body's length when the reply gave
+  // it (-1 until then, or when it gave none).
+  std::size_t BytesReceived() const { return _received; }
+  int64_t BytesExpected() const { return _expected; }
+  // The share of the body in; 0 while its length is unknown, 1 once done.
+  float Progress() const override;
 
   // For clients: hand in the response, or the work that stops the transfer.
   void Complete(HttpResponse response);
   void SetCancelHook(std::function<void()> hook) { _cancelHook = std::move(hook); }
+  void NoteReceived(std::size_t received, int64_t expected) {
+    _received = received;
+    _expected = expected;
+  }
 
  private:
   HttpResponse _response;
   std::function<void()> _cancelHook;
+  std::size_t _received = 0;
+  int64_t _expected = -1;
   bool _done = false;
   bool _cancelled = false;
 };

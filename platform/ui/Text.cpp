@@ -9,7 +9,57 @@ namespace platform::ui {
 void Text::SetText(std::string text) {
   if (text == _text) return;
   _text = std::move(text);
+  _visibleDirty = true;
   SetLayoutDirty();
+}
+
+void Text::SetMaxVisibleCharacters(int count) {
+  if (count < -1) count = -1;
+  if (count == _maxVisibleCharacters) return;
+  _maxVisibleCharacters = count;
+  _visibleDirty = true;
+}
+
+std::string Text::StripTags(std::string_view text) {
+  static constexpr std::string_view TAGS[] = {"<b>", "</b>", "<i>", "</i>", "</color>", "</size>"};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool tag = false;
+    if (text[i] == '<') {
+      for (std::string_view t : TAGS)
+        if (text.substr(i, t.size()) == t) {
+          i += t.size();
+          tag = true;
+          break;
+        }
+      if (!tag && (text.substr(i, 7) == "<color=" || text.substr(i, 6) == "<size="))
+        if (const size_t close = text.find('>', i); close != std::string_view::npos) {
+          i = close + 1;
+          tag = true;
+        }
+    }
+    if (!tag) out += text[i++];
+  }
+  return out;
+}
+
+const std::string& Text::VisibleText() const {
+  if (!_visibleDirty && _visibleRich == richText) return _visible;
+  _visible = richText ? StripTags(_text) : _text;
+  if (_maxVisibleCharacters >= 0) {
+    int count = 0;
+    size_t cut = 0;
+    while (cut < _visible.size() && count < _maxVisibleCharacters) {
+      ++cut;
+      while (cut < _visible.size() && (static_cast<unsigned char>(_visible[cut]) & 0xC0) == 0x80) ++cut;
+      ++count;
+    }
+    _visible.resize(cut);
+  }
+  _visibleDirty = false;
+  _visibleRich = richText;
+  return _visible;
 }
 
 void Text::SetFontSize(int size) {

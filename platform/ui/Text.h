@@ -3,6 +3,7 @@
 // the character count of the longest line, the font size and the line count, enough for
 // layout groups and content size fitters to size labels plausibly.
 #include <string>
+#include <string_view>
 
 #include "platform/serial/Fwd.h"
 #include "platform/ui/Graphic.h"
@@ -30,6 +31,17 @@ class Text : public Graphic {
   float LineSpacing() const { return _lineSpacing; }
   void SetLineSpacing(float spacing);
 
+  // Rich text: <b>, <i>, <color=…> and <size=…> with their closings are markup, not
+  // characters. The visible characters (code points after markup) can be limited; -1
+  // shows them all.
+  bool richText = true;
+  int MaxVisibleCharacters() const { return _maxVisibleCharacters; }
+  void SetMaxVisibleCharacters(int count);
+  // What is drawn: the text without its markup, cut to the visible characters.
+  const std::string& VisibleText() const;
+  // Removes the markup tags from a text.
+  static std::string StripTags(std::string_view text);
+
   // Code points of the longest line (UTF-8) and the number of lines.
   int LongestLineLength() const;
   int LineCount() const;
@@ -41,6 +53,10 @@ class Text : public Graphic {
   std::string _text;
   int _fontSize = 14;
   float _lineSpacing = 1.0f;
+  int _maxVisibleCharacters = -1;
+  mutable std::string _visible;
+  mutable bool _visibleDirty = true;
+  mutable bool _visibleRich = true;
 };
 
 }  // namespace platform::ui

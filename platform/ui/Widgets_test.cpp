@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiTestFixture.h"
 
@@ -30,6 +31,22 @@ class Handler : public Component {
     return true;
   }
 };
+
+TEST_F(WidgetTest, RichTextShowsItsVisibleCharactersWithoutMarkup) {
+  Text& label = MakeRect("Label", MakeCanvas("Canvas"), 0, 0, 400, 100).AddComponent<Text>();
+  label.SetText("<b>Héllo</b> <color=#ff0000>red</color> <size=20>big</size>");
+  EXPECT_EQ(label.VisibleText(), "Héllo red big");
+  label.SetMaxVisibleCharacters(3);
+  EXPECT_EQ(label.VisibleText(), "Hél");  // code points, not bytes
+  label.SetMaxVisibleCharacters(0);
+  EXPECT_EQ(label.VisibleText(), "");
+  label.SetMaxVisibleCharacters(-1);
+  label.richText = false;
+  EXPECT_EQ(label.VisibleText(), label.GetText());
+  label.richText = true;
+  label.SetText("<color=red>x</color><u>y</u>");
+  EXPECT_EQ(label.VisibleText(), "x<u>y</u>");
+}
 
 TEST_F(WidgetTest, ButtonRunsBoundCallsThenListenersInOrderOfAddition) {
   SceneObject& o = MakeImage("button", canvas, 0, 0, 200, 100);

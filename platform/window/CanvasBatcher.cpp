@@ -333,7 +333,7 @@ void CanvasBatcher::EmitText(const ui::Text& text, const Context& c) {
   const float lineHeight = static_cast<float>(metrics.lineSkip) * text.LineSpacing();
 
   _codepoints.clear();
-  const std::string& s = text.GetText();
+  const std::string& s = text.VisibleText();
   for (size_t i = 0; i < s.size();) _codepoints.push_back(NextCodePoint(s, i));
 
   // Greedy wrapping at spaces within the rect's width.

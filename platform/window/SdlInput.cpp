@@ -18,6 +18,8 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_A: key = Key::A; return true;
     case SDL_SCANCODE_S: key = Key::S; return true;
     case SDL_SCANCODE_D: key = Key::D; return true;
+    case SDL_SCANCODE_1: key = Key::Digit1; return true;
+    case SDL_SCANCODE_2: key = Key::Digit2; return true;
     default: return false;
   }
 }

@@ -121,7 +121,29 @@ TEST_F(BundleTest, RefusesWhatIsNotAWholeHonestBundle) {
   }
 }
 
-TEST_F(BundleTest, TheCacheKeepsWhatCheckedOutAndNothingElse) {
+// The cache's tests run against both transports: local files and the loopback server.
+enum class Via { Files, Http };
+
+class BundleCacheTest : public testing::AssetTestOn<::testing::TestWithParam<Via>> {
+ protected:
+  void SetUp() override {
+    testing::AssetTestOn<::testing::TestWithParam<Via>>::SetUp();
+    if (GetParam() == Via::Http) ServeOverHttp();
+  }
+  // A request that has ended; null when it did not end in time.
+  std::shared_ptr<BundleRequest> Fetch(const std::string& name, const std::string& url, const BundleHash& hash,
+                                       uint32_t crc) {
+    auto request = cache->Request(name, url, hash, crc);
+    return Await([&] { return request->IsDone(); }) ? request : nullptr;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, BundleCacheTest, ::testing::Values(Via::Files, Via::Http),
+                         [](const ::testing::TestParamInfo<Via>& param) {
+                           return std::string(param.param == Via::Files ? "Files" : "Http");
+                         });
+
+TEST_P(BundleCacheTest, KeepsWhatCheckedOutAndNothingElse) {
   const Bytes v1 = MakeBundle("icons_android", ICONS, 1);
   Publish("icons_android", v1, 1);
   Cache("icons_android");
@@ -130,8 +152,8 @@ TEST_F(BundleTest, TheCacheKeepsWhatCheckedOutAndNothingElse) {
 
   // A second request of the same version does not fetch: the published file may be gone.
   std::filesystem::remove_all(server.Path());
-  auto again = cache->Request("icons_android", "file:///nowhere", testing::Hash(1), testing::Crc(v1));
-  ASSERT_TRUE(again->IsDone());
+  auto again = cache->Request("icons_android", UrlOf("nowhere"), testing::Hash(1), testing::Crc(v1));
+  ASSERT_TRUE(again->IsDone()) << "at once, from the cache";
   EXPECT_EQ(again->Error(), "");
   EXPECT_TRUE(again->Bundle());
 
@@ -151,24 +173,26 @@ TEST_F(BundleTest, TheCacheKeepsWhatCheckedOutAndNothingElse) {
   };
   for (const Case& c : cases) {
     const std::string url = Publish("icons_android", c.published, 2);
-    auto request = cache->Request("icons_android", url, testing::Hash(2), c.crc);
-    ASSERT_TRUE(request->IsDone()) << c.what;
+    auto request = Fetch("icons_android", url, testing::Hash(2), c.crc);
+    ASSERT_TRUE(request) << c.what;
     EXPECT_NE(request->Error().find(c.error), std::string::npos) << c.what << ": " << request->Error();
     EXPECT_FALSE(request->Bundle());
     EXPECT_FALSE(cache->IsCached("icons_android", testing::Hash(2))) << c.what;
     EXPECT_TRUE(cache->IsCached("icons_android", testing::Hash(1))) << c.what << ": the old version stays";
     EXPECT_EQ(data.Entries(data / "Bundles/icons_android").size(), 1u) << c.what << ": no temporary left";
   }
-  auto missing = cache->Request("icons_android", "file://" + (server / "absent").string(), testing::Hash(2), 0);
-  ASSERT_TRUE(missing->IsDone());
-  EXPECT_EQ(missing->Error(), "no such file");
+  auto missing = Fetch("icons_android", UrlOf("absent"), testing::Hash(2), 0);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->Error(), overHttp ? "HTTP status 404" : "no such file");
+  EXPECT_TRUE(cache->IsCached("icons_android", testing::Hash(1)));
 
   // The good one replaces the old version.
   const std::string url = Publish("icons_android", v2, 2);
-  auto request = cache->Request("icons_android", url, testing::Hash(2), testing::Crc(v2));
-  ASSERT_TRUE(request->IsDone());
+  auto request = Fetch("icons_android", url, testing::Hash(2), testing::Crc(v2));
+  ASSERT_TRUE(request);
   EXPECT_EQ(request->Error(), "");
   EXPECT_EQ(request->Bundle()->Version(), 2);
+  EXPECT_EQ(request->BytesDownloaded(), v2.size());
   EXPECT_EQ(data.Entries(data / "Bundles/icons_android"), (std::vector<std::string>{testing::HashToHexForTest(2) + ".bundle"}));
 }
 
@@ -182,7 +206,7 @@ TEST_F(BundleTest, AHostileNameNeverReachesAPath) {
   EXPECT_TRUE(data.Entries().empty());
 }
 
-TEST_F(BundleTest, ACachedCopyThatNoLongerChecksOutIsDropped) {
+TEST_P(BundleCacheTest, DropsACachedCopyThatNoLongerChecksOut) {
   const Bytes v1 = MakeBundle("icons_android", ICONS, 1);
   Publish("icons_android", v1, 1);
   Cache("icons_android");
@@ -192,6 +216,56 @@ TEST_F(BundleTest, ACachedCopyThatNoLongerChecksOutIsDropped) {
   EXPECT_FALSE(cache->OpenCached("icons_android", testing::Hash(1), testing::Crc(v1)));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(log.Contains("cached bundle 'icons_android' dropped"));
+}
+
+class BundleOverHttpTest : public BundleCacheTest {};
+INSTANTIATE_TEST_SUITE_P(Http, BundleOverHttpTest, ::testing::Values(Via::Http),
+                         [](const ::testing::TestParamInfo<Via>&) { return std::string("Loopback"); });
+
+TEST_P(BundleOverHttpTest, AFailedTransferLeavesTheCacheAsItWas) {
+  Publish("icons_android", MakeBundle("icons_android", ICONS, 1), 1);
+  Cache("icons_android");
+  const Bytes v2 = MakeBundle("icons_android", ICONS, 2);
+  const std::string url = Publish("icons_android", v2, 2);
+  struct Case {
+    const char* what;
+    framework::testing::Fault fault;
+    const char* error;
+    size_t bytes;  // that came in
+  };
+  const Case cases[] = {
+      {"a wrong status with an error page", framework::testing::Fault::Status(503, "<html>busy</html>"),
+       "HTTP status 503", 17},
+      {"cut off midway", framework::testing::Fault::CutOff(v2.size() / 2), "network failure", v2.size() / 2},
+      {"dropped before the body", framework::testing::Fault::Drop(), "network failure", 0},
+  };
+  for (const Case& c : cases) {
+    bundleHost.AddFault("bundles/icons_android-2", c.fault);
+    auto request = Fetch("icons_android", url, testing::Hash(2), testing::Crc(v2));
+    ASSERT_TRUE(request) << c.what;
+    EXPECT_NE(request->Error().find(c.error), std::string::npos) << c.what << ": " << request->Error();
+    EXPECT_EQ(request->BytesDownloaded(), c.bytes) << c.what;
+    EXPECT_FALSE(request->Bundle()) << c.what;
+    EXPECT_EQ(data.Entries(data / "Bundles/icons_android"),
+              (std::vector<std::string>{testing::HashToHexForTest(1) + ".bundle"}))
+        << c.what << ": the old version stays, nothing beside it";
+  }
+  EXPECT_EQ(bundleHost.PageRequestCount("bundles/icons_android-2"), 3u);
+}
+
+TEST_P(BundleOverHttpTest, ARequestLetGoMidwayStopsItsTransferAndCachesNothing) {
+  const std::string url = Publish("icons_android", MakeBundle("icons_android", ICONS, 1), 1);
+  bundleHost.AddFault("bundles/icons_android-1", framework::testing::Fault::Delay(5));
+  auto request = cache->Request("icons_android", url, testing::Hash(1), 0);
+  ASSERT_TRUE(Await([&] { return bundleHost.PageRequestCount("bundles/icons_android-1") == 1; }));
+  http.Poll();
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(request->Progress(), 0.0f) << "nothing in yet";
+  request->Release();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Error(), "released before it ended");
+  EXPECT_EQ(http.InFlight(), 0u);
+  EXPECT_FALSE(cache->IsCached("icons_android", testing::Hash(1)));
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
 #pragma once
 // Test fixture of the asset chain: a scratch assets root and data folder, an in-memory
-// preferences store, a bus, a catalog of bundle records, and bundles made on the spot.
+// preferences store, a bus, a catalog of bundle records, and bundles made on the spot,
+// published as local files or, after ServeOverHttp, on the loopback reference server.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/kernel/assets/AssetBundle.h"
 #include "framework/kernel/assets/AssetProviders.h"
 #include "framework/kernel/assets/BundleCache.h"
+#include "framework/kernel/assets/HttpBundleTransport.h"
 #include "framework/kernel/bus/MessageBus.h"
+#include "framework/server/testing/ReferenceServer.h"
+#include "platform/net/Http.h"
 #include "platform/engine/Resources.h"
 #include "platform/system/Preferences.h"
 #include "platform/system/TempFolder.h"
@@ -75,12 +82,38 @@ class AssetTestOn : public Base {
     Base::TearDown();
   }
 
-  // Puts a bundle where the file transport finds it and gives it a record; its address.
+  // From now on bundles are published on the loopback reference server and fetched over HTTP.
+  void ServeOverHttp() {
+    std::filesystem::create_directories(server.Path());
+    ASSERT_TRUE(bundleHost.Start());
+    bundleHost.ServeFiles("/bundles/", server.Path().string());
+    cache->SetTransport(httpBundles);
+    overHttp = true;
+  }
+  // The address of a published file.
+  std::string UrlOf(const std::string& file) const {
+    return overHttp ? bundleHost.BaseUrl() + "bundles/" + file : "file://" + (server / file).string();
+  }
+  // Moves the transfers on (and whatever Tick moves) until done() holds; false past ten
+  // seconds of real time.
+  bool Await(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      http.Poll();
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  virtual void Tick() {}
+
+  // Puts a bundle where the transport finds it and gives it a record; its address.
   std::string Publish(const std::string& name, const Bytes& archive, uint8_t version = 1, bool withCrc = true) {
     std::filesystem::create_directories(server.Path());
-    const auto file = server / (name + "-" + std::to_string(version));
-    platform::testing::WriteText(file, std::string(archive.begin(), archive.end()));
-    const std::string url = "file://" + file.string();
+    const std::string file = name + "-" + std::to_string(version);
+    platform::testing::WriteText(server / file, std::string(archive.begin(), archive.end()));
+    const std::string url = UrlOf(file);
     catalog->records[name] = BundleSource{name, url, Hash(version), withCrc ? Crc(archive) : 0, 0};
     return url;
   }
@@ -92,7 +125,7 @@ class AssetTestOn : public Base {
   void Cache(const std::string& name) {
     const BundleSource& s = catalog->records.at(name);
     auto request = cache->Request(name, s.url, s.hash, s.crc);
-    ASSERT_TRUE(request->IsDone());
+    ASSERT_TRUE(Await([&] { return request->IsDone(); }));
     ASSERT_EQ(request->Error(), "");
   }
   void WriteAsset(const std::string& path, const std::string& text) {
@@ -107,6 +140,10 @@ class AssetTestOn : public Base {
   std::shared_ptr<MessageBus> bus = std::make_shared<MessageBus>();
   std::shared_ptr<FakeCatalog> catalog = std::make_shared<FakeCatalog>();
   FileBundleTransport files;
+  platform::net::HttpClient http;  // polled by Await
+  HttpBundleTransport httpBundles{http};
+  ReferenceServer bundleHost;
+  bool overHttp = false;
   std::shared_ptr<BundleCache> cache = std::make_shared<BundleCache>(platform::PersistentFiles(data.Path()), files);
 };
 using AssetTest = AssetTestOn<>;

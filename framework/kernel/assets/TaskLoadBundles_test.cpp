@@ -26,6 +26,12 @@ class TaskLoadBundlesTest : public testing::AssetTestOn<platform::testing::Engin
     Task().StartRoutine(Task().DownloadBundles());
     Step(5);
   }
+  // Runs the routine to its end, frames and transfers moving together.
+  void RunToEnd() {
+    const platform::RoutineHandle routine = Task().StartRoutine(Task().DownloadBundles());
+    ASSERT_TRUE(Await([&] { return !routine.IsRunning(); }));
+  }
+  void Tick() override { Step(); }
   std::string Pref(const std::string& key) { return prefs->GetString(key); }
   static Bytes Icons(int version) {
     return MakeBundle("icons_android", {{"assets/icons/goldicon.png", PngHeader(4, 4)},
@@ -86,6 +92,33 @@ TEST_F(TaskLoadBundlesTest, AFailedDownloadLosesNothingAndIsTriedAgainAtTheNextS
   EXPECT_EQ(Pref("bundlever/icons_android"), HashToHex(testing::Hash(2)));
   EXPECT_TRUE(cache->IsCached("icons_android", testing::Hash(2)));
   EXPECT_FALSE(cache->IsCached("icons_android", testing::Hash(1))) << "one version per bundle";
+}
+
+TEST_F(TaskLoadBundlesTest, OverHttpAFailedOrCutOffDownloadKeepsTheOldBundleInUse) {
+  ServeOverHttp();
+  const Bytes v1 = Icons(1);
+  Publish("icons_android", v1, 1);
+  RunToEnd();
+  ASSERT_EQ(Pref("bundlever/icons_android"), HashToHex(testing::Hash(1)));
+  EXPECT_EQ(Pref("bundlemap/goldicon"), "icons_android");
+
+  const Bytes v2 = Icons(2);
+  Publish("icons_android", v2, 2);
+  platform::testing::LogCapture log;
+  for (const framework::testing::Fault& fault :
+       {framework::testing::Fault::Status(500), framework::testing::Fault::CutOff(v2.size() - 10)}) {
+    bundleHost.AddFault("bundles/icons_android-2", fault);
+    RunToEnd();
+    EXPECT_EQ(Task().DownloadingText().rfind("Error ", 0), 0u) << Task().DownloadingText();
+    EXPECT_EQ(Pref("bundlever/icons_android"), HashToHex(testing::Hash(1))) << "the old version stays current";
+    EXPECT_TRUE(cache->OpenCached("icons_android", testing::Hash(1), testing::Crc(v1)));
+    EXPECT_FALSE(cache->IsCached("icons_android", testing::Hash(2)));
+  }
+  EXPECT_TRUE(log.Contains("HTTP status 500")) << log.Dump();
+
+  RunToEnd();
+  EXPECT_EQ(Pref("bundlever/icons_android"), HashToHex(testing::Hash(2))) << "tried again, and whole this time";
+  EXPECT_EQ(bundleHost.PageRequestCount("bundles/icons_android-2"), 3u);
 }
 
 TEST_F(TaskLoadBundlesTest, AHostileNameTouchesNoOtherKeyNorPath) {

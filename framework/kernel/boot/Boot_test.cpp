@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/JsonSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/engine/IWebCallEngine.h"
@@ -53,6 +54,7 @@ class BootTest : public platform::testing::EngineTest {
     RegisterAnalyticsComponents();
     RegisterServerComponents();
     RegisterClanComponents();
+    RegisterMetaInstallerComponents();
   }
   ~BootTest() override {
     // The project container hangs from process-wide state; the next test starts without one.

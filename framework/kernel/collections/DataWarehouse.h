@@ -10,6 +10,7 @@
 //
 // A derived warehouse that overrides the hook brings the other overload back with
 // `using DataWarehouse<T>::ResolveReferences;`.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -66,6 +67,10 @@ class DataWarehouse : public IWarehouse<T> {
     return WarehouseSelection<T>(dictionary, std::move(filter));
   }
   WarehouseSelection<T> All() const override { return WarehouseSelection<T>(dictionary, nullptr); }
+  void Visit(const std::function<void(const Pointer&)>& visit) const override {
+    for (const auto& [id, model] : dictionary)
+      if (model) visit(model);
+  }
   auto begin() const { return All().begin(); }
   auto end() const { return All().end(); }
 

@@ -45,6 +45,9 @@ class IWarehouse {
   virtual bool ResolveFailed() = 0;
   // Every registered entity, in registration order.
   virtual WarehouseSelection<T> All() const = 0;
+  // Calls visit with every registered entity, in registration order, allocating nothing
+  // (for per-frame code). The registry must not change meanwhile.
+  virtual void Visit(const std::function<void(const Pointer&)>& visit) const = 0;
 };
 
 }  // namespace framework

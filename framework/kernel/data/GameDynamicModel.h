@@ -10,7 +10,8 @@
 //                                      in place, new ids added, none removed
 //   "sales", "incrementalSales"        replace their maps whole
 //   "inbox", "friends",
-//   "suggested_friends"                replace their records
+//   "suggested_friends"                replace their records (the friend records take the
+//                                      new values in place, so their counts notify)
 //   "main_player_id"                   names the main character from then on
 #include <memory>
 #include <string>
@@ -262,8 +263,8 @@ class GameDynamicModelOf : public IGameDynamicModel, public IClansContainer {
       else if (key == "sales") ReplaceRecords(value, m._sales, c);
       else if (key == "incrementalSales") ReplaceRecords(value, m._incrementalSales, c);
       else if (key == "inbox") ReplaceRecord(value, m.inbox, c);
-      else if (key == "friends") ReplaceRecord(value, m.friends, c);
-      else if (key == "suggested_friends") ReplaceRecord(value, m.suggested_friends, c);
+      else if (key == "friends") ReplaceRecordInPlace(value, m.friends, c);
+      else if (key == "suggested_friends") ReplaceRecordInPlace(value, m.suggested_friends, c);
     }
   }
 
@@ -343,6 +344,19 @@ class GameDynamicModelOf : public IGameDynamicModel, public IClansContainer {
     const std::size_t before = c.ErrorCount();
     platform::serial::detail::ReadPointer<T>(in, fresh, c);
     if (fresh && c.ErrorCount() == before) record = std::move(fresh);
+  }
+
+  // The same for a friend list, but the held record takes the new lists, time and count,
+  // so observers of its count hear the change.
+  template <class T>
+  static void ReplaceRecordInPlace(const platform::serial::Json& in, Record<T>& record, platform::serial::ReadContext& c) {
+    Record<T> held = record;
+    ReplaceRecord(in, record, c);
+    if (!held || record == held) return;
+    held->friends = std::move(record->friends);
+    held->last_refresh = record->last_refresh;
+    held->friendsCount.SetValue(record->friendsCount.Value());
+    record = std::move(held);
   }
 
   // Filled in place; after a Clear, or for a main_player_id no record is held under, a

@@ -111,7 +111,7 @@ TEST_F(DynamicModelTest, MainCharacterSalesAndRecordsFollowTheirOwnRules) {
   platform::Connection s = model->friends->friendsCount.Subscribe([&](const int32_t& n) { counts.push_back(n); });
   Reply(R"({"friends": {"friendsCount": 3}})");
   EXPECT_EQ(model->friends->friendsCount.Value(), 3);
-  EXPECT_EQ(counts, (std::vector<int32_t>{0}));  // a new record replaced the old one
+  EXPECT_EQ(counts, (std::vector<int32_t>{0, 3}));  // the held record took the new values
 
   Reply(R"({"main_player_id": "MAIN_PLAYER-u7", "main_player": {"id": "u7-hero"}})");
   EXPECT_EQ(model->GetMainCharacter()->id, "u7-hero");

@@ -13,6 +13,7 @@
 #include "framework/kernel/data/GameDynamicModel.h"
 #include "framework/kernel/data/GameStaticModel.h"
 #include "framework/kernel/data/UserController.h"
+#include "framework/meta/buildings/BuildingsEventsDispatcher.h"
 #include "framework/meta/buildings/DIBuildingServiceInstaller.h"
 #include "framework/meta/characters/Character.h"
 #include "framework/rules/buildings/BuildingsController.h"
@@ -21,6 +22,7 @@
 #include "framework/server/testing/MetaGameServer.h"
 #include "framework/server/testing/ServerFixture.h"
 #include "platform/serial/Serial.h"
+#include "platform/testing/AllocationCounter.h"
 
 namespace framework {
 namespace {
@@ -349,6 +351,78 @@ TEST_F(BuildingSystemTest, ProfileAndBuildingSystemHoldEachOther) {
   EXPECT_EQ(system->GetPremiumForResource("wood", 150), 1);  // the step at 100
   EXPECT_EQ(user->_buildingSystem->GetPremiumForResource("wood", -5), 0);
   EXPECT_EQ(system->GetMaxCapacity("gold"), 2000);
+}
+
+
+// The dispatcher over the same registry and building system: "created id" and
+// "finished id" lines in the order the bus carried them.
+class BuildingsEventsDispatcherTest : public BuildingSystemTest {
+ public:
+  void SetUp() override {
+    BuildingSystemTest::SetUp();
+    dispatcher = std::make_shared<BuildingsEventsDispatcher>();
+    dispatcher->Inject(Container());
+    onCreated = Bus().ConnectToGlobalBus<BuildingCreatedEvent>(this, &BuildingsEventsDispatcherTest::OnCreated);
+    onFinished = Bus().ConnectToGlobalBus<BuildingFinishedEvent>(this, &BuildingsEventsDispatcherTest::OnFinished);
+  }
+  void OnCreated(const BuildingCreatedEvent& e) { lines.push_back("created " + e.building->Id()); }
+  void OnFinished(const BuildingFinishedEvent& e) { lines.push_back("finished " + e.building->Id()); }
+
+  // Frames of frame time, the dispatcher ticked after each, as the container would.
+  void Run(float seconds) {
+    for (float t = 0; t < seconds; t += DT) {
+      Step();
+      dispatcher->Tick();
+    }
+  }
+
+  std::shared_ptr<BuildingsEventsDispatcher> dispatcher;
+  std::vector<std::string> lines;
+  platform::Connection onCreated, onFinished;
+};
+
+TEST_F(BuildingsEventsDispatcherTest, AnnouncesNewBuildingsAndFinishesRunOutConstructionsOnce) {
+  dispatcher->Initialize();  // MAIN_BUILDING is known from here on
+  ASSERT_EQ(system->Create("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/Create"));  // its reply merges into the record
+  dispatcher->Enable();
+  Run(1.2f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"created t1"}));  // not examined for finishing yet
+  MoveClock(61);
+  Run(1.2f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"created t1", "finished t1"}));
+  EXPECT_FALSE(buildingRegistry->Find("t1")->IsBuilding());
+  ASSERT_TRUE(Answered("BuildingService/FinishLevelUp"));
+  Run(3.0f);
+  EXPECT_EQ(lines.size(), 2u);  // its history says finished now
+}
+
+TEST_F(BuildingsEventsDispatcherTest, PostsNothingUntilEnabledNorAfterDisable) {
+  dispatcher->Initialize();
+  ASSERT_EQ(system->Create("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  Run(3.0f);
+  EXPECT_TRUE(lines.empty());
+  dispatcher->Enable();
+  dispatcher->Disable();
+  Run(3.0f);
+  EXPECT_TRUE(lines.empty());
+  // Initialising again keeps the history: t1 is still new to it.
+  dispatcher->Initialize();
+  dispatcher->Enable();
+  Run(1.2f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"created t1"}));
+}
+
+TEST_F(BuildingsEventsDispatcherTest, TicksAllocateNothingInSteadyState) {
+  PutBuilding("ID_A_LONG_BUILDING_IDENTIFIER", "TAVERN", 0);
+  system->Init();
+  dispatcher->Initialize();
+  dispatcher->Enable();
+  dispatcher->checkCycle = 0.0f;  // a check every tick
+  dispatcher->Tick();
+  platform::testing::AllocationCounter counter;
+  for (int i = 0; i < 10; ++i) dispatcher->Tick();
+  EXPECT_EQ(counter.Count(), 0u);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace framework {
 void DIChestInstaller::InstallBindings(platform::di::Container& container) {
   container.Bind<ChestSystem>().AsSingle();
   container.Bind<ChestFactory>().AsSingle();
-  container.BindInterfacesAndSelfTo<ChestWarehouse>().AsSingle();
+  // The registries' installer binds it too; whichever comes first does.
+  if (!container.HasBinding<ChestWarehouse>()) container.BindInterfacesAndSelfTo<ChestWarehouse>().AsSingle();
   container.Bind<CallStartOpen::Factory>().AsSingle().NonLazy();
   container.Bind<CallOpenInstantly::Factory>().AsSingle().NonLazy();
   container.Bind<CallFinishOpen::Factory>().AsSingle().NonLazy();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/meta/characters/Character.h"
 #include "framework/kernel/boot/GameSettings.h"
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
@@ -52,6 +53,13 @@ std::shared_ptr<ClanSystem> ClanSystem::Create(platform::di::Container& containe
   system->_calls = container.Resolve<CallFactory>();
   system->_bus = container.TryResolve<IMessageBusGlobalSubscriber>();
   system->_analytics = container.TryResolve<IAnalyticsProvider>();
+  if (auto characters = container.TryResolve<IWarehouse<Character>>()) {
+    system->characterLevel = [characters](const std::string& id) -> std::optional<int32_t> {
+      const std::shared_ptr<Character> character = characters->Find(id);
+      if (!character) return std::nullopt;
+      return character->Level();
+    };
+  }
   container.Resolve<CallCreateClan::Factory>();
   container.Resolve<CallFindClan::Factory>();
   container.Resolve<CallFindClanSuggestions::Factory>();

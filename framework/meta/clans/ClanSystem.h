@@ -133,7 +133,8 @@ class ClanSystem : public IClanSystem {
   static std::string FromErrorToString(EClanOperationError error);
 
   // Where the level to create a clan comes from: the level of the player's main character
-  // ("MAIN_PLAYER-" + user id), none without one. A host with a character registry sets it.
+  // ("MAIN_PLAYER-" + user id), none without one. Read from the character registry when
+  // one is bound; a host may set another.
   std::function<std::optional<int32_t>(const std::string& characterId)> characterLevel;
 
  private:

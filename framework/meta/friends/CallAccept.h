@@ -7,7 +7,7 @@
 
 namespace framework {
 
-class CallAccept : public ModelCall<CallAccept> {
+class CallAccept : public ModelCall<CallAccept, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/Accept";
   static void Describe(platform::serial::Fields<CallAccept>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }

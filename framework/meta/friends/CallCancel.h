@@ -7,7 +7,7 @@
 
 namespace framework {
 
-class CallCancel : public ModelCall<CallCancel> {
+class CallCancel : public ModelCall<CallCancel, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/Cancel";
   static void Describe(platform::serial::Fields<CallCancel>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }

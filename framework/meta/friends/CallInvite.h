@@ -7,7 +7,7 @@
 
 namespace framework {
 
-class CallInvite : public ModelCall<CallInvite> {
+class CallInvite : public ModelCall<CallInvite, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/Invite";
   static void Describe(platform::serial::Fields<CallInvite>& f) { DescribeModels(f, 0); }

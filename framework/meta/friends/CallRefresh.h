@@ -6,7 +6,7 @@
 
 namespace framework::Friends {
 
-class CallRefresh : public ModelCall<CallRefresh> {
+class CallRefresh : public ModelCall<CallRefresh, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/Refresh";
   static void Describe(platform::serial::Fields<CallRefresh>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }

@@ -8,11 +8,12 @@
 
 namespace framework::Friends {
 
-class CallRemove : public ModelCall<CallRemove> {
+class CallRemove : public ModelCall<CallRemove, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/Delete";
   static void Describe(platform::serial::Fields<CallRemove>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }
-  void FriendsNicks(const std::vector<std::string>& nicks) { AddParameter("nicks", nicks); }
+  // A plain JSON array of texts, without the type of the list.
+  void FriendsNicks(const std::vector<std::string>& nicks) { SetParameter("nicks", platform::serial::Json(nicks)); }
 };
 
 }  // namespace framework::Friends

@@ -7,7 +7,7 @@
 
 namespace framework {
 
-class CallSendGift : public ModelCall<CallSendGift> {
+class CallSendGift : public ModelCall<CallSendGift, CallBase> {
  public:
   static constexpr std::string_view COMMAND = "Friends/SendGift";
   static void Describe(platform::serial::Fields<CallSendGift>& f) { DescribeModels(f, Models::Player | Models::DynamicData); }

@@ -237,6 +237,12 @@ void CallSessionBinded::Inject(platform::di::Container& container) {
   CallBase::Inject(container);
 }
 
+void CallSessionAtCreation::Inject(platform::di::Container& container) {
+  const auto settings = container.TryResolve<CoreServerSettings>();
+  CallBase::Inject(container);
+  AddParameter("session", settings ? settings->session() : std::string());
+}
+
 void CallSessionBinded::Call(Action actionOnOk, Action actionOnFail) {
   AddParameter("session", _serverSettings ? _serverSettings->session() : std::string());
   CallBase::Call(std::move(actionOnOk), std::move(actionOnFail));

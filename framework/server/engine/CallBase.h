@@ -177,6 +177,13 @@ class CallSessionBinded : public CallBase {
   std::shared_ptr<const CoreServerSettings> _serverSettings;
 };
 
+// A call that sends the session current when it was created (its injection hook ran).
+class CallSessionAtCreation : public CallBase {
+ public:
+  static void Describe(platform::serial::Fields<CallSessionAtCreation>& f) { f.Base<CallBase>(); }
+  void Inject(platform::di::Container& container) override;
+};
+
 // The base of a call class: reads the reply into the class's own described members.
 template <class Self, class Base = CallBase>
 class CallClass : public Base {

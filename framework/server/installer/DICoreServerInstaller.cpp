@@ -10,12 +10,20 @@
 #include "framework/server/account/AttributionCalls.h"
 #include "framework/server/account/SocialLinkCalls.h"
 #include "framework/server/assertion/AssertionSystem.h"
+#include "framework/server/catalogue/ChatCalls.h"
+#include "framework/server/catalogue/InBoxCalls.h"
+#include "framework/server/catalogue/QuestCalls.h"
+#include "framework/server/consent/IdfaInstaller.h"
 #include "framework/server/engine/CallEcho.h"
 #include "framework/server/engine/CallFactory.h"
 #include "framework/server/engine/CallProgressSet.h"
 #include "framework/server/engine/WebCallJsonEngine.h"
 #include "framework/server/engine/WebCallJsonEngineEventsHandler.h"
 #include "framework/server/engine/WebCallScheduler.h"
+#include "framework/server/goals/ProgressGoalCalls.h"
+#include "framework/server/goals/ProgressGoalsSystem.h"
+#include "framework/server/ranking/CallRefreshRanking.h"
+#include "framework/server/ranking/DIRankingInstaller.h"
 #include "framework/server/session/GenericDownloader.h"
 #include "framework/server/session/UserSession.h"
 #include "platform/di/Container.h"
@@ -74,6 +82,19 @@ void DICoreServerInstaller::InstallBindings(platform::di::Container& container) 
   container.Bind<CallForceABTest::Factory>().AsSingle().NonLazy();
   container.Bind<CallSetCampaign::Factory>().AsSingle().NonLazy();
   container.BindInterfacesAndSelfTo<SocialLinkCalls>().AsSingle();
+  // The meta game's chat, inbox and quests; the milestone reports; the ranking refresh.
+  container.Bind<CallAddMessage::Factory>().AsSingle().NonLazy();
+  container.Bind<CallGetHistory::Factory>().AsSingle().NonLazy();
+  container.Bind<CallInBoxRefresh::Factory>().AsSingle().NonLazy();
+  container.Bind<CallInBoxClaim::Factory>().AsSingle().NonLazy();
+  container.Bind<CallInBoxDelete::Factory>().AsSingle().NonLazy();
+  container.Bind<CallQuestsRefresh::Factory>().AsSingle().NonLazy();
+  container.Bind<CallQuestsClaim::Factory>().AsSingle().NonLazy();
+  container.Bind<CallProgressGoalReached::Factory>().AsSingle().NonLazy();
+  container.Bind<CallEventGoalCompleted::Factory>().AsSingle().NonLazy();
+  container.Bind<CallAdViewed::Factory>().AsSingle().NonLazy();
+  container.Bind<CallNoAdsConverted::Factory>().AsSingle().NonLazy();
+  container.Bind<CallRefreshRanking::Factory>().AsSingle().NonLazy();
 }
 
 void RegisterServerComponents() {
@@ -84,6 +105,9 @@ void RegisterServerComponents() {
   ComponentRegistry::Register<CallGeoIp>("CallGeoIp");
   ComponentRegistry::Register<InstallerComponent<DIJsonInstaller>>("DIJsonInstaller");
   RegisterAssertionComponents();
+  RegisterProgressGoalsComponents();
+  RegisterRankingComponents();
+  RegisterIdfaComponents();
 }
 
 }  // namespace framework

@@ -1,7 +1,8 @@
 #pragma once
 // The base of the building calls: "Time" (Unix seconds as decimal text) and "Id" (the
-// building), with the session; the reply fills the live profile ("player") and dynamic
-// data ("dynamicData") in place and the building id it names ("buildingId").
+// building), with the session of the moment it was made; the reply fills the live profile
+// ("player") and dynamic data ("dynamicData") in place and the building id it names
+// ("buildingId").
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,14 +15,14 @@
 
 namespace framework {
 
-class CallBuildingsBase : public CallSessionBinded {
+class CallBuildingsBase : public CallSessionAtCreation {
  public:
   std::shared_ptr<UserModel> player;
   std::shared_ptr<IGameDynamicModel> dynamicData;
   std::string buildingId;
 
   static void Describe(platform::serial::Fields<CallBuildingsBase>& f) {
-    f.Base<CallSessionBinded>();
+    f.Base<CallSessionAtCreation>();
     f("player", &CallBuildingsBase::player);
     f("dynamicData", &CallBuildingsBase::dynamicData);
     f("buildingId", &CallBuildingsBase::buildingId);
@@ -33,7 +34,7 @@ class CallBuildingsBase : public CallSessionBinded {
   void Inject(platform::di::Container& container) override {
     player = container.TryResolve<UserModel>();
     dynamicData = container.TryResolve<IGameDynamicModel>();
-    CallSessionBinded::Inject(container);
+    CallSessionAtCreation::Inject(container);
   }
 };
 

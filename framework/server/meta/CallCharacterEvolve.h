@@ -13,7 +13,7 @@
 
 namespace framework {
 
-class CallCharacterEvolve : public CallClass<CallCharacterEvolve, CallSessionBinded> {
+class CallCharacterEvolve : public CallClass<CallCharacterEvolve, CallSessionAtCreation> {
  public:
   using Factory = CallCreator<CallCharacterEvolve>;
 
@@ -22,7 +22,7 @@ class CallCharacterEvolve : public CallClass<CallCharacterEvolve, CallSessionBin
   std::shared_ptr<IGameDynamicModel> dynamicData;
 
   static void Describe(platform::serial::Fields<CallCharacterEvolve>& f) {
-    f.Base<CallSessionBinded>();
+    f.Base<CallSessionAtCreation>();
     f("message", &CallCharacterEvolve::message);
     f("id", &CallCharacterEvolve::id);
     f("dynamicData", &CallCharacterEvolve::dynamicData);
@@ -33,7 +33,7 @@ class CallCharacterEvolve : public CallClass<CallCharacterEvolve, CallSessionBin
 
   void Inject(platform::di::Container& container) override {
     dynamicData = container.TryResolve<IGameDynamicModel>();
-    CallSessionBinded::Inject(container);
+    CallSessionAtCreation::Inject(container);
   }
 
  protected:

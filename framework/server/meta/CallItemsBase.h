@@ -1,7 +1,7 @@
 #pragma once
-// The base of the item calls: "Time" (Unix seconds as decimal text), with the session;
-// the reply fills the live profile ("model") and dynamic data ("dynamicData") in place
-// and gives a "message".
+// The base of the item calls: "Time" (Unix seconds as decimal text), with the session of
+// the moment it was made; the reply fills the live profile ("model") and dynamic data
+// ("dynamicData") in place and gives a "message".
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,14 +14,14 @@
 
 namespace framework {
 
-class CallItemsBase : public CallSessionBinded {
+class CallItemsBase : public CallSessionAtCreation {
  public:
   std::string message;
   std::shared_ptr<UserModel> model;
   std::shared_ptr<IGameDynamicModel> dynamicData;
 
   static void Describe(platform::serial::Fields<CallItemsBase>& f) {
-    f.Base<CallSessionBinded>();
+    f.Base<CallSessionAtCreation>();
     f("message", &CallItemsBase::message);
     f("model", &CallItemsBase::model);
     f("dynamicData", &CallItemsBase::dynamicData);
@@ -32,7 +32,7 @@ class CallItemsBase : public CallSessionBinded {
   void Inject(platform::di::Container& container) override {
     model = container.TryResolve<UserModel>();
     dynamicData = container.TryResolve<IGameDynamicModel>();
-    CallSessionBinded::Inject(container);
+    CallSessionAtCreation::Inject(container);
   }
 };
 

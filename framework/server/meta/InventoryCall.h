@@ -1,7 +1,8 @@
 #pragma once
 // The base of the inventory calls: "dynamicInventoryId" (the source inventory) and
-// "time" (Unix seconds as decimal text), with the session; the reply fills the live
-// dynamic data ("dynamicData") in place, its "message" and the "inventoryId" it names.
+// "time" (Unix seconds as decimal text), with the session of the moment it was made; the
+// reply fills the live dynamic data ("dynamicData") in place, its "message" and the
+// "inventoryId" it names.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,14 +14,14 @@
 
 namespace framework {
 
-class InventoryCall : public CallSessionBinded {
+class InventoryCall : public CallSessionAtCreation {
  public:
   std::shared_ptr<IGameDynamicModel> dynamicData;
   std::string message;
   std::string inventoryId;
 
   static void Describe(platform::serial::Fields<InventoryCall>& f) {
-    f.Base<CallSessionBinded>();
+    f.Base<CallSessionAtCreation>();
     f("dynamicData", &InventoryCall::dynamicData);
     f("message", &InventoryCall::message);
     f("inventoryId", &InventoryCall::inventoryId);
@@ -31,7 +32,7 @@ class InventoryCall : public CallSessionBinded {
 
   void Inject(platform::di::Container& container) override {
     dynamicData = container.TryResolve<IGameDynamicModel>();
-    CallSessionBinded::Inject(container);
+    CallSessionAtCreation::Inject(container);
   }
 };
 

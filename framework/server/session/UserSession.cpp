@@ -59,6 +59,7 @@ void CallUserRegisterLoginBase::Describe(platform::serial::Fields<CallUserRegist
   f("time_reference", &CallUserRegisterLoginBase::time_reference);
   f("gameDataBundle", &CallUserRegisterLoginBase::gameDataBundle);
   f("chat_history", &CallUserRegisterLoginBase::chat_history, platform::serial::KeepWhenNull);
+  f("rankingData", &CallUserRegisterLoginBase::rankingData, platform::serial::KeepWhenNull);
 }
 
 void CallUserRegisterLoginBase::Inject(platform::di::Container& container) {
@@ -66,6 +67,7 @@ void CallUserRegisterLoginBase::Inject(platform::di::Container& container) {
   _userController = container.TryResolve<UserController>();
   _downloader = container.TryResolve<IGenericDownloader>();
   _callFactory = container.TryResolve<CallFactory>();
+  rankingData = container.TryResolve<IRankingController>();
   CatalogueCallBase::Inject(container);
 }
 
@@ -79,6 +81,7 @@ void CallUserRegisterLoginBase::PopulateGameData(const platform::serial::Json& c
   if (gameData) ReadMember(content, "gameData", gameData, context);
   if (dynamicData) ReadMember(content, "dynamicData", dynamicData, context);
   if (player) ReadMember(content, "player", player, context);
+  if (rankingData) ReadMember(content, "rankingData", rankingData, context);
 }
 
 void CallUserRegisterLoginBase::country(const std::optional<std::string>& value) {

@@ -27,6 +27,7 @@
 
 #include "framework/kernel/data/GameDataReply.h"
 #include "framework/server/CallUserController.h"
+#include "framework/server/ranking/IRankingController.h"
 #include "framework/server/engine/CatalogueCall.h"
 
 namespace framework {
@@ -49,6 +50,7 @@ class CallUserRegisterLoginBase : public CatalogueCallBase, public IGameDataTarg
   int64_t time_reference = 0;  // server time, Unix seconds
   GameDataBundle gameDataBundle;
   std::map<std::string, std::vector<std::string>> chat_history;  // kept, not read
+  std::shared_ptr<IRankingController> rankingData;                // the live controller, when bound
 
   static void Describe(platform::serial::Fields<CallUserRegisterLoginBase>& f);
 

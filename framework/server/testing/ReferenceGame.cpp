@@ -113,6 +113,11 @@ void ReferenceGame::SetCountry(std::string country) {
   _country = std::move(country);
 }
 
+void ReferenceGame::SetDynamicData(Json dynamicData) {
+  std::lock_guard lock(_mutex);
+  _dynamicData = std::move(dynamicData);
+}
+
 std::optional<Json> ReferenceGame::Player(const std::string& idUser) const {
   std::lock_guard lock(_mutex);
   auto it = _accounts.find(idUser);
@@ -139,6 +144,7 @@ ServerReply ReferenceGame::SessionReply(const std::string& idUser, const std::st
                                    {"crc", _announcedCrc.empty() ? platform::crypto::Md5Hex(_bundleText) : _announcedCrc}};
   members["player"] = _accounts.at(idUser).profile;
   members["first_session_of_day"] = firstSessionOfDay;
+  if (!_dynamicData.is_null()) members["dynamicData"] = _dynamicData;
   _sessionUsers[session] = idUser;
   return ServerReply::Ok(std::move(members));
 }

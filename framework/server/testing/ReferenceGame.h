@@ -45,6 +45,9 @@ class ReferenceGame {
   std::string BundleCrc() const;
   const std::string& GeoIpToken() const { return _geoIpToken; }
   void SetCountry(std::string country);
+  // The "dynamicData" every registration and login reply carries (buildings, items,
+  // characters, chests, progress, statistics ...); none unless set.
+  void SetDynamicData(platform::serial::Json dynamicData);
 
   // The profile of a player as the server keeps it; none for an unknown id.
   std::optional<platform::serial::Json> Player(const std::string& idUser) const;
@@ -82,6 +85,7 @@ class ReferenceGame {
   std::string _bundleName;
   std::string _bundleText;
   std::string _announcedCrc;
+  platform::serial::Json _dynamicData;
   std::string _geoIpToken;
   std::string _country = "ES";
   std::string _cryptoKey;

@@ -23,6 +23,21 @@ constexpr const char* JSON_TYPE = "application/json";
 constexpr const char* MAINTENANCE_PAGE =
     "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head><body>Back soon.</body></html>";
 
+// Sends the answer's headers and its first `bytes` bytes (always fewer than the whole),
+// then drops the connection.
+void CutShort(httplib::Response& res, size_t bytes) {
+  auto body = std::make_shared<std::string>(std::move(res.body));
+  res.body.clear();
+  const std::string type = res.get_header_value("Content-Type");
+  res.headers.erase("Content-Type");
+  const size_t sent = body->empty() ? 0 : std::min(bytes, body->size() - 1);
+  res.set_content_provider(body->size(), type, [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+    if (offset >= sent) return false;
+    sink.write(body->data() + offset, sent - offset);
+    return true;
+  });
+}
+
 }  // namespace
 
 struct ReferenceServer::Impl {
@@ -112,7 +127,8 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     }
 
     Fault fault;
-    if (TakeFault(request.command, fault) && ApplyFault(fault, res)) return;
+    const bool faulted = TakeFault(request.command, fault);
+    if (faulted && ApplyFault(fault, res)) return;
 
     ServerReply reply;
     if (!signedWell)
@@ -128,6 +144,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
       for (auto& [key, value] : platform::serial::Members(reply.members))
         if (key != "result" && key != "errorCode") platform::serial::AppendMember(out, key, value);
     res.set_content(Seal(platform::serial::ToText(out)), JSON_TYPE);
+    if (faulted && fault.kind == Fault::Kind::CutOff) CutShort(res, fault.bytes);
   });
 
   _impl->http.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -141,7 +158,8 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
       if (auto it = _pages.find(request.path); it != _pages.end()) handler = it->second;
     }
     Fault fault;
-    if (TakeFault(request.path, fault, false)) {
+    const bool faulted = TakeFault(request.path, fault, false);
+    if (faulted) {
       // A page is not sealed, so a refusal of the game's kind reads as a server error.
       if (fault.kind == Fault::Kind::Result) return void(res.status = 500);
       if (ApplyFault(fault, res)) return;
@@ -150,18 +168,19 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
       const PageReply reply = handler(request);
       res.status = reply.status;
       res.set_content(reply.body, reply.contentType);
-      return;
+    } else {
+      const std::string file = FileFor(req.path);
+      std::ifstream in(file, std::ios::binary);
+      if (file.empty() || !in) {
+        res.status = 404;
+        res.set_content("<html><body>404 Not Found</body></html>", "text/html");
+        return;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      res.set_content(text.str(), JSON_TYPE);
     }
-    const std::string file = FileFor(req.path);
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
-      res.status = 404;
-      res.set_content("<html><body>404 Not Found</body></html>", "text/html");
-      return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    res.set_content(text.str(), JSON_TYPE);
+    if (faulted && fault.kind == Fault::Kind::CutOff) CutShort(res, fault.bytes);
   });
 }
 
@@ -183,6 +202,7 @@ bool ReferenceServer::ApplyFault(const Fault& fault, httplib::Response& res) {
     case Fault::Kind::Result:
       res.set_content(Seal(R"({"result":2,"errorCode":)" + std::to_string(fault.errorCode) + "}"), JSON_TYPE);
       return true;
+    case Fault::Kind::CutOff: return false;  // cut once the normal answer is built
   }
   return false;
 }

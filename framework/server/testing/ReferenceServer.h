@@ -41,12 +41,14 @@ struct ReferenceServerSettings {
   std::string cryptoKey;  // Base64 of the 32-character key text
   std::string cryptoIV;   // Base64 of the 16-character IV text
   bool encryptedCalls = false;
+  std::string receiptKey;  // what the test store signs its receipts with
 
   static void Describe(platform::serial::Fields<ReferenceServerSettings>& f) {
     f("salt", &ReferenceServerSettings::salt);
     f("cryptoKey", &ReferenceServerSettings::cryptoKey);
     f("cryptoIV", &ReferenceServerSettings::cryptoIV);
     f("encryptedCalls", &ReferenceServerSettings::encryptedCalls);
+    f("receiptKey", &ReferenceServerSettings::receiptKey);
   }
   // The test settings beside the server's sources.
   static ReferenceServerSettings Load();
@@ -98,12 +100,14 @@ struct Fault {
     BrokenBrace,     // "{"
     DropConnection,  // headers, then the connection closes before the body
     Result,          // result 2 with `errorCode`
+    CutOff,          // the normal answer's headers and first `bytes` bytes, then the connection closes
   };
   Kind kind = Kind::Garbage;
   double seconds = 0;
   int status = 500;
   std::string body;
   int32_t errorCode = 0;
+  size_t bytes = 0;
 
   static Fault Delay(double seconds) { return {Kind::Delay, seconds}; }
   static Fault Status(int status, std::string body = {}) { return {Kind::Status, 0, status, std::move(body)}; }
@@ -112,6 +116,7 @@ struct Fault {
   static Fault Brace() { return {Kind::BrokenBrace}; }
   static Fault Drop() { return {Kind::DropConnection}; }
   static Fault Refuse(int32_t errorCode) { return {Kind::Result, 0, 200, {}, errorCode}; }
+  static Fault CutOff(size_t bytes) { return {Kind::CutOff, 0, 200, {}, 0, bytes}; }
 };
 
 class ReferenceServer {

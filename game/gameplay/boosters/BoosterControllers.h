@@ -78,17 +78,30 @@ class HourglassBooster : public IBoosterController {
   void Use() override;
 };
 
-// Opens the bridge or door of its id; until level props exist, no level has one, so the
-// player and the countdown are released at once.
-class BridgeBooster : public IBoosterController, public ICancellableBooster {
+// Opens the bridge or door of its id: the snake and the countdown wait while the camera
+// travels to the bridge, opens it and comes back. It releases only what it stopped itself,
+// and nothing once the level has ended. A use while its routine runs is refused; its status
+// says so, so that a button does not spend a refused use.
+class BridgeBooster : public IBoosterController, public IBoosterStatus, public ICancellableBooster {
  public:
+  static constexpr float TRAVEL_SECONDS = 1;
+  static constexpr std::string_view TEMP_TARGET_NAME = "TempTarget";
+
   explicit BridgeBooster(std::string bridgeDoorId) : _bridgeDoorId(std::move(bridgeDoorId)) {}
   void Use() override;
   void Cancel() override;
+  bool InUse() const override { return _routine.IsRunning(); }
+  float Progress() const override { return InUse() ? 1.0f : 0.0f; }
+  const std::string& BridgeDoorId() const { return _bridgeDoorId; }
 
  private:
+  platform::Routine Run();
+  void Release();
+
   std::string _bridgeDoorId;
   platform::RoutineHandle _routine;
+  bool _stoppedPlayer = false;
+  bool _pausedCountdown = false;
 };
 
 class LevelUpBooster : public IBoosterController {

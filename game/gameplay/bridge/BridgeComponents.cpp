@@ -1,6 +1,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
 #include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -29,6 +30,7 @@ void RegisterBridgeComponents() {
   framework::RegisterAnalyticsComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
+  framework::RegisterMetaInstallerComponents();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/gameplay/hud/LayoutFollower.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
+#include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/WinMenu.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -17,6 +18,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<GameplayUI>("GameplayUI");
   ComponentRegistry::Register<DisableObjectOnEvent>("DisableObjectOnEvent");
   ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
+  ComponentRegistry::Register<SingleBoosterWidget>("SingleBoosterWidget");
   ComponentRegistry::Register<SingleObjectiveWidget>("SingleObjectiveWidget");
   ComponentRegistry::Register<LayoutFollower>("LayoutFollower");
   ComponentRegistry::Register<WinMenu>("WinMenu");

@@ -254,6 +254,13 @@ platform::Routine GameplaySystem::EndOfLevelWait(bool won, eLOSE_CAUSE cause, do
   TimeCounter* countdown = TimeCounter::Instance();
   if (countdown) countdown->Pause();
 
+  {
+    const LevelModel* level = GetLevelModel();
+    const char* causes[] = {"time up", "explosion", "collision"};
+    const int c = static_cast<int>(cause);
+    platform::Log::Info("GameplaySystem: level " + (level ? level->Name : std::string("?")) + (won ? " won" : " lost") +
+                        (won ? std::string() : std::string(", cause ") + (c >= 0 && c < 3 ? causes[c] : "unknown")));
+  }
   LevelStatistics& s = LevelStatistics::Instance();
   s.SetObjectivesLeft(_objectives);
   s.timeLeft = countdown ? static_cast<int>(countdown->CurrentTime) : 0;

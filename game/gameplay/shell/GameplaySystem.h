@@ -67,6 +67,7 @@ class GameplaySystem : public platform::Component, public ILevelRun {
   // Where a collected element's icon flies; none before a level has been started.
   platform::Transform* IsTargetElement(int element) override;
   void EndWithCause(eLOSE_CAUSE loseCause) override;
+  bool IsPlaying() const override { return _state == LevelState::StartSequence || _state == LevelState::Running; }
   void ContinuePlayingLevel();
   void LoseItems();
   void Pause();

@@ -8,6 +8,7 @@
 #include "modules/guidance/camera/CameraTestKit.h"
 #include "modules/guidance/pointers/PointerServices.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/pointers/PointersTestKit.h"
 #include "modules/guidance/pointers/ScreenPointer.h"
 #include "modules/guidance/pointers/WorldPointer.h"
 #include "platform/di/Container.h"
@@ -23,20 +24,7 @@ using platform::Vec3;
 using platform::ui::RectTransform;
 using ::testing::ElementsAre;
 
-platform::AnimatorController HandController() {
-  platform::AnimatorController c;
-  c.name = "Hand";
-  for (const char* name : {"IsVisible", "IsStatic", "IsDynamic"}) {
-    platform::AnimatorParameter p;
-    p.name = name;
-    p.type = platform::AnimatorParameterType::Bool;
-    c.parameters.push_back(p);
-  }
-  platform::AnimatorStateDesc idle;
-  idle.name = "Idle";
-  c.states.push_back(idle);
-  return c;
-}
+using testing::HandController;
 
 class PointersTest : public testing::CameraTest {
  protected:

@@ -1,0 +1,67 @@
+#include "framework/meta/inbox/CoreInBoxSystem.h"
+
+#include <algorithm>
+
+#include "framework/kernel/data/IGameDynamicModel.h"
+#include "platform/core/Log.h"
+#include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace framework {
+
+void CoreInBoxSystem::Inject(platform::di::Container& container) {
+  _dynamicModel = container.Resolve<IGameDynamicModel>();
+}
+
+std::shared_ptr<InBoxModel> CoreInBoxSystem::Model() const {
+  return _dynamicModel ? _dynamicModel->GetInbox() : nullptr;
+}
+
+std::vector<std::string> CoreInBoxSystem::GetMessagesIds() const {
+  std::vector<std::string> ids;
+  const auto inbox = Model();
+  if (!inbox) return ids;
+  ids.reserve(inbox->messages.size());
+  for (const auto& [id, message] : inbox->messages) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> CoreInBoxSystem::GetSortedMessagesIds() const {
+  std::vector<std::string> ids;
+  const auto inbox = Model();
+  if (!inbox) return ids;
+  std::vector<std::pair<int64_t, const std::string*>> byExpiry;
+  byExpiry.reserve(inbox->messages.size());
+  for (const auto& [id, message] : inbox->messages) byExpiry.emplace_back(message.expiration, &id);
+  std::stable_sort(byExpiry.begin(), byExpiry.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  ids.reserve(byExpiry.size());
+  for (const auto& [expiration, id] : byExpiry) ids.push_back(*id);
+  return ids;
+}
+
+int32_t CoreInBoxSystem::GetMessageCount() const {
+  const auto inbox = Model();
+  return inbox ? inbox->message_count.Value() : 0;
+}
+
+const Message* CoreInBoxSystem::GetMessage(const std::string& messageId) const {
+  const auto inbox = Model();
+  if (!inbox) return nullptr;
+  auto found = inbox->messages.find(messageId);
+  if (found == inbox->messages.end()) {
+    platform::Log::Error("#InBox# The InBoxModel does not contains a message with key: " + messageId);
+    return nullptr;
+  }
+  return &found->second;
+}
+
+void DIInboxSystemInstaller::InstallBindings(platform::di::Container& container) {
+  container.Bind<CoreInBoxSystem>().AsSingle().NonLazy();
+}
+
+void RegisterInboxComponents() {
+  platform::ComponentRegistry::Register<DIInboxSystemInstaller>("DIInboxSystemInstaller");
+}
+
+}  // namespace framework

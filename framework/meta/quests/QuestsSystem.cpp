@@ -1,0 +1,240 @@
+#include "framework/meta/quests/QuestsSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/kernel/boot/GameSettings.h"
+#include "framework/kernel/bus/IMessageBus.h"
+#include "framework/kernel/data/IGameDynamicModel.h"
+#include "framework/kernel/data/IGameStaticModel.h"
+#include "framework/kernel/data/UserController.h"
+#include "framework/kernel/data/UserModel.h"
+#include "framework/meta/warehouses/Warehouses.h"
+#include "framework/server/ServerTimeController.h"
+#include "framework/server/engine/CallEvents.h"
+#include "platform/core/Log.h"
+#include "platform/di/Container.h"
+
+namespace framework {
+
+QuestsSystem::~QuestsSystem() { Dispose(); }
+
+void QuestsSystem::Inject(platform::di::Container& container) {
+  _quests = container.Resolve<IWarehouse<Quest>>();
+  _groups = container.Resolve<IWarehouse<QuestGroup>>();
+  _arenas = container.TryResolve<IWarehouse<Arena>>();
+  _progress = container.TryResolve<IWarehouse<Progress>>();
+  _buildings = container.TryResolve<IWarehouse<Building>>();
+  _characters = container.TryResolve<IWarehouse<Character>>();
+  _items = container.TryResolve<IWarehouse<Item>>();
+  _statistics = container.TryResolve<IWarehouse<Statistic>>();
+  _serverTime = container.TryResolve<ServerTimeController>();
+  _user = container.TryResolve<UserController>();
+  _profile = container.TryResolve<UserModel>();
+  _dynamicModel = container.Resolve<IGameDynamicModel>();
+  _staticModel = container.Resolve<IGameStaticModel>();
+  _gameSettings = container.TryResolve<GameSettings>();
+  _bus = container.TryResolve<IMessageBusGlobalSubscriber>();
+  _questFactory = container.TryResolve<Quest::Factory>();
+  _groupFactory = container.TryResolve<QuestGroup::Factory>();
+}
+
+void QuestsSystem::Initialize() {
+  if (_onCallOk.Active() || !_bus) return;
+  _onCallOk = _bus->ConnectToGlobalBus<OnCallBaseOk>(this, &QuestsSystem::OnCallSuccess);
+}
+
+void QuestsSystem::Dispose() {
+  _onCallOk.Dispose();
+  _watches.clear();
+}
+
+void QuestsSystem::OnCallSuccess(const OnCallBaseOk&) { Rebuild(); }
+
+void QuestsSystem::Rebuild() {
+  const IGameDynamicModel::Ids ids = _dynamicModel->Quests();
+  // Quests that left the data stop being watched.
+  for (auto it = _watches.begin(); it != _watches.end();)
+    it = std::find(ids.begin(), ids.end(), it->first) == ids.end() ? _watches.erase(it) : std::next(it);
+  for (const std::string& id : ids) WatchCompletion(id, _dynamicModel->GetQuest(id));
+  if (_gameSettings && _gameSettings->DISABLE_REBUILD_WAREHOUSES_IN_QUESTS) return;
+  for (const std::string& id : ids) ConsolidateQuestInWarehouses(id);
+  for (const std::string& id : _dynamicModel->QuestsGroups()) ConsolidateQuestGroupInWarehouses(id);
+  _quests->ResolveAllReferences();
+  _groups->ResolveAllReferences();
+}
+
+void QuestsSystem::WatchCompletion(const std::string& id, const std::shared_ptr<QuestDynamicModel>& record) {
+  if (!record) return;
+  Watch& watch = _watches[id];
+  if (watch.record == record) return;
+  // A new record for the id: the old subscription goes; a completion already announced
+  // for this quest is not announced again.
+  watch.subscription.Dispose();
+  watch.record = record;
+  watch.subscription = record->SubscribeToCompletion([this, id](const bool& completed) {
+    auto found = _watches.find(id);
+    if (found == _watches.end()) return;
+    if (!completed) {
+      found->second.announced = false;
+      return;
+    }
+    if (found->second.announced) return;
+    found->second.announced = true;
+    if (_bus) _bus->Notify(EventQuestCompleted(id));
+  });
+}
+
+std::shared_ptr<Quest> QuestsSystem::ConsolidateQuestInWarehouses(const std::string& id) {
+  const auto record = _dynamicModel->GetQuest(id);
+  if (!record) {
+    platform::Log::Error("No quest data found in game dynamic model with id " + id);
+    return nullptr;
+  }
+  const auto templateModel = _staticModel->GetQuest(record->template_id);
+  if (!templateModel) {
+    platform::Log::Error("No template with id " + record->template_id + " found for quest " + id);
+    return nullptr;
+  }
+  if (auto registered = _quests->Find(record->id)) {
+    // Rebound to this reply's record: a quest keeps no stale state.
+    if (registered->Data != record) registered->Data = record;
+    return registered;
+  }
+  auto quest = _questFactory ? _questFactory->Create(templateModel, record) : std::make_shared<Quest>(templateModel, record);
+  _quests->Register(record->id, quest);
+  return quest;
+}
+
+std::shared_ptr<QuestGroup> QuestsSystem::ConsolidateQuestGroupInWarehouses(const std::string& id) {
+  const auto record = _dynamicModel->GetQuestGroup(id);
+  if (!record) {
+    platform::Log::Error("No quest group data found in game dynamic model with id " + id);
+    return nullptr;
+  }
+  const auto templateModel = _staticModel->GetQuestGroup(record->template_id);
+  if (!templateModel) {
+    platform::Log::Error("No template with id " + record->template_id + " found for quest group " + id);
+    return nullptr;
+  }
+  if (auto registered = _groups->Find(id)) {
+    if (registered->Data != record) registered->Data = record;
+    registered->Quests.clear();
+    // Registered again, so it waits in the unresolved queue for its quests.
+    _groups->Unregister(id);
+    _groups->Register(id, registered);
+    return registered;
+  }
+  auto group =
+      _groupFactory ? _groupFactory->Create(templateModel, record) : std::make_shared<QuestGroup>(templateModel, record);
+  _groups->Register(id, group);
+  return group;
+}
+
+int64_t QuestsSystem::Now() const { return _serverTime ? _serverTime->GetServerTimestamp() : 0; }
+
+int32_t QuestsSystem::ArenaIndex() const {
+  const int32_t elo = _profile ? _profile->elo.Value() : 0;
+  int32_t result = 0;
+  int32_t counter = 0;
+  for (const std::string& id : _staticModel->Arenas()) {
+    const auto arena = _arenas ? _arenas->Find(id) : nullptr;
+    if (arena && elo >= arena->MinElo() && elo < arena->MaxElo()) result = counter;
+    ++counter;
+  }
+  return result;
+}
+
+int32_t QuestsSystem::CurrentValue(const std::string& checkType, const std::string& parameter, bool* met) const {
+  if (checkType == "CHECK_RESOURCE_AMOUNT") return _user ? _user->GetResourceAmount(parameter) : 0;
+  if (checkType == "CHECK_ARENA_LEVEL") return ArenaIndex();
+  if (checkType == "CHECK_BUILDING_LEVEL") {
+    int32_t best = 0;
+    if (_buildings)
+      _buildings->Visit([&](const std::shared_ptr<Building>& b) {
+        if (b->TemplateId() == parameter) best = std::max(best, b->Level() + 1);
+      });
+    return best;
+  }
+  if (checkType == "CHECK_RESOURCE_COLLECTION_AMOUNT" || checkType == "CHECK_PROGRESS_AMOUNT") {
+    const std::string id = checkType == "CHECK_PROGRESS_AMOUNT" ? parameter : parameter + "_COLLECTED";
+    const auto progress = _progress ? _progress->Find(id) : nullptr;
+    return progress ? progress->CurrentLevel() : 0;
+  }
+  if (checkType == "CHECK_QUEST_COMPLETED") {
+    const auto quest = _quests->Find(parameter);
+    if (met) *met = quest && quest->IsCompleted();
+    return 0;
+  }
+  if (checkType == "CHECK_CHARACTER_LEVEL") {
+    int32_t best = 0;
+    if (_characters)
+      _characters->Visit([&](const std::shared_ptr<Character>& c) {
+        if (c->TemplateId() == parameter) best = std::max(best, c->Level() + 1);
+      });
+    return best;
+  }
+  if (checkType == "CHECK_ITEM_QUANTITY") {
+    int32_t count = 0;
+    if (_items)
+      _items->Visit([&](const std::shared_ptr<Item>& item) { count += item->TemplateId() == parameter ? 1 : 0; });
+    return count;
+  }
+  if (checkType == "CHECK_STATISTIC") {
+    const auto statistic = _statistics ? _statistics->Find(parameter) : nullptr;
+    return statistic ? statistic->GetIntValue() : 0;
+  }
+  return 0;
+}
+
+bool QuestsSystem::CheckQuestCompletion(const Quest& quest) const {
+  if (quest.IsCheckedInServer()) return quest.IsCompleted();
+  for (int32_t i = 0; i < static_cast<int32_t>(quest.GoalCheck.size()); ++i) {
+    const std::string& type = quest.GoalCheck[static_cast<size_t>(i)];
+    const int32_t initial = quest.GetContext(i) == Quest::EContext::LOCAL ? quest.GetInitialValue(i) : 0;
+    bool met = false;
+    const int32_t current = CurrentValue(type, quest.GetParameter(i), &met);
+    if (type == "CHECK_QUEST_COMPLETED") {
+      if (!met) return false;
+      continue;
+    }
+    static const char* const KNOWN[] = {"CHECK_RESOURCE_AMOUNT",  "CHECK_ARENA_LEVEL",
+                                        "CHECK_BUILDING_LEVEL",   "CHECK_RESOURCE_COLLECTION_AMOUNT",
+                                        "CHECK_PROGRESS_AMOUNT",  "CHECK_CHARACTER_LEVEL",
+                                        "CHECK_ITEM_QUANTITY",    "CHECK_STATISTIC"};
+    if (std::find(std::begin(KNOWN), std::end(KNOWN), type) == std::end(KNOWN)) return false;
+    if (current - initial < quest.GetTargetValue(i) - initial) return false;
+  }
+  return true;
+}
+
+int32_t QuestsSystem::GetCurrentProgress(const std::string& checkType, Quest::EContext context,
+                                         const std::string& parameter, int32_t initialValue) const {
+  const int32_t current = checkType == "CHECK_QUEST_COMPLETED" ? 0 : CurrentValue(checkType, parameter, nullptr);
+  return context == Quest::EContext::LOCAL ? current - initialValue : current;
+}
+
+bool QuestsSystem::CheckQuestsCompletion(const QuestGroup& group) const {
+  for (const auto& [id, quest] : group.Quests)
+    if (!quest->IsCompleted() && !CheckQuestCompletion(*quest)) return false;
+  return true;
+}
+
+bool QuestsSystem::CheckQuestsCompletion() const {
+  bool all = true;
+  _groups->Visit([&](const std::shared_ptr<QuestGroup>& group) {
+    if (IsGroupAvailable(*group) && !CheckQuestsCompletion(*group)) all = false;
+  });
+  return all;
+}
+
+bool QuestsSystem::IsGroupAvailable(const QuestGroup& group) const {
+  const int64_t now = Now();
+  return group.StartTime() <= now && now <= group.EndTime();
+}
+
+bool QuestsSystem::IsQuestAvailable(const QuestGroup& group, const Quest& quest) const {
+  return IsGroupAvailable(group) && Now() >= quest.StartTime() && !quest.IsClaimed();
+}
+
+}  // namespace framework
