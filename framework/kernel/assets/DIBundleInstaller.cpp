@@ -7,6 +7,7 @@
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/IGameStaticModel.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/net/Http.h"
 

@@ -14,6 +14,7 @@
 #include "framework/rules/buildings/BuildingsController.h"
 #include "framework/server/meta/CallMove.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -2,6 +2,7 @@
 
 #include "framework/meta/seasons/SeasonSystem.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

@@ -5,6 +5,7 @@
 #include "framework/server/consent/IdfaSystem.h"
 #include "framework/server/engine/CallFactory.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/SceneObject.h"

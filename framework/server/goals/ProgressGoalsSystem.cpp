@@ -3,6 +3,7 @@
 #include "framework/kernel/data/UserModel.h"
 #include "framework/server/engine/CallFactory.h"
 #include "framework/server/goals/ProgressGoalCalls.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace framework {

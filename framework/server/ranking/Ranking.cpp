@@ -4,6 +4,7 @@
 #include "framework/server/ranking/RankingSettings.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/serial/Serial.h"
 

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/ui/UIAnimations.h"
 #include "framework/server/sales/TaskInitNativeInApps.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 

@@ -12,6 +12,7 @@
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "game/testing/GameTestFixture.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,7 @@
 #include "game/meta/ranking/DIRankingInstaller.h"
 
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include "framework/server/ranking/DIRankingInstaller.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,7 @@
 #include "modules/guidance/commands/TxtEventService.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
 

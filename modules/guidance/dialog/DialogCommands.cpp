@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace modules::guidance {

@@ -9,6 +9,7 @@
 #include "framework/kernel/ui/FilteredInputModule.h"
 #include "modules/guidance/commands/TxtCommandsTestKit.h"
 #include "modules/guidance/dialog/DialogCommands.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/render/RenderComponents.h"

@@ -3,6 +3,7 @@
 #include "modules/guidance/tutorial/TextTutorialHost.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace modules::Morvane::Tutorial {
