@@ -1,6 +1,7 @@
 #include "framework/server/purchases/DIInAppInstaller.h"
 
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 
 namespace framework {
 

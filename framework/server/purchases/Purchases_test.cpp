@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/server/purchases/PurchaseTestFixture.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 #include "platform/text/Culture.h"
 

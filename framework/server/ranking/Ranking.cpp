@@ -6,6 +6,7 @@
 #include "platform/di/Container.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {

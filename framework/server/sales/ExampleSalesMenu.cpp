@@ -4,6 +4,7 @@
 #include "framework/server/sales/TaskInitNativeInApps.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace framework {

@@ -8,6 +8,7 @@
 #include "framework/server/sales/DISalesInstaller.h"
 #include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/kernel/collections/PoolSupport.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiComponents.h"

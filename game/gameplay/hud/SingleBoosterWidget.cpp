@@ -3,6 +3,7 @@
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "platform/core/Log.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/media/ParticleSystem.h"

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/ui/ColorLibrary.h"
 #include "platform/di/Container.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioClip.h"
