@@ -1,5 +1,9 @@
 # Entry points. `make run` and `make test` work from a clean clone on a fresh machine.
-JOBS ?= $(shell nproc)
+# At most one compile per 2 GiB of memory: the sanitizer build's largest test sources take
+# up to 4 GiB each, and a full set of them at once would run a machine out of memory.
+MEM_JOBS := $(shell awk '/^MemTotal/ {j = int($$2 / 2097152); print (j < 1 ? 1 : j)}' /proc/meminfo)
+CPU_JOBS := $(shell nproc)
+JOBS ?= $(shell if [ $(MEM_JOBS) -lt $(CPU_JOBS) ]; then echo $(MEM_JOBS); else echo $(CPU_JOBS); fi)
 PRESET ?= release
 # `snake run` opens a window where a display is and runs headless where none is;
 # `make run ARGS=--headless` insists on headless.

@@ -61,6 +61,9 @@ struct Resources {
 
 class BuildingSystemTest : public testing::ServerFixture {
  public:
+  // The server thread may still be answering a call when a test ends: it stops before the
+  // commands it runs go with the members below.
+  ~BuildingSystemTest() override { server.Stop(); }
   BuildingSystemTest() {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);

@@ -36,6 +36,9 @@ struct SyncErrors {
 
 class ItemSystemTest : public testing::ServerFixture {
  public:
+  // The server thread may still be answering a call when a test ends: it stops before the
+  // commands it runs go with the members below.
+  ~ItemSystemTest() override { server.Stop(); }
   ItemSystemTest() {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);
