@@ -14,7 +14,8 @@
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/MessageBus.h"
@@ -52,6 +53,7 @@ class BootTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterAttributionComponents();
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();

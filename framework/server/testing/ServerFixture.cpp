@@ -9,8 +9,7 @@
 #include "framework/server/DIJsonInstaller.h"
 #include "framework/server/assertion/AssertionSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/services/analytics/AnalyticsProvider.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
@@ -88,7 +87,7 @@ void ServerHarness::Build() {
   auto child = [&](const char* name) -> platform::SceneObject& {
     return _engine.CreateObject(name, &root.GetTransform());
   };
-  auto& analytics = child("Analytics").AddComponent<DIAnalyticsInstaller>();
+  auto& analytics = child("Analytics").AddComponent<DIAnalyticsControllerInstaller>();
   auto analyticsSettings = std::make_shared<AnalyticsSettings>();
   analyticsSettings->_analyticsInDevelopmentEnabled = true;
   analytics.settings.asset = analyticsSettings;
@@ -125,7 +124,7 @@ WebCallJsonEngine& ServerHarness::CallEngine() {
   return *_serverObject->GetComponent<WebCallJsonEngine>();
 }
 CallFactory& ServerHarness::Calls() { return *Container().Resolve<CallFactory>(); }
-RecordingAnalyticsService& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsService>(); }
+RecordingAnalyticsProvider& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsProvider>(); }
 BiGameEventSystem& ServerHarness::Telemetry() {
   return dynamic_cast<BiGameEventSystem&>(*Container().Resolve<IBiGameEventSystem>());
 }
