@@ -41,11 +41,11 @@ class AttributionTest : public testing::ServerFixture {
     auto& task = Make("Task").AddComponent<TaskAppsflyerAttribution>();
     Container().Bind<AppsflyerAttributionSystem>().FromInstance(&system);
     task.Inject(Container());
+    int32_t seen = CallBase::CallCounter();
     task.TryStart();
     EXPECT_TRUE(task.IsCompleted());
     // Calls counted as they are sent, at the game time of the step they left in.
     std::vector<int> times;
-    int32_t seen = CallBase::CallCounter();
     for (int frame = 0; frame <= static_cast<int>(seconds * 10); ++frame) {
       for (; seen < CallBase::CallCounter(); ++seen) times.push_back(frame / 10);
       if (frame < static_cast<int>(seconds * 10)) Step(1, 0.1f);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/kernel/tasks/Task.h"
+#include "platform/di/Installer.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
 
