@@ -9,6 +9,7 @@
 #include "framework/server/DIJsonInstaller.h"
 #include "framework/server/assertion/AssertionSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/services/analytics/AppsFlyerAnalyticsProvider.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
@@ -109,6 +110,8 @@ void ServerHarness::Build() {
   platform::di::Container& container =
       platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &assertions, &telemetry, &installer});
   platform::di::EngineInjection::InjectTree(root, container);
+  // What the game's launch step installs before its first events.
+  container.Resolve<AppsFlyerAnalyticsProvider>()->SetProgressCollector(std::make_shared<FakeCollector>());
   _engine.Frame(1.0f / 60.0f);  // the engine starts its send loop
 }
 
