@@ -92,7 +92,7 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
 
   platform::testing::LogCapture log;
   engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform::di::ProjectContext::Exists());
+  ASSERT_TRUE(platform::di::ProjectContext::Exists()) << log.Dump();
   platform::di::Container& project = platform::di::ProjectContext::Instance();
   auto kernel = project.Resolve<Kernel>();
   EXPECT_EQ(kernel->currentScene->sceneName, "Snake - Menu");

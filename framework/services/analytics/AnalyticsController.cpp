@@ -21,8 +21,13 @@ std::shared_ptr<AnalyticsController> AnalyticsController::Create(platform::di::C
   controller->EditorAnalyticsProvider = container.TryResolve<framework::EditorAnalyticsProvider>();
   controller->Recording = container.TryResolve<RecordingAnalyticsProvider>();
   controller->Settings = container.TryResolve<AnalyticsSettings>();
-  controller->StaticModel = container.TryResolve<IGameStaticModel>();
+  controller->_container = &container;
   return controller;
+}
+
+std::shared_ptr<IGameStaticModel> AnalyticsController::Model() {
+  if (!StaticModel && _container) StaticModel = _container->TryResolve<IGameStaticModel>();
+  return StaticModel;
 }
 
 bool AnalyticsController::Enabled() const { return Settings && Settings->areAnalyticsEnabled(); }
@@ -33,7 +38,8 @@ void AnalyticsController::Initialize(const std::string& country, const std::stri
   if (FacebookAnalytics) FacebookAnalytics->Initialize(country, continent);
   if (FirebaseAnalytics) FirebaseAnalytics->Initialize(country, continent);
   if (EditorAnalyticsProvider) EditorAnalyticsProvider->Initialize(country, continent);
-  if (AppsFlyerAnalytics && (!StaticModel || StaticModel->LocalUserId().empty()))
+  const auto model = Model();
+  if (AppsFlyerAnalytics && (!model || model->LocalUserId().empty()))
     AppsFlyerAnalytics->SendEvent(std::make_shared<DesignEvent>("INIT"));
 }
 

@@ -58,6 +58,13 @@ class AnalyticsController : public IAnalyticsProvider, public IAnalyticsAppsFlye
   std::string GetAppsFlyerId() override;
 
   bool Enabled() const;
+
+ private:
+  // The static model reports missing definitions through this controller, so it is looked
+  // up on first use, not when the controller is built.
+  std::shared_ptr<IGameStaticModel> Model();
+
+  platform::di::Container* _container = nullptr;  // the container that owns this controller
 };
 
 }  // namespace framework

@@ -28,7 +28,8 @@ std::shared_ptr<AppsFlyerAnalyticsProvider> AppsFlyerAnalyticsProvider::Create(p
   const auto receiver = container.TryResolve<AppsFlyerCallbackReceiver>();
   auto provider = std::make_shared<AppsFlyerAnalyticsProvider>(
       container.TryResolve<AppsFlyerSettings>(), platform::Ref<AppsFlyerCallbackReceiver>(receiver.get()),
-      container.TryResolve<AnalyticsSettings>(), container.TryResolve<IGameStaticModel>());
+      container.TryResolve<AnalyticsSettings>(), nullptr);
+  provider->_container = &container;
   provider->_playerTagCollector = container.TryResolve<IAppsFlyerPlayerTagCollector>();
   provider->_statisticsCollector = container.TryResolve<IAppsFlyerStatisticsCollector>();
   return provider;
@@ -64,6 +65,11 @@ void AppsFlyerAnalyticsProvider::SetUserId(const std::string& userId) {
 void AppsFlyerAnalyticsProvider::SetCurrencyCode(const std::string& currencyCode) {
   platform::Log::Info("#AppsFlyer# Setting currency code as " + currencyCode);
   AttributionSdk::Shared().SetCurrencyCode(currencyCode);
+}
+
+std::shared_ptr<IGameStaticModel> AppsFlyerAnalyticsProvider::Model() {
+  if (!_staticModel && _container) _staticModel = _container->TryResolve<IGameStaticModel>();
+  return _staticModel;
 }
 
 std::string AppsFlyerAnalyticsProvider::GetAppsFlyerId() { return AttributionSdk::Shared().GetDeviceId(); }
@@ -153,8 +159,9 @@ void AppsFlyerAnalyticsProvider::MapEvent(const IEvent& event) {
   } else if (const auto* design = dynamic_cast<const DesignEvent*>(&event)) {
     sdk.SendEvent(StringExtensions::ToDashSeparated(design->Name), versionOnly);
   } else if (const auto* resource = dynamic_cast<const ResourceEvent*>(&event)) {
-    if (resource->OperationType != ResourceEvent::EType::Substraction || !_staticModel) return;
-    const auto definition = _staticModel->GetResource(resource->ResourceType);
+    const auto model = Model();
+    if (resource->OperationType != ResourceEvent::EType::Substraction || !model) return;
+    const auto definition = model->GetResource(resource->ResourceType);
     if (!definition || !definition->premium) return;
     sdk.SendEvent("af_spent_credits", {{"af_price", Invariant::Format(resource->ResourceAmount)},
                                        {"af_content_type", resource->ItemType},

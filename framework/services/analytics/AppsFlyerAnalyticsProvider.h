@@ -56,11 +56,15 @@ class AppsFlyerAnalyticsProvider : public IAnalyticsProvider, public IAnalyticsA
  private:
   bool Enabled() const { return _analyticsSettings && _analyticsSettings->areAnalyticsEnabled(); }
   void MapEvent(const IEvent& event);
+  // Looked up on first use: the static model reports through the controller, which holds
+  // this adapter.
+  std::shared_ptr<IGameStaticModel> Model();
 
   std::shared_ptr<const AppsFlyerSettings> _settings;
   platform::Ref<AppsFlyerCallbackReceiver> _callbackReceiver;
   std::shared_ptr<const AnalyticsSettings> _analyticsSettings;
   std::shared_ptr<IGameStaticModel> _staticModel;
+  platform::di::Container* _container = nullptr;  // the container that owns this adapter
   std::shared_ptr<IAppsFlyerPlayerTagCollector> _playerTagCollector;
   std::shared_ptr<IAppsFlyerProgressCollector> _progressCollector;
   std::shared_ptr<IAppsFlyerStatisticsCollector> _statisticsCollector;
