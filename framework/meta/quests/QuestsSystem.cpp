@@ -116,10 +116,10 @@ void QuestsSystem::DeleteClaimedQuest(QuestGroup& group, const Quest& quest) {
 
 void QuestsSystem::Rebuild() {
   const IGameDynamicModel::Ids ids = _dynamicModel->Quests();
-  // Quests that left the data stop being watched.
-  for (auto it = _watches.begin(); it != _watches.end();)
-    it = std::find(ids.begin(), ids.end(), it->first) == ids.end() ? _watches.erase(it) : std::next(it);
+  // Quests that left the data stop being watched: the ones this pass does not mark.
+  ++_pass;
   for (const std::string& id : ids) WatchCompletion(id, _dynamicModel->GetQuest(id));
+  std::erase_if(_watches, [this](const auto& entry) { return entry.second.pass != _pass; });
   if (_gameSettings && _gameSettings->DISABLE_REBUILD_WAREHOUSES_IN_QUESTS) return;
   for (const std::string& id : ids) ConsolidateQuestInWarehouses(id);
   for (const std::string& id : _dynamicModel->QuestsGroups()) ConsolidateQuestGroupInWarehouses(id);
@@ -130,6 +130,7 @@ void QuestsSystem::Rebuild() {
 void QuestsSystem::WatchCompletion(const std::string& id, const std::shared_ptr<QuestDynamicModel>& record) {
   if (!record) return;
   Watch& watch = _watches[id];
+  watch.pass = _pass;
   if (watch.record == record) return;
   // A new record for the id: the old subscription goes; a completion already announced
   // for this quest is not announced again.

@@ -84,6 +84,7 @@ class QuestsSystem : public platform::di::IInjectable,
     std::shared_ptr<QuestDynamicModel> record;
     platform::Connection subscription;
     bool announced = false;
+    uint64_t pass = 0;  // the last rebuild that found its record
   };
 
   void WatchCompletion(const std::string& id, const std::shared_ptr<QuestDynamicModel>& record);
@@ -113,6 +114,7 @@ class QuestsSystem : public platform::di::IInjectable,
   std::shared_ptr<IAnalyticsProvider> _analytics;
   platform::Connection _onCallOk;  // every successful call
   std::unordered_map<std::string, Watch> _watches;
+  uint64_t _pass = 0;
 };
 
 }  // namespace framework
