@@ -29,6 +29,8 @@
 #include "framework/server/meta/CallMove.h"
 #include "framework/server/meta/CallRemove.h"
 #include "framework/server/meta/CallSwap.h"
+#include "framework/server/sales/DISalesInstaller.h"
+#include "framework/server/sales/Sale.h"
 #include "framework/server/session/UserSession.h"
 #include "framework/server/testing/ServerFixture.h"
 #include "platform/serial/Serial.h"
@@ -67,7 +69,9 @@ const char* const DYNAMIC_DATA = R"({
   "playerChests": {"ch1": {"id": "ch1", "templateId": "WOOD"}, "ch2": {"id": "ch2", "templateId": "MISSING_CHEST"}},
   "freeChests": {"ch3": {"id": "ch3", "templateId": "WOOD"}},
   "progress": {"KILLS": {"id": "KILLS", "currentLevel": 4}},
-  "statistics": {"games": {"id": "games", "int_value": 42}}
+  "statistics": {"games": {"id": "games", "int_value": 42}},
+  "sales": {"s1": {"id": "s1", "in_app": "coins"}},
+  "incrementalSales": {"is1": {"id": "is1", "prize": "gold", "amount": 5}}
 })";
 
 class MetaInstallersTest : public testing::ServerFixture {
@@ -92,6 +96,7 @@ class MetaInstallersTest : public testing::ServerFixture {
       DIChestInstaller().InstallBindings(c);
       DIGachaInstaller().InstallBindings(c);
       DIFriendSystemInstaller().InstallBindings(c);
+      DISalesInstaller().InstallBindings(c);
     };
   }
 
@@ -172,7 +177,14 @@ TEST_F(MetaInstallersTest, TheTaskFillsEveryRegistryFromTheLoginReplyAndTwiceLea
     EXPECT_EQ(Ids<ChestModel>(), (Names{"ch1", "ch3"}));
     EXPECT_EQ(Ids<Progress>(), (Names{"KILLS"}));
     EXPECT_EQ(Ids<Statistic>(), (Names{"games"}));
+    Names sales, incremental;
+    for (const auto& sale : Container().Resolve<SalesWarehouse>()->All()) sales.push_back(sale->Id());
+    for (const auto& sale : Container().Resolve<IncrementalSalesWarehouse>()->All()) incremental.push_back(sale->Id());
+    EXPECT_EQ(sales, (Names{"s1"}));
+    EXPECT_EQ(incremental, (Names{"is1"}));
   }
+  EXPECT_EQ(Container().Resolve<IncrementalSalesWarehouse>()->Find("is1")->Data(),
+            dynamicData->GetIncrementalSale("is1"));
   const auto characters = Container().Resolve<IWarehouse<Character>>();
   EXPECT_EQ(characters->Find("c2")->EvolutionTarget, characters->Find("c1"));
   EXPECT_EQ(characters->Find("MAIN_PLAYER")->Level(), 3);
@@ -182,8 +194,8 @@ TEST_F(MetaInstallersTest, TheTaskFillsEveryRegistryFromTheLoginReplyAndTwiceLea
   // The chest entity holds this run's record.
   EXPECT_EQ(Container().Resolve<IWarehouse<ChestModel>>()->Find("ch1")->data, dynamicData->GetPlayerChest("ch1"));
   // Each record left out for its missing template is named with it.
-  for (const char* line : {"MISSING_BUILDING for building b2", "MISSING_ITEM for item i2",
-                           "MISSING_CHARACTER for character c3"})
+  for (const char* line :
+       {"MISSING_BUILDING for building b2", "MISSING_ITEM for item i2", "MISSING_CHARACTER for character c3"})
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error, line)) << line;
 }
 

@@ -5,13 +5,18 @@
 
 #include "framework/kernel/boot/GameSettings.h"
 #include "framework/kernel/bus/IMessageBus.h"
+#include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/kernel/data/IAnalyticsProvider.h"
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/IGameStaticModel.h"
+#include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/meta/warehouses/Warehouses.h"
 #include "framework/server/ServerTimeController.h"
+#include "framework/server/catalogue/QuestCalls.h"
 #include "framework/server/engine/CallEvents.h"
+#include "framework/server/engine/SendCall.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 
@@ -37,6 +42,8 @@ void QuestsSystem::Inject(platform::di::Container& container) {
   _bus = container.TryResolve<IMessageBusGlobalSubscriber>();
   _questFactory = container.TryResolve<Quest::Factory>();
   _groupFactory = container.TryResolve<QuestGroup::Factory>();
+  _calls = container.TryResolve<CallFactory>();
+  _analytics = container.TryResolve<IAnalyticsProvider>();
 }
 
 void QuestsSystem::Initialize() {
@@ -51,12 +58,68 @@ void QuestsSystem::Dispose() {
 
 void QuestsSystem::OnCallSuccess(const OnCallBaseOk&) { Rebuild(); }
 
+void QuestsSystem::Claim(const std::shared_ptr<QuestGroup>& group, const std::shared_ptr<Quest>& quest,
+                         std::function<void(CallQuestsClaim&)> onOk, std::function<void(CallQuestsClaim&)> onFail) {
+  if (!group || !quest || !group->Data || !quest->Data) {
+    platform::Log::Error("QuestsSystem: a claim needs a quest and its group");
+    return;
+  }
+  const std::shared_ptr<const QuestStaticModel> templ = quest->Template;
+  const std::string templateId = templ ? templ->id : std::string();
+  struct Reward {
+    std::string resource;
+    int32_t amount;
+  };
+  std::vector<Reward> rewards;
+  for (int32_t i = 0; templ && i < quest->RewardsCount(); ++i)
+    rewards.push_back({templ->reward_resource[i],
+                       i < static_cast<int32_t>(templ->reward_amount.size()) ? templ->reward_amount[i] : 0});
+  const bool sent = SendCallAnswering<CallQuestsClaim>(
+      _calls.get(),
+      [&](CallQuestsClaim& call) {
+        quest->SetIsClaimed(true);
+        if (_user)
+          for (const Reward& reward : rewards) _user->AddResourceAmount(reward.resource, reward.amount);
+        call.QuestGroup(group->Data->id);
+        call.QuestId(quest->Data->id);
+      },
+      [this, templateId, rewards, onOk = std::move(onOk)](CallQuestsClaim& done) {
+        if (_analytics) {
+          _analytics->SendEvent(std::make_shared<DesignEvent>(templateId, std::map<std::string, std::string>{},
+                                                              std::vector<std::string>{"Quests", "Claimed"}));
+          for (const Reward& reward : rewards)
+            _analytics->SendEvent(std::make_shared<ResourceEvent>(ResourceEvent::EType::Addition, "Quest", templateId,
+                                                                  static_cast<float>(reward.amount), reward.resource));
+        }
+        if (onOk) onOk(done);
+      },
+      [this, onFail = std::move(onFail)](CallQuestsClaim& done) {
+        if (_bus) _bus->Notify(SyncErrorEvent(done.errorCode));
+        if (onFail) onFail(done);
+      });
+  if (sent) DeleteClaimedQuest(*group, *quest);
+}
+
+void QuestsSystem::Refresh(std::function<void(CallQuestsRefresh&)> onOk,
+                           std::function<void(CallQuestsRefresh&)> onFail) {
+  SendCallAnswering<CallQuestsRefresh>(
+      _calls.get(), [](CallQuestsRefresh&) {}, std::move(onOk), std::move(onFail));
+}
+
+void QuestsSystem::DeleteClaimedQuest(QuestGroup& group, const Quest& quest) {
+  const std::string id = quest.Id();
+  group.Quests.erase(id);
+  if (_quests->Find(id)) _quests->Unregister(id);
+  _watches.erase(id);
+  _dynamicModel->RemoveQuest(id);
+}
+
 void QuestsSystem::Rebuild() {
   const IGameDynamicModel::Ids ids = _dynamicModel->Quests();
-  // Quests that left the data stop being watched.
-  for (auto it = _watches.begin(); it != _watches.end();)
-    it = std::find(ids.begin(), ids.end(), it->first) == ids.end() ? _watches.erase(it) : std::next(it);
+  // Quests that left the data stop being watched: the ones this pass does not mark.
+  ++_pass;
   for (const std::string& id : ids) WatchCompletion(id, _dynamicModel->GetQuest(id));
+  std::erase_if(_watches, [this](const auto& entry) { return entry.second.pass != _pass; });
   if (_gameSettings && _gameSettings->DISABLE_REBUILD_WAREHOUSES_IN_QUESTS) return;
   for (const std::string& id : ids) ConsolidateQuestInWarehouses(id);
   for (const std::string& id : _dynamicModel->QuestsGroups()) ConsolidateQuestGroupInWarehouses(id);
@@ -67,6 +130,7 @@ void QuestsSystem::Rebuild() {
 void QuestsSystem::WatchCompletion(const std::string& id, const std::shared_ptr<QuestDynamicModel>& record) {
   if (!record) return;
   Watch& watch = _watches[id];
+  watch.pass = _pass;
   if (watch.record == record) return;
   // A new record for the id: the old subscription goes; a completion already announced
   // for this quest is not announced again.
@@ -101,7 +165,8 @@ std::shared_ptr<Quest> QuestsSystem::ConsolidateQuestInWarehouses(const std::str
     if (registered->Data != record) registered->Data = record;
     return registered;
   }
-  auto quest = _questFactory ? _questFactory->Create(templateModel, record) : std::make_shared<Quest>(templateModel, record);
+  auto quest =
+      _questFactory ? _questFactory->Create(templateModel, record) : std::make_shared<Quest>(templateModel, record);
   _quests->Register(record->id, quest);
   return quest;
 }
@@ -125,8 +190,8 @@ std::shared_ptr<QuestGroup> QuestsSystem::ConsolidateQuestGroupInWarehouses(cons
     _groups->Register(id, registered);
     return registered;
   }
-  auto group =
-      _groupFactory ? _groupFactory->Create(templateModel, record) : std::make_shared<QuestGroup>(templateModel, record);
+  auto group = _groupFactory ? _groupFactory->Create(templateModel, record)
+                             : std::make_shared<QuestGroup>(templateModel, record);
   _groups->Register(id, group);
   return group;
 }
@@ -198,10 +263,9 @@ bool QuestsSystem::CheckQuestCompletion(const Quest& quest) const {
       if (!met) return false;
       continue;
     }
-    static const char* const KNOWN[] = {"CHECK_RESOURCE_AMOUNT",  "CHECK_ARENA_LEVEL",
-                                        "CHECK_BUILDING_LEVEL",   "CHECK_RESOURCE_COLLECTION_AMOUNT",
-                                        "CHECK_PROGRESS_AMOUNT",  "CHECK_CHARACTER_LEVEL",
-                                        "CHECK_ITEM_QUANTITY",    "CHECK_STATISTIC"};
+    static const char* const KNOWN[] = {
+        "CHECK_RESOURCE_AMOUNT", "CHECK_ARENA_LEVEL",     "CHECK_BUILDING_LEVEL", "CHECK_RESOURCE_COLLECTION_AMOUNT",
+        "CHECK_PROGRESS_AMOUNT", "CHECK_CHARACTER_LEVEL", "CHECK_ITEM_QUANTITY",  "CHECK_STATISTIC"};
     if (std::find(std::begin(KNOWN), std::end(KNOWN), type) == std::end(KNOWN)) return false;
     if (current - initial < quest.GetTargetValue(i) - initial) return false;
   }

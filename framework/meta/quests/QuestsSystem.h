@@ -8,20 +8,25 @@
 // record's completion is watched through one subscription, dropped when its record is
 // replaced or its quest leaves, so a quest that stays complete is not announced again.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "framework/kernel/collections/IWarehouse.h"
 #include "framework/meta/quests/Quest.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Injectable.h"
 #include "platform/di/Lifecycle.h"
-#include "platform/core/Connection.h"
 
 namespace framework {
 
 class Arena;
 class Building;
+class CallFactory;
+class CallQuestsClaim;
+class CallQuestsRefresh;
+class IAnalyticsProvider;
 class Character;
 class IGameDynamicModel;
 class IGameStaticModel;
@@ -61,13 +66,25 @@ class QuestsSystem : public platform::di::IInjectable,
   int32_t GetCurrentProgress(const std::string& checkType, Quest::EContext context, const std::string& parameter,
                              int32_t initialValue) const;
 
+  // Claims a completed quest: the flag and the rewards are taken at once and the quest
+  // leaves its group, the registry and the dynamic data before the reply arrives. A
+  // refused claim posts SyncErrorEvent with the call's code before onFail, so the restart
+  // brings back the server's state. Callbacks receive the call; either may be empty.
+  void Claim(const std::shared_ptr<QuestGroup>& group, const std::shared_ptr<Quest>& quest,
+             std::function<void(CallQuestsClaim&)> onOk, std::function<void(CallQuestsClaim&)> onFail);
+  void Refresh(std::function<void(CallQuestsRefresh&)> onOk, std::function<void(CallQuestsRefresh&)> onFail);
+
   void OnCallSuccess(const OnCallBaseOk& event);
+
+ protected:
+  void DeleteClaimedQuest(QuestGroup& group, const Quest& quest);
 
  private:
   struct Watch {
     std::shared_ptr<QuestDynamicModel> record;
     platform::Connection subscription;
     bool announced = false;
+    uint64_t pass = 0;  // the last rebuild that found its record
   };
 
   void WatchCompletion(const std::string& id, const std::shared_ptr<QuestDynamicModel>& record);
@@ -93,8 +110,11 @@ class QuestsSystem : public platform::di::IInjectable,
   std::shared_ptr<IMessageBusGlobalSubscriber> _bus;
   std::shared_ptr<Quest::Factory> _questFactory;
   std::shared_ptr<QuestGroup::Factory> _groupFactory;
+  std::shared_ptr<CallFactory> _calls;
+  std::shared_ptr<IAnalyticsProvider> _analytics;
   platform::Connection _onCallOk;  // every successful call
   std::unordered_map<std::string, Watch> _watches;
+  uint64_t _pass = 0;
 };
 
 }  // namespace framework

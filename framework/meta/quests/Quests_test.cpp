@@ -1,8 +1,7 @@
 // Quests over a run of replies: registries rebuilt after each successful call, records
 // rebound, completions announced once; the goal checks as one table over the nine types,
-// the arena index, LOCAL contexts and availability by the server clock.
-#include "framework/meta/quests/QuestsSystem.h"
-
+// the arena index, LOCAL contexts and availability by the server clock; claims and
+// refreshes against the reference server.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,15 +12,20 @@
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/GameDynamicModel.h"
 #include "framework/kernel/data/GameStaticModel.h"
+#include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/meta/items/DIItemServiceInstallers.h"
 #include "framework/meta/quests/DIQuestsSystemInstaller.h"
+#include "framework/meta/quests/QuestsSystem.h"
 #include "framework/meta/warehouses/TaskInitWarehouses.h"
 #include "framework/meta/warehouses/Warehouses.h"
 #include "framework/server/ServerTimeController.h"
+#include "framework/server/catalogue/QuestCalls.h"
 #include "framework/server/engine/CallEvents.h"
+#include "framework/server/testing/CatalogueServer.h"
+#include "framework/server/testing/ServerFixture.h"
 #include "platform/di/Container.h"
 #include "platform/serial/Serial.h"
 #include "platform/testing/EngineFixture.h"
@@ -50,6 +54,19 @@ const char* const GAME_DATA = R"({
   "items": {"GEM": {"id": "GEM", "type": "ITEM"}}
 })";
 
+// The registries, factories and the quests system, over bindings of the data, the profile,
+// the clock and the bus made by the caller.
+void BindQuestMachinery(platform::di::Container& container) {
+  Core::DIWarehousesInstaller().InstallBindings(container);
+  DICharacterInstaller().InstallBindings(container);
+  DIInventoryServiceInstaller().InstallBindings(container);
+  container
+      .BindFactory<Building, std::shared_ptr<const Building::StaticModel>, std::shared_ptr<Building::DynamicModel>>();
+  container.BindFactory<Item, std::shared_ptr<const ItemStaticModel>, std::shared_ptr<ItemDynamicModel>>();
+  container.Bind<ChestFactory>().AsSingle();
+  DIQuestsSystemInstaller().InstallBindings(container);
+}
+
 class QuestsTest : public platform::testing::EngineTest {
  protected:
   QuestsTest() {
@@ -64,13 +81,7 @@ class QuestsTest : public platform::testing::EngineTest {
     container.Bind<UserController>().FromInstance(user);
     container.Bind<ServerTimeController>().FromInstance(clock);
     DIMessageBusInstaller().InstallBindings(container);
-    Core::DIWarehousesInstaller().InstallBindings(container);
-    DICharacterInstaller().InstallBindings(container);
-    DIInventoryServiceInstaller().InstallBindings(container);
-    container.BindFactory<Building, std::shared_ptr<const Building::StaticModel>, std::shared_ptr<Building::DynamicModel>>();
-    container.BindFactory<Item, std::shared_ptr<const ItemStaticModel>, std::shared_ptr<ItemDynamicModel>>();
-    container.Bind<ChestFactory>().AsSingle();
-    DIQuestsSystemInstaller().InstallBindings(container);
+    BindQuestMachinery(container);
     container.Initialize();
     system = container.Resolve<QuestsSystem>();
     bus = container.Resolve<IMessageBusGlobalSubscriber>();
@@ -91,8 +102,8 @@ class QuestsTest : public platform::testing::EngineTest {
     ASSERT_TRUE(task.Rebuild());
   }
   // A client quest of one goal.
-  Quest OneGoal(const std::string& check, const std::string& parameter, int32_t target, const std::string& context = "GLOBAL",
-                int32_t start = 0) {
+  Quest OneGoal(const std::string& check, const std::string& parameter, int32_t target,
+                const std::string& context = "GLOBAL", int32_t start = 0) {
     auto templateModel = std::make_shared<QuestStaticModel>();
     templateModel->goal_check = {check};
     templateModel->goal_parameter = {parameter};
@@ -174,12 +185,12 @@ TEST_F(QuestsTest, GoalChecksOverTheNineTypes) {
     int32_t current;
   };
   const Case cases[] = {
-      {"CHECK_RESOURCE_AMOUNT", "gold", 40},      {"CHECK_RESOURCE_AMOUNT", "silver", 0},
-      {"CHECK_ARENA_LEVEL", "", 1},               {"CHECK_BUILDING_LEVEL", "FARM", 3},
-      {"CHECK_BUILDING_LEVEL", "MILL", 0},        {"CHECK_RESOURCE_COLLECTION_AMOUNT", "gold", 30},
-      {"CHECK_PROGRESS_AMOUNT", "KILLS", 7},      {"CHECK_PROGRESS_AMOUNT", "DEATHS", 0},
-      {"CHECK_CHARACTER_LEVEL", "HERO", 5},       {"CHECK_ITEM_QUANTITY", "GEM", 2},
-      {"CHECK_STATISTIC", "games", 12},           {"none", "gold", 0},
+      {"CHECK_RESOURCE_AMOUNT", "gold", 40}, {"CHECK_RESOURCE_AMOUNT", "silver", 0},
+      {"CHECK_ARENA_LEVEL", "", 1},          {"CHECK_BUILDING_LEVEL", "FARM", 3},
+      {"CHECK_BUILDING_LEVEL", "MILL", 0},   {"CHECK_RESOURCE_COLLECTION_AMOUNT", "gold", 30},
+      {"CHECK_PROGRESS_AMOUNT", "KILLS", 7}, {"CHECK_PROGRESS_AMOUNT", "DEATHS", 0},
+      {"CHECK_CHARACTER_LEVEL", "HERO", 5},  {"CHECK_ITEM_QUANTITY", "GEM", 2},
+      {"CHECK_STATISTIC", "games", 12},      {"none", "gold", 0},
       {"CHECK_SOMETHING_ELSE", "gold", 0},
   };
   for (const Case& c : cases) {
@@ -224,6 +235,128 @@ TEST_F(QuestsTest, AvailabilityFollowsTheServerClock) {
   clock->SetReferenceTime(NOW + 200000);  // past every group
   profile->resources["gold"].SetValue(0);
   EXPECT_TRUE(system->CheckQuestsCompletion());
+}
+
+using platform::serial::Json;
+using testing::ReferenceServer;
+using testing::ServerReply;
+using testing::ServerRequest;
+
+constexpr const char* ONE_QUEST = R"({"quests": {"q1": {"id": "q1", "template_id": "Q_GOLD"}},
+    "questGroups": {"g1": {"id": "g1", "template_id": "G", "quests": ["q1"]}}})";
+
+class QuestCalls : public testing::ServerFixture {
+ protected:
+  QuestCalls() {
+    EXPECT_TRUE(platform::serial::PopulateText(*gameData, GAME_DATA).ok());
+    user = &Make("UserController").AddComponent<UserController>();
+    user->Show(profile);
+    profile->resources["gold"].SetValue(40);
+    extraInstallers = [this](platform::di::Container& c) {
+      c.Bind<IGameStaticModel>().FromInstance(gameData);
+      c.Bind<IGameDynamicModel>().FromInstance(dynamicData);
+      c.Bind<UserModel>().FromInstance(profile);
+      c.Bind<UserController>().FromInstance(user);
+      BindQuestMachinery(c);
+    };
+    system = Container().Resolve<QuestsSystem>();
+    quests = Container().Resolve<IWarehouse<Quest>>();
+    groups = Container().Resolve<IWarehouse<QuestGroup>>();
+    onSyncError = Bus().ConnectToGlobalBus<SyncErrorEvent>(this, &QuestCalls::OnSyncError);
+    Settings().SetSession(server.OpenSession());
+  }
+
+  // The quests' own analytics lines, without the server layer's.
+  Names QuestLines() {
+    Names lines;
+    for (const std::string& line : Analytics().Lines())
+      if (line.find("categories=[Quests") != std::string::npos || line.find("itemType=Quest ") != std::string::npos)
+        lines.push_back(line);
+    return lines;
+  }
+
+  void OnSyncError(const SyncErrorEvent& e) { outcomes.push_back("sync error " + std::to_string(e.ErrorCode)); }
+  void Load(const std::string& dynamic) {
+    ASSERT_TRUE(platform::serial::PopulateText(*dynamicData, dynamic).ok());
+    system->Rebuild();
+  }
+  void Claim() {
+    system->Claim(
+        groups->Find("g1"), quests->Find("q1"), [this](CallQuestsClaim&) { outcomes.push_back("ok"); },
+        [this](CallQuestsClaim& call) { outcomes.push_back("fail " + std::to_string(call.errorCode)); });
+  }
+
+  std::shared_ptr<GameStaticModel<>> gameData = std::make_shared<GameStaticModel<>>();
+  std::shared_ptr<GameDynamicModel> dynamicData = std::make_shared<GameDynamicModel>();
+  std::shared_ptr<UserModel> profile = std::make_shared<UserModel>();
+  UserController* user = nullptr;
+  std::shared_ptr<QuestsSystem> system;
+  std::shared_ptr<IWarehouse<Quest>> quests;
+  std::shared_ptr<IWarehouse<QuestGroup>> groups;
+  std::vector<std::string> outcomes;
+  platform::Connection onSyncError;
+  testing::CatalogueServer catalogue{server};
+};
+
+TEST_F(QuestCalls, AClaimPaysAndRemovesTheQuestAtOnceThenReportsTheRewards) {
+  Load(ONE_QUEST);
+  const std::shared_ptr<Quest> quest = quests->Find("q1");
+  ASSERT_NE(quest, nullptr);
+  Claim();
+  // Before any reply: flagged, paid, and gone from the group, the registry and the data.
+  EXPECT_TRUE(quest->IsClaimed());
+  EXPECT_EQ(profile->resources["gold"].Value(), 45);
+  EXPECT_EQ(quests->Find("q1"), nullptr);
+  EXPECT_EQ(groups->Find("g1")->Quests.size(), 0u);
+  EXPECT_EQ(dynamicData->GetQuest("q1"), nullptr);
+  EXPECT_TRUE(outcomes.empty());
+
+  ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
+  EXPECT_EQ(outcomes, Names{"ok"});
+  ASSERT_EQ(server.RequestCount("Quests/Claim"), 1u);
+  const ServerRequest sent = server.Requests().back();
+  EXPECT_EQ(sent.session, Settings().session());
+  EXPECT_EQ(sent.parameters["quest_group"], "g1");
+  EXPECT_EQ(sent.parameters["quest_id"], "q1");
+  EXPECT_EQ(QuestLines(), (Names{"DesignEvent Q_GOLD value=none parameters={} categories=[Quests,Claimed]",
+                                 "ResourceEvent Addition itemType=Quest itemId=Q_GOLD amount=5 resource=gold"}));
+}
+
+TEST_F(QuestCalls, ARefusedClaimPostsTheSyncErrorBeforeFailingAndKeepsWhatItTook) {
+  server.AddCommand(
+      "Quests/Claim",
+      [](const ServerRequest&, ReferenceServer&) {
+        return ServerReply::Refused(ErrorCodes::QuestsUnableToClaimUnknown);
+      },
+      true);
+  Load(ONE_QUEST);
+  Claim();
+  ASSERT_TRUE(StepUntil([&] { return outcomes.size() >= 2; }));
+  const std::string code = std::to_string(ErrorCodes::QuestsUnableToClaimUnknown);
+  EXPECT_EQ(outcomes, (Names{"sync error " + code, "fail " + code}));
+  EXPECT_EQ(profile->resources["gold"].Value(), 45);
+  EXPECT_EQ(quests->Find("q1"), nullptr);
+  EXPECT_TRUE(QuestLines().empty());
+}
+
+TEST_F(QuestCalls, ARefreshSendsItsCommandAndItsReplyRebuildsTheRegistriesBeforeItsCallback) {
+  server.AddCommand(
+      "Quests/Refresh",
+      [](const ServerRequest&, ReferenceServer&) {
+        return ServerReply::Ok(Json{{"dynamicData", Json::parse(ONE_QUEST)}});
+      },
+      true);
+  bool seenInCallback = false;
+  std::string outcome;
+  system->Refresh([&](CallQuestsRefresh&) { outcome = "ok", seenInCallback = quests->Find("q1") != nullptr; },
+                  [&](CallQuestsRefresh& call) { outcome = "fail " + std::to_string(call.errorCode); });
+  ASSERT_TRUE(StepUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "ok");
+  EXPECT_TRUE(seenInCallback);
+  EXPECT_EQ(server.RequestCount("Quests/Refresh"), 1u);
+  // Without callbacks the call still goes.
+  system->Refresh(nullptr, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return server.RequestCount("Quests/Refresh") == 2; }));
 }
 
 }  // namespace

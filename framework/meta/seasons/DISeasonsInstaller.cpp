@@ -15,8 +15,6 @@ void DISeasonsInstaller::InstallBindings(platform::di::Container& container) {
   container.Bind<SeasonSystem>().AsSingle();
 }
 
-void RegisterSeasonComponents() {
-  platform::ComponentRegistry::Register<DISeasonsInstaller>("DISeasonsInstaller");
-}
+void RegisterSeasonComponents() { platform::ComponentRegistry::Register<DISeasonsInstaller>("DISeasonsInstaller"); }
 
 }  // namespace framework

@@ -15,7 +15,8 @@ T At(const std::vector<T>& list, int32_t index, T fallback) {
 }
 
 std::string Cased(std::string text, int (*change)(int)) {
-  std::transform(text.begin(), text.end(), text.begin(), [change](unsigned char c) { return static_cast<char>(change(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [change](unsigned char c) { return static_cast<char>(change(c)); });
   return text;
 }
 
@@ -62,7 +63,9 @@ void SeasonRewardStaticModel::Describe(platform::serial::Fields<SeasonRewardStat
 std::string SeasonReward::GetResourceName(int32_t index) const {
   return _template ? At<std::string>(_template->resources, index, "none") : "none";
 }
-int32_t SeasonReward::GetResourceAmount(int32_t index) const { return _template ? At(_template->amounts, index, 0) : 0; }
+int32_t SeasonReward::GetResourceAmount(int32_t index) const {
+  return _template ? At(_template->amounts, index, 0) : 0;
+}
 std::string SeasonReward::GetItemName(int32_t index) const {
   return _template ? At<std::string>(_template->items, index, "") : "";
 }
@@ -80,9 +83,7 @@ void Season::AssociateWith(std::shared_ptr<SeasonStaticModel> templateModel) {
   _period = _template ? ParseName(_template->start, periods, ESeasonPeriod::DAILY) : ESeasonPeriod::DAILY;
 }
 
-int32_t Season::RankingsCount() const {
-  return _template ? static_cast<int32_t>(_template->ranking_names.size()) : 0;
-}
+int32_t Season::RankingsCount() const { return _template ? static_cast<int32_t>(_template->ranking_names.size()) : 0; }
 std::string Season::GetRankingName(int32_t rankingPosition) const {
   return _template ? At<std::string>(_template->ranking_names, rankingPosition, "") : "";
 }

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/util/DateTimeExtensions.h"
 #include "framework/server/ServerTimeController.h"
+#include "framework/server/ranking/IRankingController.h"
 #include "platform/di/Container.h"
 
 namespace framework {
@@ -9,9 +10,9 @@ namespace {
 
 DateTime Today(int64_t now) { return DateTimeExtensions::ToDateTime(now).Date(); }
 
-int32_t IndexOf(const ISeasonRanking& ranking, const std::string& userId) {
+int32_t IndexOf(const IRankingModel& ranking, const std::string& userId) {
   for (int32_t i = 0; i < ranking.GetRankingCount(); ++i)
-    if (ranking.GetUserId(i) == userId) return i;
+    if (ranking.GetRankingItem(i)->id_user == userId) return i;
   return -1;
 }
 
@@ -19,7 +20,7 @@ int32_t IndexOf(const ISeasonRanking& ranking, const std::string& userId) {
 
 void SeasonSystem::Inject(platform::di::Container& container) {
   _seasons = container.Resolve<IWarehouse<ISeason>>();
-  _rankings = container.TryResolve<ISeasonRankings>();
+  _rankings = container.TryResolve<IRankingController>();
   _serverTime = container.TryResolve<ServerTimeController>();
 }
 
@@ -45,7 +46,8 @@ int64_t SeasonSystem::CalculateStartTimeForMonthlySeason(int64_t now, int32_t pr
 int64_t SeasonSystem::CalculateEndTimeForMonthlySeason(int64_t now) {
   const DateTime today = Today(now);
   const bool december = today.Month() == 12;
-  const DateTime nextMonth = DateTime::Make(december ? today.Year() + 1 : today.Year(), december ? 1 : today.Month() + 1, 1);
+  const DateTime nextMonth =
+      DateTime::Make(december ? today.Year() + 1 : today.Year(), december ? 1 : today.Month() + 1, 1);
   // Kept as the season's rule: 00:00 of the last day of the month, not the 1st of the next.
   return DateTimeExtensions::ToTimestamp(nextMonth.AddDays(-1));
 }
@@ -114,20 +116,19 @@ std::shared_ptr<ISeason> SeasonSystem::GetFirstNotFinishedSeason() const {
   return nullptr;
 }
 
-bool SeasonSystem::IsValidByElo(const ISeasonReward& reward, const ISeasonRanking& ranking, const std::string& userId) {
-  for (int32_t i = 0; i < ranking.GetRankingCount(); ++i)
-    if (ranking.GetUserId(i) == userId && reward.MinElo() <= ranking.GetScore(i) && ranking.GetScore(i) < reward.MaxElo())
-      return true;
+bool SeasonSystem::IsValidByElo(const ISeasonReward& reward, const IRankingModel& ranking, const std::string& userId) {
+  for (const RankingItemModel& row : ranking)
+    if (row.id_user == userId && reward.MinElo() <= row.score && row.score < reward.MaxElo()) return true;
   return false;
 }
 
-bool SeasonSystem::IsValidByPosition(const ISeasonReward& reward, const ISeasonRanking& ranking,
+bool SeasonSystem::IsValidByPosition(const ISeasonReward& reward, const IRankingModel& ranking,
                                      const std::string& userId) {
   const int32_t index = IndexOf(ranking, userId);
   return index >= 0 && index <= reward.Position() - 1;
 }
 
-bool SeasonSystem::IsValidByPercentile(const ISeasonReward& reward, const ISeasonRanking& ranking,
+bool SeasonSystem::IsValidByPercentile(const ISeasonReward& reward, const IRankingModel& ranking,
                                        const std::string& userId) {
   const int32_t count = ranking.GetRankingCount();
   const int32_t index = IndexOf(ranking, userId);
@@ -139,7 +140,7 @@ bool SeasonSystem::IsValidByPercentile(const ISeasonReward& reward, const ISeaso
 std::shared_ptr<ISeasonReward> SeasonSystem::SelectReward(const std::string& userId, const std::string& rankingId,
                                                           const std::string& seasonId) const {
   const auto season = _seasons->Find(seasonId);
-  const ISeasonRanking* ranking = _rankings ? _rankings->GetRanking(rankingId) : nullptr;
+  const IRankingModel* ranking = _rankings ? _rankings->GetRanking(rankingId) : nullptr;
   if (!season || !ranking) return nullptr;
   for (const std::shared_ptr<ISeasonReward>& reward : *season) {
     bool valid = false;

@@ -18,24 +18,9 @@
 
 namespace framework {
 
+class IRankingController;
+class IRankingModel;
 class ServerTimeController;
-
-// What the season system reads of one leaderboard: its rows in order, each a player's id
-// and score.
-class ISeasonRanking {
- public:
-  virtual ~ISeasonRanking() = default;
-  virtual int32_t GetRankingCount() const = 0;
-  virtual const std::string& GetUserId(int32_t index) const = 0;
-  virtual double GetScore(int32_t index) const = 0;
-};
-
-// The leaderboards by ranking id; null for one it does not hold.
-class ISeasonRankings {
- public:
-  virtual ~ISeasonRankings() = default;
-  virtual const ISeasonRanking* GetRanking(const std::string& rankingId) const = 0;
-};
 
 class SeasonSystem : public platform::di::IInjectable, public platform::di::IInitializable {
  public:
@@ -56,7 +41,8 @@ class SeasonSystem : public platform::di::IInjectable, public platform::di::IIni
                                               const std::string& seasonId) const;
   // One entry per ranking whose name is not empty, in ranking order (null where none is
   // earned); empty for a missing season.
-  std::vector<std::shared_ptr<ISeasonReward>> SelectRewards(const std::string& userId, const std::string& seasonId) const;
+  std::vector<std::shared_ptr<ISeasonReward>> SelectRewards(const std::string& userId,
+                                                            const std::string& seasonId) const;
 
   // Unix seconds of the period that holds `now` (Unix seconds, UTC); each start adds the
   // pre-season offset, the ends do not move.
@@ -72,10 +58,9 @@ class SeasonSystem : public platform::di::IInjectable, public platform::di::IIni
 
   // Whether a reward's rule holds for the user's row; a ranking of one player has no
   // percentile, so no percentile reward holds for it.
-  static bool IsValidByElo(const ISeasonReward& reward, const ISeasonRanking& ranking, const std::string& userId);
-  static bool IsValidByPosition(const ISeasonReward& reward, const ISeasonRanking& ranking, const std::string& userId);
-  static bool IsValidByPercentile(const ISeasonReward& reward, const ISeasonRanking& ranking,
-                                  const std::string& userId);
+  static bool IsValidByElo(const ISeasonReward& reward, const IRankingModel& ranking, const std::string& userId);
+  static bool IsValidByPosition(const ISeasonReward& reward, const IRankingModel& ranking, const std::string& userId);
+  static bool IsValidByPercentile(const ISeasonReward& reward, const IRankingModel& ranking, const std::string& userId);
 
  private:
   int64_t Now() const;
@@ -83,7 +68,7 @@ class SeasonSystem : public platform::di::IInjectable, public platform::di::IIni
   int64_t End(const ISeason& season) const;
 
   std::shared_ptr<IWarehouse<ISeason>> _seasons;
-  std::shared_ptr<ISeasonRankings> _rankings;
+  std::shared_ptr<IRankingController> _rankings;
   std::shared_ptr<ServerTimeController> _serverTime;
 };
 

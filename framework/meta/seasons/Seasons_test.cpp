@@ -1,7 +1,5 @@
 // Season periods on fixed server dates, the pre-season hour, and the reward choice by
 // Elo, position and percentile over a scripted leaderboard.
-#include "framework/meta/seasons/SeasonSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +10,9 @@
 
 #include "framework/kernel/util/DateTimeExtensions.h"
 #include "framework/meta/seasons/DISeasonsInstaller.h"
+#include "framework/meta/seasons/SeasonSystem.h"
 #include "framework/server/ServerTimeController.h"
+#include "framework/server/ranking/IRankingController.h"
 #include "platform/di/Container.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -23,28 +23,24 @@ int64_t At(int year, int month, int day, int hour = 0) {
   return DateTimeExtensions::ToTimestamp(DateTime::Make(year, month, day, hour));
 }
 
-class Ranking : public ISeasonRanking {
+// Leaderboards held as given; the season system only reads them.
+class Rankings : public IRankingController {
  public:
-  std::vector<std::pair<std::string, double>> rows;
-  int32_t GetRankingCount() const override { return static_cast<int32_t>(rows.size()); }
-  const std::string& GetUserId(int32_t index) const override { return rows[static_cast<size_t>(index)].first; }
-  double GetScore(int32_t index) const override { return rows[static_cast<size_t>(index)].second; }
-};
-
-class Rankings : public ISeasonRankings {
- public:
-  std::map<std::string, Ranking> byId;
-  const ISeasonRanking* GetRanking(const std::string& rankingId) const override {
+  std::map<std::string, RankingModel> byId;
+  const IRankingModel* GetRanking(const std::string& rankingId) const override {
     auto it = byId.find(rankingId);
     return it == byId.end() ? nullptr : &it->second;
   }
+  bool IsRankingExpired(const std::string&) const override { return false; }
+  void RefreshRanking(const std::string&, OnRefreshRanking, OnRefreshRanking) override {}
+  void ReadRankingData(const platform::serial::Json&, platform::serial::ReadContext&) override {}
 };
 
 class SeasonsTest : public platform::testing::EngineTest {
  protected:
   SeasonsTest() {
     container.Bind<ServerTimeController>().FromInstance(clock);
-    container.Bind<ISeasonRankings>().FromInstance(rankings);
+    container.Bind<IRankingController>().FromInstance(rankings);
     DISeasonsInstaller().InstallBindings(container);
     system = container.Resolve<SeasonSystem>();
     seasons = container.Resolve<SeasonsWarehouse>();
@@ -76,8 +72,12 @@ class SeasonsTest : public platform::testing::EngineTest {
   }
   // n players "p0" ... with falling scores.
   void Leaderboard(const std::string& id, int n) {
-    Ranking& ranking = rankings->byId[id];
-    for (int i = 0; i < n; ++i) ranking.rows.emplace_back("p" + std::to_string(i), 2000.0 - 10 * i);
+    RankingModel& ranking = rankings->byId[id];
+    for (int i = 0; i < n; ++i) {
+      RankingItemModel& row = ranking.ranking.emplace_back();
+      row.id_user = "p" + std::to_string(i);
+      row.score = 2000.0 - 10 * i;
+    }
   }
   std::string Chosen(const std::string& user, const std::string& ranking, const std::string& season) {
     const auto reward = system->SelectReward(user, ranking, season);

@@ -4,6 +4,8 @@
 
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/IGameStaticModel.h"
+#include "framework/server/sales/Sale.h"
+#include "framework/server/sales/SalesSystem.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/serial/Serial.h"
@@ -50,6 +52,8 @@ void TaskInitWarehouses::Inject(platform::di::Container& container) {
   _chests = container.TryResolve<IWarehouse<ChestModel>>();
   _progress = container.TryResolve<IWarehouse<framework::Progress>>();
   _statistics = container.TryResolve<IWarehouse<Statistic>>();
+  _incrementalSales = container.TryResolve<IncrementalSalesWarehouse>();
+  _sales = container.TryResolve<ISalesSystem>();
   _characterFactory = container.TryResolve<CharacterFactoryType>();
   _chestFactory = container.TryResolve<ChestFactory>();
   _buildingFactory = container.TryResolve<Building::Factory>();
@@ -110,7 +114,8 @@ bool TaskInitWarehouses::Rebuild() {
       [&](const std::string& t) { return statics.GetItem(t); },
       [&](auto t, auto r) { return _itemFactory->Create(std::move(t), std::move(r)); });
   Fill<Inventory>(
-      "inventory", dynamic.Inventories(), *_inventories, [&](const std::string& id) { return dynamic.GetInventory(id); },
+      "inventory", dynamic.Inventories(), *_inventories,
+      [&](const std::string& id) { return dynamic.GetInventory(id); },
       [&](const std::string& t) { return statics.GetInventory(t); },
       [&](auto t, auto r) { return _inventoryFactory->Create(std::move(t), std::move(r)); });
 
@@ -127,6 +132,19 @@ bool TaskInitWarehouses::Rebuild() {
   for (const std::string& id : statics.Arenas())
     if (auto arena = statics.GetArena(id)) _arenas->Register(id, std::make_shared<Arena>(std::move(arena)));
   _arenas->ResolveAllReferences();
+
+  // Emptied like the chests: an incremental sale kept from before a restart would hold a
+  // stale record.
+  if (_incrementalSales) {
+    _incrementalSales->Clear();
+    for (const std::string& id : dynamic.IncrementalSales())
+      if (auto record = dynamic.GetIncrementalSale(id)) {
+        auto sale = std::make_shared<IncrementalSale>();
+        sale->AssociateWith(std::move(record));
+        _incrementalSales->Register(id, std::move(sale));
+      }
+    _incrementalSales->ResolvePending();
+  }
 
   auto addChests = [&](const IGameDynamicModel::Ids& ids, auto find) {
     for (const std::string& id : ids) {
@@ -145,11 +163,13 @@ bool TaskInitWarehouses::Rebuild() {
 
   // Progress entries and statistics, so the quests' goals over them can be met.
   for (const std::string& id : dynamic.Progress())
-    if (auto record = dynamic.GetProgressByTemplateId(id)) _progress->Register(id, std::make_shared<framework::Progress>(record));
+    if (auto record = dynamic.GetProgressByTemplateId(id))
+      _progress->Register(id, std::make_shared<framework::Progress>(record));
   _progress->ResolvePending();
   for (const std::string& id : dynamic.Statistics())
     if (auto record = dynamic.GetStatistic(id)) _statistics->Register(id, std::make_shared<Statistic>(record));
   _statistics->ResolvePending();
+  if (_sales) _sales->RefreshWarehouses();
   return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The start-up task that rebuilds the meta game's registries from the player's dynamic
 // data and the static game data: buildings, items, inventories, characters (the main
-// character too), players, arenas, chests, progress entries and statistics. Every
-// registry is emptied first, so a second run leaves one entity per id. A record whose
-// template is missing is left out with an error line naming record and template.
+// character too), players, arenas, incremental sales, chests, progress entries and
+// statistics; then the sales system rebuilds its own. Every registry is emptied first, so
+// a second run leaves one entity per id. A record whose template is missing is left out
+// with an error line naming record and template. The sales registries are rebuilt only
+// where the sales installer bound them.
 #include <memory>
 
 #include "framework/kernel/collections/IWarehouse.h"
@@ -21,6 +23,8 @@ namespace framework {
 
 class IGameDynamicModel;
 class IGameStaticModel;
+class ISalesSystem;
+class IncrementalSalesWarehouse;
 
 class TaskInitWarehouses : public Task {
  public:
@@ -35,8 +39,9 @@ class TaskInitWarehouses : public Task {
 
   static void InitCharacterWarehouse(IGameDynamicModel& gameDynamicModel, IGameStaticModel& gameStaticModel,
                                      IWarehouse<Character>& characterWarehouse, CharacterFactoryType& characterFactory);
-  static void InitCharacter(const std::shared_ptr<CharacterDynamicModel>& dynamicModel, IGameStaticModel& gameStaticModel,
-                            IWarehouse<Character>& characterWarehouse, CharacterFactoryType& characterFactory);
+  static void InitCharacter(const std::shared_ptr<CharacterDynamicModel>& dynamicModel,
+                            IGameStaticModel& gameStaticModel, IWarehouse<Character>& characterWarehouse,
+                            CharacterFactoryType& characterFactory);
 
  protected:
   void DoStart() override;
@@ -53,6 +58,8 @@ class TaskInitWarehouses : public Task {
   std::shared_ptr<IWarehouse<ChestModel>> _chests;
   std::shared_ptr<IWarehouse<framework::Progress>> _progress;
   std::shared_ptr<IWarehouse<Statistic>> _statistics;
+  std::shared_ptr<IncrementalSalesWarehouse> _incrementalSales;
+  std::shared_ptr<ISalesSystem> _sales;
   std::shared_ptr<CharacterFactoryType> _characterFactory;
   std::shared_ptr<ChestFactory> _chestFactory;
   std::shared_ptr<Building::Factory> _buildingFactory;

@@ -18,6 +18,7 @@
 #include "modules/guidance/camera/CameraComponents.h"
 #include "modules/guidance/camera/GuidanceHost.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/GuidanceSceneComponents.h"
 #include "modules/guidance/tutorial/TutorialController.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
 #include "platform/di/Context.h"
@@ -47,17 +48,7 @@ class GuidanceSceneTest : public platform::testing::EngineTest {
   GuidanceSceneTest() {
     platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
-    platform::RegisterRenderComponents();
-    platform::ui::RegisterUiComponents();
-    platform::RegisterPhysicsComponents();
-    platform::RegisterMediaComponents();
-    framework::RegisterKernelComponents();
-    framework::RegisterKernelUiComponents();
-    framework::RegisterAnalyticsComponents();
-    framework::RegisterServerComponents();
-    RegisterCameraComponents();
-    RegisterPointerComponents();
-    Core::Tutorial::RegisterTutorialComponents();
+    RegisterGuidanceSceneComponents();
     platform::UseAssetScenes(engine);
   }
   ~GuidanceSceneTest() override { platform::di::ProjectContext::Reset(); }

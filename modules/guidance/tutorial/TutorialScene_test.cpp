@@ -16,6 +16,7 @@
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/dialog/DialogCommands.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
+#include "modules/guidance/tutorial/GuidanceSceneComponents.h"
 #include "modules/guidance/tutorial/TextTutorialHost.h"
 #include "modules/guidance/tutorial/TutorialModuleInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
@@ -46,17 +47,7 @@ class TutorialSceneTest : public platform::testing::EngineTest {
     platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
     platform::Localization::Shared().LoadFromDirectory(std::string(SNAKE_TEST_ASSETS) + "/Localization");
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
-    platform::RegisterRenderComponents();
-    platform::ui::RegisterUiComponents();
-    platform::RegisterPhysicsComponents();
-    platform::RegisterMediaComponents();
-    framework::RegisterKernelComponents();
-    framework::RegisterKernelUiComponents();
-    framework::RegisterAnalyticsComponents();
-    framework::RegisterServerComponents();
-    guidance::RegisterCameraComponents();
-    guidance::RegisterPointerComponents();
-    Core::Tutorial::RegisterTutorialComponents();
+    guidance::RegisterGuidanceSceneComponents();
     guidance::RegisterTxtCommandComponents();
     guidance::RegisterDialogComponents();
     RegisterTutorialModuleComponents();
