@@ -6,6 +6,7 @@
 #include "game/gameplay/hud/JoystickAnimations.h"
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
 #include "game/gameplay/hud/LayoutFollower.h"
+#include "game/gameplay/hud/LevelBonus.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/RectTransformRegistry.h"
@@ -26,6 +27,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<LayoutFollower>("LayoutFollower");
   ComponentRegistry::Register<WinMenu>("WinMenu");
   ComponentRegistry::Register<FlyCoins>("FlyCoins");
+  ComponentRegistry::Register<LevelBonus>("LevelBonus");
   ComponentRegistry::Register<BoosterBanner>("BoosterBanner");
   ComponentRegistry::Register<BoosterBannersService>("BoosterBannersService");
   ComponentRegistry::Register<RectTransformRegistry>("RectTransformRegistry");
