@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/gameplay/services/CanvasPoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -22,14 +23,6 @@ namespace {
 float EaseInOut(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
-}
-
-const platform::Camera* CanvasCamera(const platform::ui::RectTransform& rect) {
-  const platform::ui::Canvas* canvas = nullptr;
-  for (const platform::Transform* t = &rect; t && !canvas; t = t->Parent())
-    canvas = t->Owner().GetComponent<platform::ui::Canvas>();
-  if (!canvas || canvas->EffectiveRenderMode() == platform::ui::RenderMode::ScreenSpaceOverlay) return nullptr;
-  return canvas->worldCamera.Get();
 }
 }  // namespace
 
@@ -111,7 +104,7 @@ UIElementMover::Icon UIElementMover::TakeIcon() {
 bool UIElementMover::ToLocal(const platform::Transform& transform, platform::Vec2& local) const {
   const platform::ui::RectTransform* parent = spawnParent.Get();
   if (!parent) return false;
-  const platform::Camera* camera = CanvasCamera(*parent);
+  const platform::Camera* camera = canvas_points::CanvasCamera(*parent);
   const platform::Vec2 screen = platform::ui::RectTransformUtility::WorldToScreenPoint(camera, transform.Position());
   return platform::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screen, camera, local);
 }
