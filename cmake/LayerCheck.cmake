@@ -22,6 +22,7 @@ set(LAYERS
   "game/gameplay/collectables 42"
   "game/gameplay/boosters 42"
   "game/gameplay/snake 43"
+  "game/gameplay/levelmaker 43"
   "game/gameplay/shell 44"
   "game/gameplay/hud 45"
   "game/meta 46"

@@ -6,6 +6,7 @@
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "game/gameplay/collectables/CollectableComponents.h"
 #include "game/gameplay/hud/HudComponents.h"
+#include "game/gameplay/levelmaker/LevelMakerComponents.h"
 #include "game/gameplay/services/ServicesComponents.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "game/gameplay/shell/ShellComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
   RegisterCollectableComponents();
   RegisterBoosterComponents();
   RegisterSnakeComponents();
+  RegisterLevelMakerComponents();
   RegisterSnakeUpgradeComponents();
   RegisterShellComponents();
   RegisterHudComponents();

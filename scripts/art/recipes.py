@@ -681,6 +681,36 @@ def disc(c):
     c.paint(c.ellipse(0.42, 0.3, 0.22, 0.12), with_alpha("#FFFFFF", 0.6))
 
 
+def indicator_arrow(c):
+    """An arrow pointing up, white for the content to tint (the screen edge indicators)."""
+    c.flat(c.poly([(0.5, 0.08), (0.9, 0.62), (0.64, 0.62), (0.64, 0.92), (0.36, 0.92), (0.36, 0.62),
+                   (0.1, 0.62)]), "#FFFFFF", outline="#C8C8C8", width=0.03)
+
+
+def icon_snake_no(c):
+    """A red ring with a bar: the snake is too small to eat what it met."""
+    c.paint(c.circle(0.5, 0.5, 0.44), with_alpha("#FFFFFF", 0.85))
+    c.paint(minus(c.circle(0.5, 0.5, 0.44), c.circle(0.5, 0.5, 0.34)), "#E53935")
+    c.line([(0.27, 0.27), (0.73, 0.73)], 0.1, "#E53935")
+
+
+def icon_flee(c):
+    """An exclamation mark on an amber disc: an animal runs away."""
+    c.body(c.circle(0.5, 0.5, 0.42), "#FFB300", outline=OUTLINE, width=0.03, gloss=0.3)
+    c.flat(c.rrect(0.44, 0.2, 0.56, 0.62, 0.05), "#FFFFFF")
+    c.flat(c.circle(0.5, 0.76, 0.07), "#FFFFFF")
+
+
+def splash(c, lobes):
+    """A white blot of paint with lobes, tinted by the splash's colour."""
+    shape = c.circle(0.5, 0.5, 0.3)
+    for i in range(lobes):
+        a = 2 * math.pi * i / lobes
+        r = 0.12 + 0.04 * (i % 2)
+        shape = union(shape, c.circle(0.5 + 0.3 * math.cos(a), 0.5 + 0.3 * math.sin(a), r))
+    c.flat(shape, "#FFFFFF", width=0)
+
+
 def heart(c):
     c.shadow(0.5, 0.92, 0.3, 0.05)
     c.body(union(c.circle(0.33, 0.38, 0.21), c.circle(0.67, 0.38, 0.21),
@@ -985,6 +1015,11 @@ def table():
     add("joystick_ring", joystick_ring, size=256, kind="tint")
     add("joystick_stick", joystick_stick, kind="tint")
     add("joystick_shine", shine, size=64, kind="tint")
+    add("indicator_arrow", indicator_arrow, size=64, kind="tint")
+    add("icon_snake_no", icon_snake_no)
+    add("icon_flee", icon_flee)
+    for lobes in (5, 6, 7):
+        add(f"splash_{lobes}", using(splash, lobes), kind="tint")
     return rows
 
 

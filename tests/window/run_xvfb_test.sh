@@ -91,7 +91,8 @@ echo "window test: the screenshot against the scene"
 echo "window test: level 1 against what the run drew"
 "$CHECK" --png "$LEVEL_SHOT" --regions "$LEVEL_SHOT.json" --assets "$WORK/assets" \
   --renderers "Level 1/Ground" --renderers "Level 1/Player/" \
-  --graphics "HUD/Timer" --graphics "HUD/Coins" --graphics "HUD/Objectives" --graphics "HUD/Joystick/Base"
+  --graphics "HUD/Timer" --graphics "HUD/Coins" --graphics "HUD/Objectives" --graphics "HUD/Joystick/Base" \
+  --graphics "Level 1/Player/LevelLabel"
 echo "window test: the main menu against what the run drew"
 "$CHECK" --png "$WORK/menu.png" --regions "$WORK/menu.png.json" --assets "$WORK/assets" \
   --graphics "Menu/Canvas/TopBar" --graphics "Menu/Canvas/BoosterInventory" --graphics "Menu/Canvas/Upgrades" \

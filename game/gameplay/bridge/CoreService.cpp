@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/kernel/data/UserModel.h"
+#include "game/gameplay/bridge/SupportChatInstaller.h"
 #include "framework/kernel/logging/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
@@ -56,7 +57,7 @@ platform::Routine CoreService::LoadCoreScene() {
   while (load && !load->IsDone()) co_await platform::WaitEndOfFrame();
   if (pending == load) pending.reset();
   while (!Ready()) co_await platform::WaitEndOfFrame();
-  // The support chat's bindings join the project container with the help system's issue.
+  HelpshiftCoreInstaller::Install(platform::di::ProjectContext::Instance());
 }
 
 platform::Routine CoreService::KeepLoggedIn() {

@@ -8,6 +8,7 @@
 #include "game/core/ILevelRun.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/FleeIconService.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -150,7 +151,17 @@ void CollectableGenericBehaviour::OnActivated() {
   if (_enableDecisionMaking && !_useFixedDirection) ScheduleDecision();
 }
 
+namespace {
+void ShowFleeIcon(platform::Transform& over) {
+  if (FleeIconService* icons = FleeIconService::Instance()) icons->ShowIcon(&over);
+}
+void HideFleeIcon(platform::Transform& over) {
+  if (FleeIconService* icons = FleeIconService::Instance()) icons->HideIcon(&over);
+}
+}  // namespace
+
 void CollectableGenericBehaviour::ResetState() {
+  HideFleeIcon(GetTransform());
   _playerTransform.Reset();
   _isFleeing = _isWaitingToReturn = _isReturningToOrigin = false;
   _isJumping = _isMoving = _isRotating = false;
@@ -306,6 +317,7 @@ void CollectableGenericBehaviour::FleeStep(float dt, bool threat) {
       _isFleeing = true;
       _fleeTimer = 0;
       Fire(_onFleeStarted);
+      ShowFleeIcon(GetTransform());
       StartFleeSound();
     }
   }
@@ -338,6 +350,7 @@ void CollectableGenericBehaviour::StopFlee() {
   _fleeTimer = 0;
   _currentFleeDirection = Vec3(0);
   Fire(_onFleeStopped);
+  HideFleeIcon(GetTransform());
   _fleeSoundTimer = _fleeSoundDelay = 0;
 }
 
@@ -468,10 +481,13 @@ void CollectibleFleeFromPlayerBehaviour::Describe(platform::serial::Fields<Colle
 }
 
 void CollectibleFleeFromPlayerBehaviour::OnActivated() {
+  HideFleeIcon(GetTransform());
   _initialPosition = GetTransform().Position();
   _isFleeing = _isWaitingAfterFlee = false;
   _timeSinceFleeStarted = _timeSinceStopStarted = 0;
 }
+
+void CollectibleFleeFromPlayerBehaviour::OnDeactivated() { HideFleeIcon(GetTransform()); }
 
 void CollectibleFleeFromPlayerBehaviour::OnTick(float dt) {
   if (dt <= 0) return;
@@ -490,6 +506,7 @@ void CollectibleFleeFromPlayerBehaviour::OnTick(float dt) {
     if (!_isFleeing) {
       _isFleeing = true;
       _timeSinceFleeStarted = 0;
+      ShowFleeIcon(self);
     }
     float step = dt;
     if (_maximumFleeTime > 0) step = std::clamp(_maximumFleeTime - _timeSinceFleeStarted, 0.0f, dt);
@@ -505,6 +522,7 @@ void CollectibleFleeFromPlayerBehaviour::OnTick(float dt) {
     if (_isFleeing) {
       _isFleeing = false;
       _timeSinceFleeStarted = 0;
+      HideFleeIcon(self);
       _isWaitingAfterFlee = true;
       _timeSinceStopStarted = 0;
     }

@@ -182,7 +182,7 @@ class CollectibleFleeFromPlayerBehaviour : public CollectibleBehaviour {
 
   void OnActivated() override;
   void OnTick(float deltaTime) override;
-  void OnDeactivated() override {}
+  void OnDeactivated() override;
 
   bool IsFleeing() const { return _isFleeing; }
   bool IsWaitingAfterFlee() const { return _isWaitingAfterFlee; }

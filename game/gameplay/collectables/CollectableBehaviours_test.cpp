@@ -6,6 +6,7 @@
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/collectables/CollectableBehaviours.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
+#include "game/gameplay/services/FleeIconService.h"
 #include "game/testing/LevelTestFixture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -147,10 +148,14 @@ TEST_F(CollectableBehavioursTest, TheRabbitsHopsAndFlightDriveItsAnimatorThrough
   ASSERT_TRUE(RunUntil([&] { return behaviour->IsFleeing(); }, 1));
   Step();
   EXPECT_EQ(animator->CurrentStateName(), "Run");
+  // The level's flee icon rides above the fleeing animal.
+  ASSERT_NE(FleeIconService::Instance(), nullptr);
+  EXPECT_NE(FleeIconService::Instance()->IconOf(&rabbit.GetTransform()), nullptr);
   behaviour->_playerDetectionRadius = 0;  // the flight runs out and is not taken up again
   ASSERT_TRUE(RunUntil([&] { return !behaviour->IsFleeing(); }, 3));
   Step();
   EXPECT_EQ(animator->CurrentStateName(), "Idle");
+  EXPECT_EQ(FleeIconService::Instance()->IconOf(&rabbit.GetTransform()), nullptr);
 }
 
 TEST_F(CollectableBehavioursTest, ACulledCollectableOffScreenNeitherTicksNorShowsAndComesBackOnScreen) {

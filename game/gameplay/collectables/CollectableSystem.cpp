@@ -12,6 +12,8 @@
 #include "game/core/IPlayerController.h"
 #include "game/core/VondleGameConstants.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/ScreenIndicatorService.h"
+#include "game/gameplay/services/SplashSpritesService.h"
 #include "game/gameplay/services/ThemeSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/services/UIElementMover.h"
@@ -189,6 +191,9 @@ void CollectableController::TickBehaviour(float deltaTime) {
 bool CollectableController::Collect(platform::Transform& target, const Vec3&, PointAllocator*) {
   if (CountdownPaused() || _isCollected) return false;
   _isCollected = true;
+  // The collect streak counts with the streak system, which this level does not have yet.
+  if (ScreenIndicatorService* indicators = ScreenIndicatorService::Instance())
+    indicators->OnCollected(GetTransform().Position());
   _tween.Kill();
   _scaleTween.Kill();
   _deflectionTween.Kill();
@@ -221,6 +226,8 @@ bool CollectableController::TryAnimateToSnakeMouth(platform::Transform& target) 
   _originalLocalPosition = self.LocalPosition();
   _originalLocalRotation = self.LocalRotation();
   _parentOverridden = true;
+  if (SplashSpritesService* splashes = SplashSpritesService::Instance())
+    splashes->ShowSplash(self.Position(), _splashColor, _splashSize);
   self.SetParent(mouth, true);
   _scaleTween = tween::Scale(View(), Vec3(kHidden), 0.35f).SetEase(tween::Ease::InQuad).SetLink(Owner());
   // Both run for the same time; the move's end completes the collection.

@@ -21,10 +21,12 @@
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/gameplay/snake/SnakePortraitRenderer.h"
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputSystem.h"
+#include "platform/media/Animator.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
@@ -237,6 +239,10 @@ TEST_F(EndOfLevelTest, TheWinPanelMovesThePurseCountsTheSnakeLevelOutAndLeavesOn
   GameplayUI* ui = Run()->UI();
   WinMenu* win = ui->_winMenu.Get();
   ASSERT_FALSE(win->Owner().ActiveInHierarchy());
+  SnakePortraitRenderer* portrait = SnakePortraitRenderer::Instance();
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_FALSE(portrait->IsShown());
+  EXPECT_FALSE(portrait->_snake->ActiveSelf());
   auto* snake = dynamic_cast<SnakeController*>(Run()->Player());
   ASSERT_TRUE(snake && snake->LevelSystem());
   snake->LevelSystem()->SetLevel(30);
@@ -247,6 +253,11 @@ TEST_F(EndOfLevelTest, TheWinPanelMovesThePurseCountsTheSnakeLevelOutAndLeavesOn
   EXPECT_EQ(Record().Coins, coins + 40);
   EXPECT_EQ(Record().PendingCoins, 0);
   EXPECT_EQ(win->_gameLevelText->GetText(), std::to_string(level));  // the level won, not the next one
+  // The panel shows the portrait snake with its mouth moving.
+  EXPECT_TRUE(portrait->IsShown());
+  EXPECT_TRUE(portrait->_snake->ActiveSelf());
+  Step();
+  EXPECT_EQ(portrait->_headAnimator->CurrentStateName(), "Eating");
   EXPECT_FALSE(win->CoinsAnimator().IsPlaying()) << "the count-out waits for the show state";
   ASSERT_TRUE(RunUntil([&] { return win->CoinsAnimator().IsPlaying(); }, 2));
   StepSeconds(1.3f);

@@ -7,6 +7,7 @@
 #include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/snake/SnakePortraitRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Component.h"
@@ -205,6 +206,7 @@ void RewardCoinsPanel::Open() {
   _shown = true;
   _hiding = false;
   Owner().SetActive(true);
+  if (SnakePortraitRenderer* portrait = SnakePortraitRenderer::Instance()) portrait->ToogleEatingAnimation(true);
 }
 
 void RewardCoinsPanel::Close() {

@@ -7,8 +7,28 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/serial/Serial.h"
 
 namespace game {
+
+void ChunkableData::Describe(platform::serial::Fields<ChunkableData>& f) {
+  f("type", &ChunkableData::type);
+  f("id", &ChunkableData::id);
+  f("extraData", &ChunkableData::extraData);
+  f("position", &ChunkableData::position);
+  f("rotation", &ChunkableData::rotation);
+  f("scale", &ChunkableData::scale);
+}
+
+void ChunkCell::Describe(platform::serial::Fields<ChunkCell>& f) {
+  f("x", &ChunkCell::x);
+  f("y", &ChunkCell::y);
+}
+
+void ChunkData::Describe(platform::serial::Fields<ChunkData>& f) {
+  f("coordinates", &ChunkData::coordinates);
+  f("objects", &ChunkData::objects);
+}
 
 void LevelData::Describe(platform::serial::Fields<LevelData>& f) {
   f("levelModel", &LevelData::levelModel);

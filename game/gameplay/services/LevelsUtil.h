@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "game/core/LevelModel.h"
+#include "game/gameplay/services/ChunkData.h"
 
 namespace game {
 
 struct LevelData {
   LevelModel levelModel;
-  // The chunked content is read only by the level maker tools; kept as read.
-  platform::serial::Json chunks = platform::serial::Json::array();
-  platform::serial::Json instantObjects = platform::serial::Json::array();
+  // The chunked content is read only by the level maker tools.
+  std::vector<ChunkData> chunks;
+  std::vector<ChunkableData> instantObjects;
   static void Describe(platform::serial::Fields<LevelData>& f);
 };
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "framework/kernel/logging/Debug.h"
+#include "game/gameplay/services/CanvasPoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -22,14 +23,6 @@
 namespace game {
 
 namespace {
-platform::Camera* CanvasCamera(const platform::ui::RectTransform& rect) {
-  const platform::ui::Canvas* canvas = nullptr;
-  for (const platform::Transform* t = &rect; t && !canvas; t = t->Parent())
-    canvas = t->Owner().GetComponent<platform::ui::Canvas>();
-  if (!canvas || canvas->EffectiveRenderMode() == platform::ui::RenderMode::ScreenSpaceOverlay) return nullptr;
-  return canvas->worldCamera.Get();
-}
-
 std::string_view NameOf(const platform::Transform* t) { return t ? std::string_view(t->Owner().Name()) : "null"; }
 std::string_view NameOf(const std::string& sprite) { return sprite.empty() ? std::string_view("null") : sprite; }
 
@@ -57,7 +50,7 @@ void UIElementMover::OnCreated() {
   if (!platform::Instance<UIElementMover>::Claim(*this)) return;
   _flights.reserve(64);
   if (!spawnParent) return;
-  uiCamera.Reset(CanvasCamera(*spawnParent));
+  uiCamera.Reset(canvas_points::CanvasCamera(*spawnParent));
   for (int i = 0; i < initialPoolSize; ++i) ReturnIcon(MakeIcon());
 }
 

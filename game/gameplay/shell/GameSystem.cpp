@@ -12,6 +12,7 @@
 #include "platform/engine/Instance.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/EventSystem.h"
 
 namespace game {
 
@@ -164,5 +165,9 @@ RoutineRunner& RoutineRunner::Instance() {
 void RoutineRunner::OnCreated() { platform::Instance<RoutineRunner>::Claim(*this); }
 
 void RoutineRunner::OnDestroyed() { platform::Instance<RoutineRunner>::Release(*this); }
+
+void PreventDuplicateEventSystem::OnCreated() {
+  if (Owner().GetEngine().FindObjectsOfType<platform::ui::EventSystem>().size() > 1) Owner().GetEngine().Destroy(Owner());
+}
 
 }  // namespace game

@@ -90,4 +90,11 @@ class RoutineRunner : public platform::Component {
   void OnDestroyed() override;
 };
 
+// On a scene's UI event system: when created beside another loaded one, removes its own
+// object, so one event system serves.
+class PreventDuplicateEventSystem : public platform::Component {
+ protected:
+  void OnCreated() override;
+};
+
 }  // namespace game

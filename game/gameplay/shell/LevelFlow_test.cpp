@@ -32,6 +32,7 @@
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
+#include "platform/ui/EventSystem.h"
 
 namespace game {
 namespace {
@@ -376,6 +377,23 @@ TEST_F(LevelFlowTest, DrawsOfTheOtherRandomStreamsLeaveASeededLevelAsItPlays) {
   // The same draws from gameplay's own stream change the run: the digest sees it.
   const std::string shifted = PlayLevelOne(9, [] { platform::Random::Gameplay().Value(); });
   EXPECT_NE(shifted, plain);
+}
+
+class EventSystemTest : public platform::testing::EngineTest {};
+
+TEST_F(EventSystemTest, ASecondEventSystemGivesWayToTheFirst) {
+  platform::SceneObject& first = Make("EventSystem");
+  first.AddComponent<platform::ui::EventSystem>();
+  first.AddComponent<PreventDuplicateEventSystem>();
+  platform::SceneObject& second = Make("EventSystem2");
+  second.SetActive(false);
+  second.AddComponent<platform::ui::EventSystem>();
+  second.AddComponent<PreventDuplicateEventSystem>();
+  second.SetActive(true);
+  Step();
+  EXPECT_EQ(engine.FindObjectsOfType<platform::ui::EventSystem>().size(), 1u);
+  EXPECT_NE(engine.Find("EventSystem"), nullptr);
+  EXPECT_EQ(engine.Find("EventSystem2"), nullptr);
 }
 
 }  // namespace

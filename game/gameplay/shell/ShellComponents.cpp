@@ -12,6 +12,7 @@ void RegisterShellComponents() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<GameSystem>("GameSystem");
   ComponentRegistry::Register<RoutineRunner>("RoutineRunner");
+  ComponentRegistry::Register<PreventDuplicateEventSystem>("PreventDuplicateEventSystem");
   ComponentRegistry::Register<LevelRunner>("LevelRunner");
   ComponentRegistry::Register<LevelBehaviour>("LevelBehaviour");
   ComponentRegistry::Register<GameplaySystem>("GameplaySystem");

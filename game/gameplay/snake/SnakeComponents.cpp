@@ -9,6 +9,8 @@
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeContacts.h"
 #include "game/gameplay/snake/SnakeController.h"
+#include "game/gameplay/snake/SnakePortraitRenderer.h"
+#include "game/gameplay/snake/SnakeStateMachineBehaviour.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
@@ -28,6 +30,9 @@ void RegisterSnakeComponents() {
   ComponentRegistry::Register<SnakeController>("SnakeController");
   ComponentRegistry::Register<SnakePlayerComponent>("SnakePlayerComponent");
   ComponentRegistry::Register<SnakeView>("SnakeView");
+  ComponentRegistry::Register<SnakePortraitRenderer>("SnakePortraitRenderer");
+  ComponentRegistry::Register<SnakeStateMachineBehaviour>("SnakeStateMachineBehaviour");
+  ComponentRegistry::Register<GameplayMenu>("GameplayMenu");
   ComponentRegistry::Register<SnakeLevelSystem>("SnakeLevelSystem");
   ComponentRegistry::Register<SnakeSegmentController>("SnakeSegmentController");
   ComponentRegistry::Register<SnakeHeadAnimationController>("SnakeHeadAnimationController");

@@ -8,6 +8,8 @@
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/FleeIconService.h"
+#include "game/gameplay/services/SplashSpritesService.h"
 #include "game/gameplay/snake/SnakeAnimations.h"
 #include "game/gameplay/snake/SnakeBrains.h"
 #include "game/gameplay/snake/SnakeCollector.h"
@@ -163,7 +165,7 @@ platform::Transform* SnakeController::LastSegmentVisual() const {
 
 void SnakeController::OnFrame() {
   if (_levelRestrictionIconTarget.IsSet() && platform::Time::TimeSinceStart() >= _levelRestrictionIconHideTime)
-    _levelRestrictionIconTarget.Reset();
+    HideLevelRestrictionIconImmediate();
   const float dt = platform::Time::DeltaTime();
   _statusEffects.Tick(dt);
   if (_movement.IsStopped()) return;
@@ -252,7 +254,9 @@ void SnakeController::OnLevelUp(int amount) {
 void SnakeController::RemoveLastSegments(int count) {
   _segmentRemovalBuffer.clear();
   if (_segmentManager.TryRemoveLastSegments(count, &_segmentRemovalBuffer)) {
-    // Shortened from the tail: these leave no collectable.
+    // Shortened from the tail: these splash but leave no collectable.
+    for (const SnakeSegmentController* removed : _segmentRemovalBuffer)
+      if (removed) Splash(*removed);
     RebuildPath();
     _segmentManager.EnsureTailExists();
   }
@@ -338,14 +342,15 @@ void SnakeController::ShowLevelRestrictionIcon(float duration) {
   }
   platform::Transform* target = &GetTransform();
   if (SnakeSegmentController* head = _segmentManager.Head()) target = &head->GetTransform();
-  // The icon itself ("snake_no" over the target) belongs to the level's flee-icon
-  // service, which this game does not have yet; the timing is kept so it can plug in.
+  if (FleeIconService* icons = FleeIconService::Instance()) icons->ShowIcon(target, LevelRestrictionIconId);
   // Hidden by OnFrame when the time is up: a deadline, not a routine, allocates nothing.
   _levelRestrictionIconTarget.Reset(target);
   _levelRestrictionIconHideTime = platform::Time::TimeSinceStart() + duration;
 }
 
 void SnakeController::HideLevelRestrictionIconImmediate() {
+  if (platform::Transform* target = _levelRestrictionIconTarget.Get())
+    if (FleeIconService* icons = FleeIconService::Instance()) icons->HideIcon(target);
   _levelRestrictionIconTarget.Reset();
 }
 
@@ -356,7 +361,7 @@ float SnakeController::GetCollisionPenaltyDuration() const {
 }
 
 void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
-  // No splash: the level has no world-space splash service yet.
+  Splash(segment);
   const platform::Template* t = segment.CollectibleAtDestroy();
   if (!t) t = _segmentCollectableTemplate.Get();
   if (!t) return;
@@ -364,6 +369,11 @@ void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
   const float dx = platform::Random::Gameplay().Range(-1.5f, 1.5f);
   const float dz = platform::Random::Gameplay().Range(-1.5f, 1.5f);
   platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
+}
+
+void SnakeController::Splash(const SnakeSegmentController& segment) {
+  if (SplashSpritesService* splashes = SplashSpritesService::Instance())
+    splashes->ShowSplash(segment.GetTransform().Position(), segment.SplashColor());
 }
 
 void SnakeController::ScatterAndDestroy(const std::vector<SnakeSegmentController*>& segments) {

@@ -39,6 +39,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
  public:
   static constexpr float DefaultCollisionPenaltyDuration = 2;
   static constexpr const char* HeadConsumptionSoundId = "snake_swallow_1";
+  // The flee-icon service's icon over a snake too small to eat what it met.
+  static constexpr const char* LevelRestrictionIconId = "snake_no";
 
   float speed = 5;
   float acceleration = 5;
@@ -148,6 +150,7 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   void EnableHeadCollector();
   void PlayEating();
   void LeaveCollectable(SnakeSegmentController& segment);
+  void Splash(const SnakeSegmentController& segment);
   // Leftovers for every segment of the buffer, then their objects go.
   void ScatterAndDestroy(const std::vector<SnakeSegmentController*>& segments);
   bool SeverInto(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>& buffer);

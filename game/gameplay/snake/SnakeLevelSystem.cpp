@@ -1,11 +1,13 @@
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/core/ICollectable.h"
 #include "game/core/ILevelHud.h"
 #include "game/core/ILevelRun.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/WorldSpaceUiPopupService.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
@@ -155,7 +157,14 @@ void SnakeLevelSystem::LevelUp(int grantedLevels) {
   ApplyGrowth(false);
   SyncSegments(previous, _currentLevel);
   RaiseLevelChanged();
-  // The "+{0}" popup over the snake comes with the world-space popup service.
+  if (WorldSpaceUiPopupService* popups = WorldSpaceUiPopupService::Instance()) {
+    // "+{0}" with the granted number; a short text stays inside the string's own storage.
+    _popupText.assign("+");
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", grantedLevels);
+    _popupText.append(digits, static_cast<size_t>(std::max(n, 0)));
+    popups->ShowPopup(GetTransform().Position(), {}, _popupText);
+  }
 }
 
 void SnakeLevelSystem::GrantLevels(int amount) {

@@ -3,6 +3,7 @@
 // height and (for the snake that owns the camera) camera zoom, the milestone gate on
 // eating, and one body segment for every `_levelsPerSegment` levels.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/ListenerList.h"
@@ -102,6 +103,7 @@ class SnakeLevelSystem : public platform::Component {
   void OnDestroyed() override;
 
  private:
+  std::string _popupText;
   enum class Field { Scale, Speed, Height };
   float Evaluate(int level, Field field) const;
   void ApplyGrowth(bool instant);

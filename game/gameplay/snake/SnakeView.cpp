@@ -15,6 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -33,6 +35,9 @@ void SnakeView::Describe(platform::serial::Fields<SnakeView>& f) {
   f("_enableCollect", &SnakeView::_enableCollect);
   f("_bodySegmentTemplate", &SnakeView::_bodySegmentTemplate);
   f("_tailTemplate", &SnakeView::_tailTemplate);
+  f("_levelLabel", &SnakeView::_levelLabel);
+  f("_levelLabelProgress", &SnakeView::_levelLabelProgress);
+  f("_levelLabelMask", &SnakeView::_levelLabelMask);
   f("_topPaddingMarginForLevel", &SnakeView::_topPaddingMarginForLevel);
   f("_levelLabelTransform", &SnakeView::_levelLabelTransform);
   f("_levelTransformForScale", &SnakeView::_levelTransformForScale);
@@ -51,6 +56,7 @@ void SnakeView::OnCreated() {
 }
 
 void SnakeView::CaptureLabelDefaults() {
+  if (!_levelLabelTransform && _levelLabel) _levelLabelTransform.Reset(&_levelLabel->GetTransform());
   if (!_levelTransformForScale && _levelLabelTransform) _levelTransformForScale = _levelLabelTransform;
   if (!_hasLevelScaleOriginal && _levelTransformForScale) {
     _levelScaleOriginal = _levelTransformForScale->LocalScale();
@@ -261,6 +267,7 @@ void SnakeView::ApplyMaskPadding(float progress) {
   if (Transform* t = _levelTransformForScale.Get(); t && t->LocalScale().y > platform::math::EPSILON) s = t->LocalScale().y;
   _levelMaskTopPadding = std::max((y - (y - x) * progress) * s, 0.0001f);
   _lastLevelProgress = progress;
+  if (platform::ui::RectMask2D* mask = _levelLabelMask.Get()) mask->padding = platform::Vec4(0, 0, 0, _levelMaskTopPadding);
 }
 
 void SnakeView::SetLevelText(int levelNumber) {
@@ -268,6 +275,8 @@ void SnakeView::SetLevelText(int levelNumber) {
   char digits[16];
   const int n = std::snprintf(digits, sizeof digits, "%d", levelNumber);
   _levelText.append(digits, static_cast<size_t>(std::max(n, 0)));
+  if (platform::ui::Text* label = _levelLabel.Get()) label->SetText(_levelText);
+  if (platform::ui::Text* filled = _levelLabelProgress.Get()) filled->SetText(_levelText);
 }
 
 int SnakeView::ReadShownLevel() const {

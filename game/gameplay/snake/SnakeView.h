@@ -18,6 +18,10 @@ namespace platform {
 class ParticleSystem;
 class Template;
 class Camera;
+namespace ui {
+class RectMask2D;
+class Text;
+}  // namespace ui
 }  // namespace platform
 
 namespace game {
@@ -30,6 +34,10 @@ class SnakeView : public platform::Component, public ISnakeView {
   bool _enableCollect = false;
   platform::AssetRef<platform::Template> _bodySegmentTemplate;
   platform::AssetRef<platform::Template> _tailTemplate;
+  platform::Ref<platform::ui::Text> _levelLabel;
+  // The filled copy of the label, shown through the mask from the bottom by the progress.
+  platform::Ref<platform::ui::Text> _levelLabelProgress;
+  platform::Ref<platform::ui::RectMask2D> _levelLabelMask;
   platform::Vec2 _topPaddingMarginForLevel{5, 16};
   platform::Ref<platform::Transform> _levelLabelTransform;
   platform::Ref<platform::Transform> _levelTransformForScale;
