@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/meta/purchases/PurchaseWidgets.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
 #include "game/meta/purchases/PurchasesSystem.h"
+#include "game/meta/purchases/PurchasesUIModelService.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
@@ -17,6 +19,28 @@ namespace game {
 void PurchaseCoinsMenu::Describe(platform::serial::Fields<PurchaseCoinsMenu>& f) {
   f("_closeButton", &PurchaseCoinsMenu::_closeButton);
   f("_animator", &PurchaseCoinsMenu::_animator);
+  f("_purchaseWidgets", &PurchaseCoinsMenu::_purchaseWidgets);
+  f("_purchasesAvailableContent", &PurchaseCoinsMenu::_purchasesAvailableContent);
+  f("_purchasesNotAvailableContent", &PurchaseCoinsMenu::_purchasesNotAvailableContent);
+}
+
+void PurchaseCoinsMenu::Initialize() {
+  const PurchasesSystem* purchases = PurchasesSystem::Instance();
+  const bool available = purchases && purchases->IsAvailable();
+  if (available) {
+    const PurchasesUIModelService* models = PurchasesUIModelService::Instance();
+    for (const platform::Ref<CoinsPurchaseWidget>& ref : _purchaseWidgets) {
+      CoinsPurchaseWidget* widget = ref.Get();
+      if (!widget) continue;
+      widget->Initialize();
+      widget->SetModel(models ? models->GetPurchaseWidgetModel(widget->PurchaseId()) : nullptr);
+      widget->Refresh();
+    }
+  }
+  if (platform::SceneObject* content = _purchasesAvailableContent.Get()) content->SetActive(available);
+  if (platform::SceneObject* content = _purchasesNotAvailableContent.Get()) content->SetActive(!available);
+  // Opened once while unavailable, it keeps saying so.
+  _initialized = true;
 }
 
 void PurchaseCoinsMenu::Show() {
@@ -71,6 +95,12 @@ void RegisterPurchasesComponents() {
   ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
   ComponentRegistry::Register<PurchasesRewardsService>("PurchasesRewardsService");
   ComponentRegistry::Register<PurchaseCoinsMenu>("PurchaseCoinsMenu");
+  ComponentRegistry::Register<PurchasesUIModelService>("PurchasesUIModelService");
+  ComponentRegistry::Register<InAppPurchaseWidget>("InAppPurchaseWidget");
+  ComponentRegistry::Register<CoinsPurchaseWidget>("CoinsPurchaseWidget");
+  ComponentRegistry::Register<PackPurchaseWidget>("PackPurchaseWidget");
+  ComponentRegistry::Register<NoAdsOfferWidget>("NoAdsOfferWidget");
+  ComponentRegistry::Register<BoosterShopWidget>("BoosterShopWidget");
 }
 
 }  // namespace game
