@@ -8,36 +8,23 @@
 #include <vector>
 
 #include "game/core/IPurchases.h"
-#include "platform/core/Connection.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/serial/Fwd.h"
+#include "game/meta/purchases/PurchasePopup.h"
 
 namespace platform {
-class Animator;
 class SceneObject;
-namespace ui {
-class Button;
 }
-}  // namespace platform
 
 namespace game {
 
 class CoinsPurchaseWidget;
 
-class PurchaseCoinsMenu : public platform::Component, public ICoinShop {
+class PurchaseCoinsMenu : public PurchasePopup, public ICoinShop {
  public:
-  static constexpr const char* CLOSE_STATE = "Close";
-
-  platform::Ref<platform::ui::Button> _closeButton;
-  platform::Ref<platform::Animator> _animator;
   std::vector<platform::Ref<CoinsPurchaseWidget>> _purchaseWidgets;
   platform::Ref<platform::SceneObject> _purchasesAvailableContent;
   platform::Ref<platform::SceneObject> _purchasesNotAvailableContent;
 
-  bool IsVisible() const override { return _isVisible; }
-  bool IsHiding() const { return _isHiding; }
+  bool IsVisible() const override { return PurchasePopup::IsVisible(); }
 
   void Show();
   // onFinish (may be empty) runs once the popup has been deactivated.
@@ -46,19 +33,10 @@ class PurchaseCoinsMenu : public platform::Component, public ICoinShop {
 
   static void Describe(platform::serial::Fields<PurchaseCoinsMenu>& f);
 
- protected:
-  void OnDisabled() override;
-  void OnDestroyed() override;
-
  private:
   void OnCloseButtonClicked();
-  void UnbindCloseButton();
-  platform::Routine Close(std::function<void()> onFinish);
 
   bool _initialized = false;
-  bool _isVisible = false;
-  bool _isHiding = false;
-  platform::Connection _closeListener;
 };
 
 // Registers the purchase components for content.
