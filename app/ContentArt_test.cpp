@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 const std::set<std::string> PICTURE_KEYS = {
     "sprite", "texture", "Sprite", "_sprite", "_coinSprite", "_objectiveBackground", "_completedBackground",
     "_loadingScreenBackgroundTile", "WinMenuIllustration", "BiomasMenuLockedIllustration",
-    "BiomasMenuUnlockedIllustration", "normalSprite", "successSprite", "errorSprite",
+    "BiomasMenuUnlockedIllustration", "normalSprite", "successSprite", "errorSprite", "icon", "flyingIcon",
     "_arrowSprite", "_defaultIconSprite", "Icon", "_availableSprites",
 };
 

@@ -8,20 +8,39 @@
 
 namespace framework {
 class InAppStaticModel;
-}
+class InGameStaticModel;
+class CallInApp;
+class CallInGame;
+}  // namespace framework
 
 namespace game {
 
 using InAppStaticModel = framework::InAppStaticModel;
+using InGameStaticModel = framework::InGameStaticModel;
+using CallInApp = framework::CallInApp;
+using CallInGame = framework::CallInGame;
 
+// How an in-app purchase goes, told to a screen that offers one. The call and the record
+// of an outcome may both be null (a purchase refused while logged out).
 class IPurchasesInAppEventsListener {
  public:
   virtual ~IPurchasesInAppEventsListener() = default;
   virtual void OnPurchaseInAppStart(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppCancel(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppError(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppUnknownError(const InAppStaticModel& inAppModel) = 0;
-  virtual void OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) = 0;
+  virtual void OnPurchaseInAppCancel(const CallInApp* callInApp, const InAppStaticModel* inAppModel) = 0;
+  virtual void OnPurchaseInAppError(const CallInApp* callInApp, const InAppStaticModel* inAppModel) = 0;
+  virtual void OnPurchaseInAppUnknownError(const CallInApp* call, const InAppStaticModel* inAppModel) = 0;
+  virtual void OnPurchaseInAppSuccess(const CallInApp* callInApp, const InAppStaticModel* inAppModel) = 0;
+};
+
+// The same for soft-currency purchases (the success comes before the unknown error here).
+class IPurchasesInGameEventsListener {
+ public:
+  virtual ~IPurchasesInGameEventsListener() = default;
+  virtual void OnPurchaseInGameStart(const InGameStaticModel& staticModel) = 0;
+  virtual void OnPurchaseInGameCancel(const CallInGame* callInGame, const InGameStaticModel* staticModel) = 0;
+  virtual void OnPurchaseInGameError(const CallInGame* callInGame, const InGameStaticModel* staticModel) = 0;
+  virtual void OnPurchaseInGameSuccess(const CallInGame* callInGame, const InGameStaticModel* staticModel) = 0;
+  virtual void OnPurchaseInGameUnknownError(const CallInGame* call, const InGameStaticModel* inGameModel) = 0;
 };
 
 class IPurchasesEvents {
@@ -29,7 +48,8 @@ class IPurchasesEvents {
   static IPurchasesEvents* Current();
 
   virtual ~IPurchasesEvents() = default;
-  // The listener is told of in-app purchases until the connection ends.
+  // The listener is told of in-app purchases until the connection ends; a listener
+  // already added is not added again (the connection answered then is empty).
   virtual platform::Connection AddInAppEventsListener(IPurchasesInAppEventsListener& listener) = 0;
 };
 

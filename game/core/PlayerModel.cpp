@@ -36,6 +36,7 @@ void PlayerModel::Describe(platform::serial::Fields<PlayerModel>& f) {
   f("PendingExpressRailwayItems", &PlayerModel::PendingExpressRailwayItems, platform::serial::NotSaved);
   f("PendingStars", &PlayerModel::PendingStars, platform::serial::NotSaved);
   f("CurrentExpressRailwayCounter", &PlayerModel::CurrentExpressRailwayCounter);
+  f("GrantedPurchases", &PlayerModel::GrantedPurchases);
 }
 
 bool PlayerModel::Load() {

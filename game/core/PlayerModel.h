@@ -18,7 +18,8 @@ class PlayerModel : public ProgressSection,
                     public BoostersSection,
                     public ExpressRailwaySection,
                     public StarRewardsSection,
-                    public PendingRewardsSection {
+                    public PendingRewardsSection,
+                    public PurchasesSection {
  public:
   static constexpr std::string_view PREFS_KEY = "user_data";
   // Where a stored text that could not be read is kept, so no save destroys it.

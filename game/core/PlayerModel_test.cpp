@@ -33,7 +33,7 @@ TEST_F(PlayerModelTest, NewPlayerTextHasTheSavedFieldsInOrderAndNothingElse) {
             R"("BRIDGE_2":3,"BRIDGE_3":3,"DOOR":3,"DOOR_2":3,"DOOR_3":3,"LEVEL_UP":3},)"
             R"("ExpressRailway":{"Level":1,"Progress":0,"NextResetTicks":0,"HourglassInfiniteEndTicks":0,)"
             R"("SpeedInfiniteEndTicks":0,"CoinsX2EndTicks":0},"StarRewards":{"Level":1,"Progress":0,"LastResetTicks":0},)"
-            R"("CurrentExpressRailwayCounter":0})");
+            R"("CurrentExpressRailwayCounter":0,"GrantedPurchases":[]})");
 }
 
 TEST_F(PlayerModelTest, LoadFillsOverDefaultsAndRoundTrips) {

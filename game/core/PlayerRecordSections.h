@@ -2,9 +2,11 @@
 // The sections of the player record: each is the part of PlayerModel that one system
 // changes, through PlayerRecordService::Change<Section>. The record derives from all of
 // them, so its fields keep their flat names and their order in the saved text.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/ExpressRailwayData.h"
@@ -71,6 +73,14 @@ struct PendingRewardsSection {
   int PendingCoins = 0;
   int PendingExpressRailwayItems = 0;
   int PendingStars = 0;
+};
+
+// The store transactions of the purchases already paid out, newest last (the last
+// GRANTED_PURCHASES_KEPT): the purchase rewards, so a purchase the store hands over again
+// is not credited twice.
+struct PurchasesSection {
+  static constexpr std::size_t GRANTED_PURCHASES_KEPT = 200;
+  std::vector<std::string> GrantedPurchases;
 };
 
 }  // namespace game

@@ -51,10 +51,12 @@ inline std::string Line(const IEvent& e) {
   return "other";
 }
 
-// One engine run of the purchase services on a data folder.
-class Purchases : public ServerFixture {
+// One engine run of the purchase services on a data folder, over a static model of the
+// host's type (a game's own in-app records).
+template <class StaticModel = GameStaticModel<>>
+class PurchasesOver : public ServerFixture {
  public:
-  explicit Purchases(const std::filesystem::path& dataFolder = {}) : _dataFolder(dataFolder) {
+  explicit PurchasesOver(const std::filesystem::path& dataFolder = {}) : _dataFolder(dataFolder) {
     extraInstallers = [this](platform::di::Container& c) {
       c.Bind<IGameStaticModel>().FromInstance(staticData);
       c.Bind<IGameDynamicModel>().FromInstance(dynamicData);
@@ -70,7 +72,7 @@ class Purchases : public ServerFixture {
   }
 
   // The server's thread may still answer a delayed request through `purchases`.
-  ~Purchases() override { server.Stop(); }
+  ~PurchasesOver() override { server.Stop(); }
 
   void SetUp() override {
     Json bundle = Json::parse(ReadAsset("ServerData/gamedata-server.json"));
@@ -97,7 +99,7 @@ class Purchases : public ServerFixture {
 
   std::vector<std::string> Events() const {
     std::vector<std::string> out;
-    for (const auto& e : const_cast<Purchases*>(this)->Analytics().Events()) {
+    for (const auto& e : const_cast<PurchasesOver*>(this)->Analytics().Events()) {
       const std::string line = Line(*e);
       // The call engine's own trail is tested with it.
       if (line.find(" Server") != std::string::npos || line.rfind("error RESULT", 0) == 0 ||
@@ -110,7 +112,7 @@ class Purchases : public ServerFixture {
 
   platform::testing::TempFolder ownFolder;
   std::filesystem::path _dataFolder;
-  std::shared_ptr<GameStaticModel<>> staticData = std::make_shared<GameStaticModel<>>();
+  std::shared_ptr<StaticModel> staticData = std::make_shared<StaticModel>();
   std::shared_ptr<GameDynamicModel> dynamicData = std::make_shared<GameDynamicModel>();
   std::shared_ptr<UserModel> player = std::make_shared<UserModel>();
   std::shared_ptr<InAppSettings> inAppSettings = std::make_shared<InAppSettings>();
@@ -126,5 +128,7 @@ class Purchases : public ServerFixture {
   PurchaseServer purchases{server};
   std::string session;
 };
+
+using Purchases = PurchasesOver<>;
 
 }  // namespace framework::testing

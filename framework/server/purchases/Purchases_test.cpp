@@ -242,7 +242,7 @@ TEST_F(PurchaseDeviceStore, TriesInOneFrameCancelsBeforeInitializationAndAKeptTa
   const NativeInApp* before = &native.nativeInApps().at(COINS);
   native.OnInitialized(*store);
   EXPECT_EQ(&native.nativeInApps().at(COINS), before);
-  EXPECT_EQ(native.nativeInApps().size(), 6u);
+  EXPECT_EQ(native.nativeInApps().size(), 8u);
 }
 
 TEST_F(PurchaseDeviceStore, AFailedInitializationIsReportedAndAThreadedOneArrivesOnTheMainThread) {

@@ -208,10 +208,10 @@ std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() co
   return items;
 }
 
-void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) {
+void GameplayUI::OnPurchaseInAppSuccess(const CallInApp*, const InAppStaticModel* inAppModel) {
   if (ICoinShop* shop = _purchaseCoinsMenu.Get(); shop && shop->IsVisible()) shop->Hide(nullptr);
   IPurchasesRewards* rewards = IPurchasesRewards::Current();
-  if (!rewards) {
+  if (!rewards || !inAppModel) {
     UpdateCoins();
     IgnoreButtonCallbaks = false;
     return;
@@ -219,7 +219,7 @@ void GameplayUI::OnPurchaseInAppSuccess(const InAppStaticModel& inAppModel) {
   // The rewards service outlives the level scene: its callbacks reach this HUD by handle.
   platform::Ref<GameplayUI> self(this);
   rewards->GiveInAppRewards(
-      inAppModel,
+      *inAppModel,
       [self] {
         if (GameplayUI* ui = self.Get()) ui->UpdateCoins();
       },

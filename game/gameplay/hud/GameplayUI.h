@@ -79,10 +79,12 @@ class GameplayUI : public platform::Component, public ILevelHud, public IPurchas
   eLOSE_CAUSE LastLostCause() const { return _lastLostCause; }
 
   void OnPurchaseInAppStart(const InAppStaticModel&) override { IgnoreButtonCallbaks = true; }
-  void OnPurchaseInAppCancel(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
-  void OnPurchaseInAppError(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
-  void OnPurchaseInAppUnknownError(const InAppStaticModel&) override { IgnoreButtonCallbaks = false; }
-  void OnPurchaseInAppSuccess(const InAppStaticModel&) override;
+  void OnPurchaseInAppCancel(const CallInApp*, const InAppStaticModel*) override { IgnoreButtonCallbaks = false; }
+  void OnPurchaseInAppError(const CallInApp*, const InAppStaticModel*) override { IgnoreButtonCallbaks = false; }
+  void OnPurchaseInAppUnknownError(const CallInApp*, const InAppStaticModel*) override {
+    IgnoreButtonCallbaks = false;
+  }
+  void OnPurchaseInAppSuccess(const CallInApp* callInApp, const InAppStaticModel* inAppModel) override;
 
   static void Describe(platform::serial::Fields<GameplayUI>& f);
 

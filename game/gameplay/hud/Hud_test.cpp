@@ -114,14 +114,14 @@ TEST_F(HudTest, PurchaseButtonsWaitForAPurchaseAndItsRewards) {
   pack.amount1 = 500;
   ui->OnPurchaseInAppStart(pack);
   EXPECT_TRUE(GameplayUI::IgnoreButtonCallbaks);
-  ui->OnPurchaseInAppCancel(pack);
+  ui->OnPurchaseInAppCancel(nullptr, &pack);
   EXPECT_FALSE(GameplayUI::IgnoreButtonCallbaks);
 
   engine.CreateObject("Rewards").AddComponent<PurchasesRewardsService>();
   ASSERT_NE(PurchasesRewardsService::Instance(), nullptr);
   const int coins = Record().Coins;
   ui->OnPurchaseInAppStart(pack);
-  ui->OnPurchaseInAppSuccess(pack);
+  ui->OnPurchaseInAppSuccess(nullptr, &pack);
   EXPECT_TRUE(GameplayUI::IgnoreButtonCallbaks) << "buttons stay off while the rewards fly";
   ASSERT_TRUE(RunUntil([&] { return !GameplayUI::IgnoreButtonCallbaks; }, 5));
   StepSeconds(2);  // the last icons land

@@ -3,8 +3,12 @@
 #include <utility>
 
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/meta/purchases/PurchaseLivesMenu.h"
+#include "game/meta/purchases/PurchaseWidgets.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
 #include "game/meta/purchases/PurchasesSystem.h"
+#include "game/meta/purchases/PurchasesUIModelService.h"
+#include "game/meta/purchases/ShopMenu.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
@@ -15,26 +19,38 @@
 namespace game {
 
 void PurchaseCoinsMenu::Describe(platform::serial::Fields<PurchaseCoinsMenu>& f) {
-  f("_closeButton", &PurchaseCoinsMenu::_closeButton);
-  f("_animator", &PurchaseCoinsMenu::_animator);
+  f.Base<PurchasePopup>();
+  f("_purchaseWidgets", &PurchaseCoinsMenu::_purchaseWidgets);
+  f("_purchasesAvailableContent", &PurchaseCoinsMenu::_purchasesAvailableContent);
+  f("_purchasesNotAvailableContent", &PurchaseCoinsMenu::_purchasesNotAvailableContent);
+}
+
+void PurchaseCoinsMenu::Initialize() {
+  const PurchasesSystem* purchases = PurchasesSystem::Instance();
+  const bool available = purchases && purchases->IsAvailable();
+  if (available) {
+    const PurchasesUIModelService* models = PurchasesUIModelService::Instance();
+    for (const platform::Ref<CoinsPurchaseWidget>& ref : _purchaseWidgets) {
+      CoinsPurchaseWidget* widget = ref.Get();
+      if (!widget) continue;
+      widget->Initialize();
+      widget->SetModel(models ? models->GetPurchaseWidgetModel(widget->PurchaseId()) : nullptr);
+      widget->Refresh();
+    }
+  }
+  if (platform::SceneObject* content = _purchasesAvailableContent.Get()) content->SetActive(available);
+  if (platform::SceneObject* content = _purchasesNotAvailableContent.Get()) content->SetActive(!available);
+  // Opened once while unavailable, it keeps saying so.
+  _initialized = true;
 }
 
 void PurchaseCoinsMenu::Show() {
-  if (_isVisible || _isHiding) return;
+  if (!CanShow()) return;
   if (!_initialized) Initialize();
-  _isVisible = true;
-  Owner().SetActive(true);
-  if (platform::ui::Button* close = _closeButton.Get(); close && !_closeListener.Active())
-    _closeListener = close->onClick.AddListener([this] { OnCloseButtonClicked(); });
+  Open([this] { OnCloseButtonClicked(); });
 }
 
-void PurchaseCoinsMenu::Hide(std::function<void()> onFinish) {
-  if (!_isVisible || _isHiding) return;
-  _isVisible = false;
-  _isHiding = true;
-  UnbindCloseButton();
-  StartRoutine(Close(std::move(onFinish)));
-}
+void PurchaseCoinsMenu::Hide(std::function<void()> onFinish) { Close(std::move(onFinish)); }
 
 void PurchaseCoinsMenu::OnCloseButtonClicked() {
   // A purchase is running: its outcome closes the popup.
@@ -42,35 +58,20 @@ void PurchaseCoinsMenu::OnCloseButtonClicked() {
   Hide(nullptr);
 }
 
-void PurchaseCoinsMenu::UnbindCloseButton() {
-  _closeListener.Dispose();
-}
-
-platform::Routine PurchaseCoinsMenu::Close(std::function<void()> onFinish) {
-  float length = 0;
-  if (platform::Animator* animator = _animator.Get(); animator && animator->Play(CLOSE_STATE)) {
-    const float speed = animator->speed > 0 ? animator->speed : 1.0f;
-    length = animator->CurrentStateInfo().length / speed;
-  }
-  co_await platform::WaitSeconds(length);
-  Owner().SetActive(false);
-  _isHiding = false;
-  if (onFinish) onFinish();
-}
-
-void PurchaseCoinsMenu::OnDisabled() {
-  // Deactivated from outside while closing: the closing routine ended with it, and a
-  // popup left "hiding" could never be shown again.
-  _isHiding = false;
-}
-
-void PurchaseCoinsMenu::OnDestroyed() { UnbindCloseButton(); }
-
 void RegisterPurchasesComponents() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<PurchasesSystem>("PurchasesSystem");
   ComponentRegistry::Register<PurchasesRewardsService>("PurchasesRewardsService");
   ComponentRegistry::Register<PurchaseCoinsMenu>("PurchaseCoinsMenu");
+  ComponentRegistry::Register<PurchasesUIModelService>("PurchasesUIModelService");
+  ComponentRegistry::Register<InAppPurchaseWidget>("InAppPurchaseWidget");
+  ComponentRegistry::Register<CoinsPurchaseWidget>("CoinsPurchaseWidget");
+  ComponentRegistry::Register<PackPurchaseWidget>("PackPurchaseWidget");
+  ComponentRegistry::Register<NoAdsOfferWidget>("NoAdsOfferWidget");
+  ComponentRegistry::Register<BoosterShopWidget>("BoosterShopWidget");
+  ComponentRegistry::Register<ShopMenu>("ShopMenu");
+  ComponentRegistry::Register<NoAdsOfferMenu>("NoAdsOfferMenu");
+  ComponentRegistry::Register<PurchaseLivesMenu>("PurchaseLivesMenu");
 }
 
 }  // namespace game

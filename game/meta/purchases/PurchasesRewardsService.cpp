@@ -1,7 +1,6 @@
 #include "game/meta/purchases/PurchasesRewardsService.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 #include "framework/kernel/data/InAppStaticModel.h"
@@ -9,6 +8,8 @@
 #include "game/gameplay/bridge/PelloryGameData.h"
 #include "game/gameplay/services/UIElementMover.h"
 #include "game/meta/lives/LivesSystem.h"
+#include "game/meta/purchases/SerializableDictionarySerial.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ResourceLoading.h"
@@ -20,6 +21,8 @@ namespace game {
 namespace {
 
 constexpr int64_t SECONDS_PER_HOUR = 3600;
+// Marks the key of a dispatch whose purchase has no store transaction; never saved.
+constexpr std::string_view UNKEYED_PREFIX = "unkeyed:";
 
 struct BoosterReward {
   std::string_view id;
@@ -39,26 +42,6 @@ constexpr BoosterReward BOOSTER_REWARDS[] = {
 void SaveRecord() {
   if (PlayerRecordService* records = PlayerRecordService::Instance()) records->Save();
 }
-
-// What one reward sequence shares with the landing callbacks of its icons: which flier
-// carries each icon and whether it has landed.
-struct Flights {
-  std::array<platform::Ref<UIElementMover>, PurchasesRewardsService::MAX_INSTANCES> fliers;
-  std::array<bool, PurchasesRewardsService::MAX_INSTANCES> landed{};
-  int launched = 0;
-  bool ended = false;
-  bool AllLanded() const {
-    for (int i = 0; i < launched; ++i)
-      if (!landed[static_cast<size_t>(i)]) return false;
-    return true;
-  }
-  // Icons still in the air whose flier is alive: they will land and credit themselves.
-  bool AnyStillFlying() const {
-    for (int i = 0; i < launched; ++i)
-      if (!landed[static_cast<size_t>(i)] && fliers[static_cast<size_t>(i)].Get()) return true;
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -90,86 +73,136 @@ void PurchasesRewardsService::OnDestroyed() {
   platform::Instance<PurchasesRewardsService>::Release(*this);
 }
 
-void PurchasesRewardsService::GiveInAppRewards(const framework::InAppStaticModel& inAppModel,
-                                               Callback onIndividualRewardArrived, Callback onAllRewardsArrived) {
-  auto start = [&](std::string id, int amount) {
-    StartReward(std::move(id), amount, onIndividualRewardArrived, onAllRewardsArrived);
-  };
+void PurchasesRewardsService::GiveInAppRewards(const InAppStaticModel& inAppModel, Callback onIndividualRewardArrived,
+                                               Callback onAllRewardsArrived) {
+  if (_dispatchOpen) {
+    _dispatchGranted = true;
+    GrantPurchase(_dispatchTransaction, inAppModel, std::move(onIndividualRewardArrived),
+                  std::move(onAllRewardsArrived));
+    return;
+  }
+  GrantPurchase({}, inAppModel, std::move(onIndividualRewardArrived), std::move(onAllRewardsArrived));
+}
+
+void PurchasesRewardsService::GrantPurchase(const std::string& transaction, const InAppStaticModel& inAppModel,
+                                            Callback onIndividualRewardArrived, Callback onAllRewardsArrived) {
+  if (!transaction.empty()) {
+    if (auto shown = _grants.find(transaction); shown != _grants.end()) {
+      // Granted by another screen: follow its icons.
+      if (onIndividualRewardArrived) shown->second->onIndividual.push_back(std::move(onIndividualRewardArrived));
+      if (onAllRewardsArrived) shown->second->onAll.push_back(std::move(onAllRewardsArrived));
+      return;
+    }
+    if (IsGranted(transaction)) {
+      platform::Log::Info("PurchasesRewardsService: " + inAppModel.id + " (" + transaction +
+                          ") was paid out before; nothing is credited again");
+      return;
+    }
+  }
+  const std::vector<Reward> rewards = RewardsOf(inAppModel);
+  Credit(rewards, transaction);
+  Show(rewards, transaction, std::move(onIndividualRewardArrived), std::move(onAllRewardsArrived));
+}
+
+void PurchasesRewardsService::OpenDispatch(std::string transaction) {
+  _dispatchOpen = true;
+  _dispatchGranted = false;
+  // Without a transaction the screens of this one dispatch still share one grant.
+  _dispatchTransaction = transaction.empty() ? std::string(UNKEYED_PREFIX) + std::to_string(++_unkeyedDispatches)
+                                            : std::move(transaction);
+}
+
+bool PurchasesRewardsService::CloseDispatch() {
+  const bool granted = _dispatchGranted;
+  _dispatchOpen = false;
+  _dispatchGranted = false;
+  _dispatchTransaction.clear();
+  return granted;
+}
+
+bool PurchasesRewardsService::IsGranted(const std::string& transaction) {
+  const PlayerRecordService* records = PlayerRecordService::Instance();
+  if (!records || transaction.empty() || transaction.starts_with(UNKEYED_PREFIX)) return false;
+  const auto& granted = records->Record().GrantedPurchases;
+  return std::find(granted.begin(), granted.end(), transaction) != granted.end();
+}
+
+std::vector<PurchasesRewardsService::Reward> PurchasesRewardsService::RewardsOf(const InAppStaticModel& inAppModel) {
+  std::vector<Reward> rewards;
   for (int32_t i = 0; i < inAppModel.GetResourcesCount(); ++i) {
     std::string id = inAppModel.GetResourceType(i);
     // "-" marks an unused slot in the game data, "none" one left blank by the designers.
     if (id.empty() || id == "none" || id == "-") continue;
-    start(std::move(id), inAppModel.GetResourceAmount(i));
+    rewards.push_back({std::move(id), inAppModel.GetResourceAmount(i)});
   }
   const auto* pack = dynamic_cast<const PelloryInAppStaticModel*>(&inAppModel);
-  if (!pack) return;
+  if (!pack) return rewards;
   for (size_t i = 0; i < pack->boostersName.size(); ++i) {
     const int amount = i < pack->boostersAmount.size() ? pack->boostersAmount[i] : 0;
-    if (amount > 0) start(pack->boostersName[i], amount);
+    if (amount > 0) rewards.push_back({pack->boostersName[i], amount});
   }
-  if (pack->infiniteLivesHours > 0) start(std::string(INFINITE_LIVES_REWARD_ID), pack->infiniteLivesHours);
+  if (pack->infiniteLivesHours > 0) rewards.push_back({std::string(INFINITE_LIVES_REWARD_ID), pack->infiniteLivesHours});
   for (const std::string& manager : pack->managers)
-    if (!manager.empty()) start(std::string(NO_ADS), 1);
+    if (!manager.empty()) rewards.push_back({std::string(NO_ADS), 1});
+  return rewards;
 }
 
-void PurchasesRewardsService::StartReward(std::string rewardId, int amount, Callback onIndividualRewardArrived,
-                                          Callback onAllRewardsArrived) {
-  StartRoutine(GiveReward(std::move(rewardId), amount, std::move(onIndividualRewardArrived),
-                          std::move(onAllRewardsArrived)));
+void PurchasesRewardsService::Credit(const std::vector<Reward>& rewards, const std::string& transaction) {
+  PlayerRecordService* records = PlayerRecordService::Instance();
+  if (!records) {
+    platform::Log::Error("PurchasesRewardsService: no player record; the purchase is not credited");
+    return;
+  }
+  if (!transaction.empty() && !transaction.starts_with(UNKEYED_PREFIX))
+    records->Change<PurchasesSection>("purchase", [&](PurchasesSection& section) {
+      auto& granted = section.GrantedPurchases;
+      granted.push_back(transaction);
+      if (granted.size() > PurchasesSection::GRANTED_PURCHASES_KEPT)
+        granted.erase(granted.begin(),
+                      granted.begin() + static_cast<std::ptrdiff_t>(granted.size() - PurchasesSection::GRANTED_PURCHASES_KEPT));
+    });
+  for (const Reward& reward : rewards) DoAddReward(reward.id, reward.amount);
+  SaveRecord();
 }
 
-platform::Routine PurchasesRewardsService::GiveReward(std::string rewardId, int amount, Callback onIndividual,
-                                                      Callback onAll) {
-  const int icons = std::clamp(amount, 0, MAX_INSTANCES);
-  const int perIcon = icons > 0 ? amount / icons : 0;
-  const int rest = icons > 0 ? amount % icons : amount;
-  const std::string icon = FlyingIcon(rewardId);
-  auto flights = std::make_shared<Flights>();
+void PurchasesRewardsService::Show(const std::vector<Reward>& rewards, const std::string& key, Callback onIndividual,
+                                   Callback onAll) {
+  auto grant = std::make_shared<Grant>();
+  if (onIndividual) grant->onIndividual.push_back(std::move(onIndividual));
+  if (onAll) grant->onAll.push_back(std::move(onAll));
+  grant->sequencesLeft = static_cast<int>(rewards.size());
+  if (rewards.empty()) return;
+  if (!key.empty()) _grants[key] = grant;
+  for (const Reward& reward : rewards) StartRoutine(GiveReward(reward, grant, key));
+}
 
-  for (int i = 0; i < icons; ++i) {
-    UIElementMover* flier = UIElementMover::Instance();
-    if (!flier) {
-      // Nothing can fly here: the share is credited at once.
-      DoAddReward(rewardId, perIcon);
-      if (onIndividual) onIndividual();
-    } else {
-      const auto slot = static_cast<size_t>(flights->launched++);
-      flights->fliers[slot].Reset(flier);
-      flier->SpawnImage(icon, GetTargetTransform(rewardId), [flights, slot, rewardId, perIcon, onIndividual] {
-        flights->landed[slot] = true;
-        DoAddReward(rewardId, perIcon);
-        if (onIndividual) onIndividual();
-        // The end of the sequence saved before this landing: keep the credit too.
-        if (flights->ended && flights->AllLanded()) SaveRecord();
-      });
+platform::Routine PurchasesRewardsService::GiveReward(Reward reward, std::shared_ptr<Grant> grant, std::string key) {
+  const int icons = std::clamp(reward.amount, 0, MAX_INSTANCES);
+  const std::string icon = FlyingIcon(reward.id);
+  // Walked by index over copies: a callback may hook another screen's onto this grant.
+  auto arrived = [grant] {
+    for (size_t i = 0; i < grant->onIndividual.size(); ++i) {
+      const Callback call = grant->onIndividual[i];
+      call();
     }
+  };
+  for (int i = 0; i < icons; ++i) {
+    if (UIElementMover* flier = UIElementMover::Instance()) flier->SpawnImage(icon, GetTargetTransform(reward.id), arrived);
+    else arrived();  // nothing flies in this scene
     co_await platform::WaitSeconds(REWARD_ICON_INTERVAL);
   }
-
-  if (rest > 0) DoAddReward(rewardId, rest);
-  if (onAll) onAll();
-  SaveRecord();
-  flights->ended = true;
-
-  // Icons die with their flier's scene; a paid share must not die with them.
-  while (flights->AnyStillFlying()) co_await platform::WaitNextFrame();
-  int lost = 0;
-  for (int i = 0; i < flights->launched; ++i) {
-    bool& landed = flights->landed[static_cast<size_t>(i)];
-    if (!landed) ++lost;
-    landed = true;
+  for (size_t i = 0; i < grant->onAll.size(); ++i) {
+    const Callback call = grant->onAll[i];
+    call();
   }
-  if (lost > 0) {
-    DoAddReward(rewardId, lost * perIcon);
-    SaveRecord();
-  }
+  if (--grant->sequencesLeft == 0 && !key.empty())
+    if (auto it = _grants.find(key); it != _grants.end() && it->second == grant) _grants.erase(it);
 }
 
 std::string PurchasesRewardsService::FlyingIcon(const std::string& rewardId) const {
   if (!_rewardsDatabase) return {};
-  const auto& data = _rewardsDatabase->rewardsData;
-  const auto found = data.find(rewardId);
-  return found == data.end() ? std::string() : found->second.flyingIcon;
+  const PurchaseRewardData* data = _rewardsDatabase->rewardsData.Find(rewardId);
+  return data ? data->flyingIcon : std::string();
 }
 
 platform::Transform* PurchasesRewardsService::GetTargetTransform(std::string_view rewardId) {

@@ -1,6 +1,7 @@
-// Purchase rewards against a fixed clock: icons launched 0.2 s apart, each share credited
-// when its icon lands (1.1 s after launch with the flier's default timings), the remainder
-// and the save after the last launch, and nothing lost or credited twice.
+// Purchase rewards against a fixed clock: everything credited and saved before the first
+// icon leaves, icons launched 0.2 s apart that land 1.1 s after launch (the flier's default
+// timings), one end callback per reward 0.2 s after its last launch, and nothing lost or
+// credited twice.
 #include "game/meta/purchases/PurchasesRewardsService.h"
 
 #include <gtest/gtest.h>
@@ -65,57 +66,46 @@ class PurchasesRewardsTest : public platform::testing::EngineTest {
   int ends = 0;
 };
 
-TEST_F(PurchasesRewardsTest, CoinsLandShareByShareAndTheRemainderComesWithTheSave) {
-  Give(Coins(1234));  // five icons of 246, 4 left over
+TEST_F(PurchasesRewardsTest, CoinsAreSavedBeforeTheFirstIconLeavesAndTheIconsKeepTheirRhythm) {
+  Give(Coins(1234));  // five icons
+  EXPECT_EQ(Record().Coins, 3234);
+  EXPECT_EQ(SavedCoins(), 3234);
   EXPECT_EQ(mover->PendingElements(), 1);  // the first leaves within the call
   At(0.85);
   EXPECT_EQ(mover->PendingElements(), 5);
-  EXPECT_EQ(Record().Coins, 2000);
   EXPECT_EQ(ends, 0);
-
-  At(1.05);  // 0.2 s after the last launch: remainder, end callback, save
-  EXPECT_EQ(Record().Coins, 2004);
+  At(1.05);  // 0.2 s after the last launch
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(landings, 0);
-  EXPECT_EQ(SavedCoins(), 2004);
-
   At(1.15);
-  EXPECT_EQ(Record().Coins, 2004 + 246);
   EXPECT_EQ(landings, 1);
-  At(1.85);
-  EXPECT_EQ(landings, 4);
   At(2.0);
-  EXPECT_EQ(Record().Coins, 3234);
   EXPECT_EQ(landings, 5);
-  // The last landings came after the save: they reach the store too.
-  EXPECT_EQ(SavedCoins(), 3234);
-
   At(6);
   EXPECT_EQ(Record().Coins, 3234);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(mover->PendingElements(), 0);
 }
 
-TEST_F(PurchasesRewardsTest, AmountsSplitIntoAtMostFiveIcons) {
+TEST_F(PurchasesRewardsTest, AmountsShowAsAtMostFiveIcons) {
   struct Case {
-    int amount, icons, remainder;
-  } cases[] = {{5, 5, 0}, {4, 4, 0}, {7, 5, 2}, {1, 1, 0}, {0, 0, 0}};
+    int amount, icons;
+  } cases[] = {{5, 5}, {4, 4}, {7, 5}, {1, 1}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     landings = ends = 0;
     start = Now();
     const int before = Record().Coins;
     Give(Coins(c.amount));
+    EXPECT_EQ(Record().Coins, before + c.amount);
     At(0.2 * c.icons + 0.05);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(Record().Coins, before + c.remainder);
     At(0.2 * c.icons + 1.2);
     EXPECT_EQ(landings, c.icons);
-    EXPECT_EQ(Record().Coins, before + c.amount);
   }
 }
 
-TEST_F(PurchasesRewardsTest, APackStartsOneSequencePerRewardAndCreditsEachKind) {
+TEST_F(PurchasesRewardsTest, APackCreditsEachKindAtOnceAndShowsOneSequencePerReward) {
   PelloryInAppStaticModel pack = Coins(100);
   pack.resource2 = "none";  // counted, skipped
   pack.amount2 = 50;
@@ -132,40 +122,62 @@ TEST_F(PurchasesRewardsTest, APackStartsOneSequencePerRewardAndCreditsEachKind) 
   Give(pack);
   // coins, gems, magnet, compass, infinite lives, no ads: one icon each in the first frame.
   EXPECT_EQ(mover->PendingElements(), 6);
-
-  At(1.05);
-  EXPECT_FALSE(Record().HasNoAds);  // only when its icon lands
-  EXPECT_EQ(ends, 6);
-  At(1.15);
-  EXPECT_TRUE(Record().HasNoAds);
+  PlayerModel saved;
+  saved.Load();
+  for (const PlayerModel* record : {&Record(), &saved}) {
+    EXPECT_TRUE(record->HasNoAds);
+    EXPECT_EQ(record->Coins, 2100);
+    EXPECT_EQ(record->BoostersInventory.at(IGB_Boosters::MAGNET), magnets + 2);
+    EXPECT_EQ(record->BoostersInventory.at(IGB_Boosters::COMPASS), compasses + 5);
+    EXPECT_EQ(record->BoostersInventory.at(IGB_Boosters::REWIND), rewinds);
+    // No lives view in this scene: the record carries the 24 hours.
+    EXPECT_NEAR(static_cast<double>(record->InfiniteLivesEndTicks - purchasedAt) / platform::WallClock::TICKS_PER_SECOND,
+                24 * 3600.0, 5.0);
+    EXPECT_TRUE(record->GrantedPurchases.empty()) << "a grant outside a purchase has no transaction";
+  }
   At(2.5);
   EXPECT_EQ(landings, 5 + 3 + 2 + 5 + 5 + 1);
-  EXPECT_EQ(Record().Coins, 2100);
-  EXPECT_EQ(Record().BoostersInventory[IGB_Boosters::MAGNET], magnets + 2);
-  EXPECT_EQ(Record().BoostersInventory[IGB_Boosters::COMPASS], compasses + 5);
-  EXPECT_EQ(Record().BoostersInventory[IGB_Boosters::REWIND], rewinds);
-  // No lives view in this scene: the record carries the 24 hours.
-  EXPECT_NEAR(static_cast<double>(Record().InfiniteLivesEndTicks - purchasedAt) / platform::WallClock::TICKS_PER_SECOND,
-              24 * 3600.0, 5.0);
   EXPECT_EQ(ends, 6);
 }
 
-TEST_F(PurchasesRewardsTest, IconsCutOffByTheirSceneAreCreditedOnce) {
+TEST_F(PurchasesRewardsTest, OneTransactionIsCreditedOnceAndLaterGrantsFollowItsIcons) {
+  int laterLandings = 0;
+  int laterEnds = 0;
+  service->GrantPurchase("t-1", Coins(10), [this] { ++landings; }, [this] { ++ends; });
+  At(0.3);
+  service->GrantPurchase("t-1", Coins(10), [&] { ++laterLandings; }, [&] { ++laterEnds; });
+  EXPECT_EQ(Record().Coins, 2010);
+  At(3);
+  EXPECT_EQ(landings, 5);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(laterLandings, 5) << "hooked before any icon landed";
+  EXPECT_EQ(laterEnds, 1);
+  EXPECT_EQ(Record().GrantedPurchases, std::vector<std::string>{"t-1"});
+
+  // Known to the record, as after a restart: nothing more.
+  service->GrantPurchase("t-1", Coins(10), nullptr, nullptr);
+  EXPECT_EQ(Record().Coins, 2010);
+  EXPECT_EQ(mover->PendingElements(), 0);
+}
+
+TEST_F(PurchasesRewardsTest, AMissingFlierOrAFlierGoneMidFlightLosesNothing) {
   Give(Coins(1234));
-  At(1.05);
-  ASSERT_EQ(Record().Coins, 2004);
+  At(0.5);
   engine.Destroy(mover->Owner());
-  At(1.5);
+  At(3);
   EXPECT_EQ(Record().Coins, 3234);
   EXPECT_EQ(SavedCoins(), 3234);
+  EXPECT_EQ(ends, 1);
 
-  // Where nothing can fly, each share is credited at its launch.
+  // Where nothing can fly, each icon's callback runs at its launch.
   start = Now();
+  landings = ends = 0;
   Give(Coins(10));
-  EXPECT_EQ(Record().Coins, 3236);
-  At(1.05);
   EXPECT_EQ(Record().Coins, 3244);
-  EXPECT_EQ(SavedCoins(), 3244);
+  EXPECT_EQ(landings, 1);
+  At(1.05);
+  EXPECT_EQ(landings, 5);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(PurchasesRewardsTest, TargetIsTheRewardsOwnElseTheShopDefault) {
