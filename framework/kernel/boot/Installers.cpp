@@ -38,7 +38,7 @@ void DIUserControllerInstaller::InstallBindings(platform::di::Container& contain
   container.Bind<UserModel>().AsSingle().NonLazy();
   UserController* controller = userController.Get();
   if (!controller) return;
-  container.Bind<UserController, platform::di::IInitializable, platform::di::IDisposable, IController>().FromInstance(controller);
+  container.Bind<UserController, IController>().FromInstance(controller);
   if (UserView* view = controller->InitialView.Get()) container.Bind<UserView>().FromInstance(view);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/di/Container.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/serial/Serial.h"
 #include "platform/text/Culture.h"

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
 #include "platform/system/Preferences.h"
 
@@ -69,7 +70,7 @@ float RestartManager::Now() { return static_cast<float>(platform::Time::TimeSinc
 
 bool RestartManager::IsRestarting() const {
   const TaskManager* manager = restartTasks.Get();
-  if (!manager) return false;
+  if (!manager || !_restarting) return false;
   for (const platform::Ref<Task>& task : manager->tasks)
     if (task.Get() && !task->IsCompleted()) return true;
   return false;
@@ -82,6 +83,7 @@ void RestartManager::Restart() {
   }
   isMinimizedCheckDisabled = false;
   _isInactivityCheckDisabled = true;
+  _restarting = true;
   platform::Log::Info("#Kernel# Restarting");
   if (TaskManager* manager = restartTasks.Get()) manager->StartTasks();
 }

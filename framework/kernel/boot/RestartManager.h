@@ -73,6 +73,7 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
   std::shared_ptr<UserModel> _user;
   std::shared_ptr<IAnalyticsProvider> _analyticsProvider;
   bool _isInactivityCheckDisabled = true;
+  bool _restarting = false;  // the restart graph was started at least once
   bool _hasPauseTime = false;  // _pauseTime recorded
   int64_t _pauseTime = 0;      // server Unix seconds when the application last went away
   float _lastTouchTime = 0;

@@ -133,16 +133,16 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
 
 TEST_F(SessionLifeCycleTest, ARestartComesBackLoggedInAfterASyncErrorOrAMinuteAway) {
   Boot();
-  EXPECT_TRUE(log.Contains("#Kernel# Restart graph: StopKernel (TaskStopKernel), StopWebCallEngine "
-                           "(TaskStopWebCallEngine), EnterInitialScene (TaskEnterInitialScene), StartKernel (TaskStartKernel)"))
-      << log.Dump();
-  EXPECT_TRUE(log.Contains("#Kernel# Idle graph: EnableInactivityCheck (TaskEnableInactivityCheck)"));
 
   // The first start registers and keeps the new id; the crash reporter files under it.
   ASSERT_TRUE(StepUntil([&] { return log.Contains("#Tasks# LoginOrRegister completed") && BootCompleted(); }))
       << log.Dump();
   EXPECT_EQ(server.RequestCount("User/Register"), 1u);
   EXPECT_EQ(server.RequestCount("User/Login"), 0u);
+  EXPECT_TRUE(log.Contains("#Kernel# Restart graph: StopKernel (TaskStopKernel), StopWebCallEngine "
+                           "(TaskStopWebCallEngine), EnterInitialScene (TaskEnterInitialScene), StartKernel (TaskStartKernel)"))
+      << log.Dump();
+  EXPECT_TRUE(log.Contains("#Kernel# Idle graph: EnableInactivityCheck (TaskEnableInactivityCheck)"));
   auto user = project->Resolve<UserModel>();
   ASSERT_FALSE(user->id_user.empty());
   EXPECT_EQ(project->Resolve<IGameStaticModel>()->LocalUserId(), user->id_user);

@@ -101,6 +101,7 @@ class MonoController : public Controller<T, R>, public platform::di::IInjectable
   }
 
   R* ProvideView() override {
+    if (!_view.Get()) Initialize();
     if (R* view = _view.Get()) return view;
     if (!ViewTemplate) return nullptr;
     platform::SceneObject* obj = detail::InstantiateInjected(*ViewTemplate, ViewParent.Get(), _container);

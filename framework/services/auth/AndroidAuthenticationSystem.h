@@ -10,6 +10,10 @@
 #include "framework/kernel/data/IAnalyticsProvider.h"
 #include "framework/services/auth/IAuthenticationSystem.h"
 
+namespace platform::di {
+class Container;
+}
+
 namespace framework {
 
 class AndroidAuthenticationSystem : public IAuthenticationSystem {
