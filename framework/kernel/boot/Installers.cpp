@@ -5,6 +5,7 @@
 #include "framework/kernel/data/GameStaticModel.h"
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/ui/LoadingScreen.h"
+#include "framework/services/auth/AndroidAuthenticationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/ResourceLoading.h"
@@ -35,7 +36,30 @@ void DITaskManagerInstaller::InstallBindings(platform::di::Container& container)
 
 void DIUserControllerInstaller::InstallBindings(platform::di::Container& container) {
   container.Bind<UserModel>().AsSingle().NonLazy();
-  if (UserController* controller = userController.Get()) container.Bind<UserController>().FromInstance(controller);
+  UserController* controller = userController.Get();
+  if (!controller) return;
+  container.Bind<UserController, IController>().FromInstance(controller);
+  if (UserView* view = controller->InitialView.Get()) container.Bind<UserView>().FromInstance(view);
+}
+
+void DIProjectContextInstaller::InstallBindings(platform::di::Container& container) {
+  if (ProjectContextComponent* context = mainProjectContext.Get())
+    container.Bind<ProjectContextComponent>().FromInstance(context);
+}
+
+void DIControllerInstaller::InstallBindings(platform::di::Container& container) {
+  if (PooledByTypeController* controller = pooledByTypeController.Get())
+    container.Bind<PooledByTypeController>().FromInstance(controller);
+}
+
+void DIAuthenticationSystemInstaller::InstallBindings(platform::di::Container& container) {
+  container.Bind<IAuthenticationSystem>().To<AndroidAuthenticationSystem>().AsSingle();
+}
+
+std::string CopyToClipboard::Text() const {
+  if (const platform::ui::Text* label = _textLabel.Get()) return label->GetText();
+  if (const platform::ui::Text* label = _styledTextLabel.Get()) return label->GetText();
+  return {};
 }
 
 namespace Game {

@@ -17,12 +17,15 @@ void TaskLoginOrRegister::Inject(platform::di::Container& container) {
   _callUserController = container.TryResolve<ICallUserController>();
   _messageBus = container.TryResolve<IMessageBusGlobalSubscriber>();
   _dynamicModel = container.TryResolve<IGameDynamicModel>();
+  _gameSettings = container.TryResolve<GameSettings>();
+  _container = &container;
   _serverSettings = container.TryResolve<CoreServerSettings>();
   _callGeoIp = container.TryResolve<ICallGeoIp>();
 }
 
 void TaskLoginOrRegister::DoStart() {
   const uint32_t attempt = ++_attempt;
+  if (_container && _dynamicModel) _container->TryInject(*_dynamicModel);
   if (!_callUserController || !_gameData) {
     platform::Log::Error("#Tasks# " + ToString() + " can't log in: the user calls or the game data are not bound");
     return;
@@ -74,7 +77,10 @@ void TaskLoginOrRegister::OnFailed(uint32_t attempt, int32_t result, int32_t err
 platform::Routine TaskLoginOrRegister::PostLogin() {
   if (_dynamicModel) {
     platform::Ref<GameVariableImageHelper> helper(Owner().GetComponent<GameVariableImageHelper>());
-    if (!helper.Get()) helper.Reset(&Owner().AddComponent<GameVariableImageHelper>());  // nothing to inject yet
+    if (!helper.Get()) {
+      helper.Reset(&Owner().AddComponent<GameVariableImageHelper>());
+      if (_container) _container->Inject(*helper);
+    }
     // By name, looked up again after each download: the map may change while one runs.
     std::vector<std::string> names;
     for (const auto& entry : _dynamicModel->GetGameVariables()) names.push_back(entry.first);

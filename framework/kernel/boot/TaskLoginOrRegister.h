@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/kernel/boot/GameSettings.h"
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/IGameStaticModel.h"
@@ -38,6 +39,8 @@ class TaskLoginOrRegister : public Task {
   std::shared_ptr<ICallUserController> _callUserController;
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
   std::shared_ptr<IGameDynamicModel> _dynamicModel;
+  std::shared_ptr<GameSettings> _gameSettings;  // not used by the task
+  platform::di::Container* _container = nullptr;  // injects the dynamic model and the image helper
   std::shared_ptr<const CoreServerSettings> _serverSettings;
   std::shared_ptr<ICallGeoIp> _callGeoIp;
   // Moves on each start and stop, so an answer to an earlier run is ignored.

@@ -1,25 +1,42 @@
 #include "framework/kernel/data/UserModel.h"
 
+#include "platform/serial/Serial.h"
+
 namespace framework {
 
 void UserModel::Describe(platform::serial::Fields<UserModel>& f) {
+  using platform::serial::KeepWhenNull;
   f("funnel", &UserModel::funnel);
   f("id_user", &UserModel::id_user);
+  f("clanId", &UserModel::clanId);
+  f("clanName", &UserModel::clanName);
+  f("clanVisuals", &UserModel::clanVisuals);
+  f("clanLeaveDate", &UserModel::clanLeaveDate);
+  f("clanExpelDate", &UserModel::clanExpelDate);
   f("nick", &UserModel::nick);
   f("device", &UserModel::device);
   f("data", &UserModel::data);
+  f("last_attack_recieved", &UserModel::last_attack_recieved);
+  f("shield_until", &UserModel::shield_until);
   f("resources", &UserModel::resources);
   f("elo", &UserModel::elo);
+  f("social_network_data", &UserModel::social_network_data);
   f("isfirstSessionOfDay", &UserModel::isfirstSessionOfDay);
   f("first_session", &UserModel::first_session);
   f("arena_rank", &UserModel::arena_rank);
-  f("test_ab_current", &UserModel::test_ab_current);
-  f("Campaign", &UserModel::Campaign);
-  f("test_ab_current_variant", &UserModel::test_ab_current_variant);
-  f("social_network_data", &UserModel::social_network_data);
-  f("clanId", &UserModel::clanId);
-  f("clanLeaveDate", &UserModel::clanLeaveDate);
-  f("clanExpelDate", &UserModel::clanExpelDate);
+  f("data_save_time", &UserModel::data_save_time, KeepWhenNull);
+  f("test_ab_current", &UserModel::test_ab_current, KeepWhenNull);
+  f("test_ab_current_variant", &UserModel::test_ab_current_variant, KeepWhenNull);
+  f("test_ab_data_variant", &UserModel::test_ab_data_variant, KeepWhenNull);
+  f("af_adset_id", &UserModel::AfAdsetId, KeepWhenNull);
+  f("is_retargeting", &UserModel::IsRetargeting, KeepWhenNull);
+  f("appsflyer_id", &UserModel::ServerAppsflyerId, KeepWhenNull);
+  f("media_source", &UserModel::MediaSource, KeepWhenNull);
+  f("campaign", &UserModel::Campaign, KeepWhenNull);
+  f("af_adset", &UserModel::AdSet, KeepWhenNull);
+  f("af_channel", &UserModel::AfChannel, KeepWhenNull);
+  f("af_ad_type", &UserModel::AfAdType, KeepWhenNull);
+  f("advertising_id", &UserModel::AdvertisingId, KeepWhenNull);
 }
 
 void UserModel::SocialNetworkData::Describe(platform::serial::Fields<SocialNetworkData>& f) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/kernel/data/GameDataReply.h"
+#include "framework/kernel/data/IResourceConversionCall.h"
 #include "framework/server/CallUserController.h"
 #include "framework/server/ranking/IRankingController.h"
 #include "framework/server/engine/CatalogueCall.h"
@@ -128,9 +129,9 @@ class CallGameDataRefresh : public CatalogueCall<CallGameDataRefresh, eSession::
 // Registration, login and the profile operations over the calls above and those of the
 // account and attribution catalogue. Without a configured server nothing is sent: both
 // fail at once with result 0 and ErrorCodes::None, which shows the player no error.
-class CallUserController : public ICallUserController, public platform::di::IInjectable {
+class CallUserController : public ICallUserController, public IResourceConversionCall, public platform::di::IInjectable {
  public:
-  using Interfaces = std::tuple<ICallUserController>;
+  using Interfaces = std::tuple<ICallUserController, IResourceConversionCall>;
   using Ok = std::function<void()>;
   using Fail = std::function<void(int32_t errorCode)>;
 
@@ -144,7 +145,7 @@ class CallUserController : public ICallUserController, public platform::di::IInj
   void ChangeNick(const std::string& newNick, Ok actionOk, Fail actionFail);
   void ChangeAvatar(const std::string& newAvatar, Ok actionOk, Fail actionFail);
   void FillWarehouse(const std::string& resource, Ok onOk, Fail onFail);
-  void ConvertResource(const std::string& resource, int32_t amount, Ok onOk, Fail onFail);
+  void ConvertResource(const std::string& resource, int32_t amount, Ok onOk, Fail onFail) override;
   void ResolveAttribution(Ok onOk, Fail onFail);
 
   // The language code the calls send: the localisation's current one up to its first "_".

@@ -71,7 +71,7 @@ ReferenceGame::ReferenceGame(ReferenceServer& server)
   profile("User/ConvertResource", nullptr);
   profile("User/FillWarehouse", nullptr);
   profile("User/ResolveAttribution", nullptr);
-  profile("User/SetCampaign", [](const ServerRequest& r, Json& p) { p["Campaign"] = Text(r, "campaign"); });
+  profile("User/SetCampaign", [](const ServerRequest& r, Json& p) { p["campaign"] = Text(r, "campaign"); });
   profile("ABTests/AssignClientSide", [](const ServerRequest& r, Json& p) { p["test_ab_current"] = Text(r, "abTest"); });
   profile("ABTests/ForceABTest", [](const ServerRequest& r, Json& p) {
     p["test_ab_current"] = Text(r, "abTest");

@@ -35,7 +35,7 @@ void AppsflyerAttributionSystem::Stop() {
 
 platform::Routine AppsflyerAttributionSystem::Attribute() {
   int64_t budget = _dynamicModel ? _dynamicModel->GetVariableLong(TRY_TO_ATTRIBUTE_GAME_VARIABLE, 0) : 0;
-  while (budget > 0 && (!_user || _user->Campaign.empty())) {
+  while (budget > 0 && (!_user || !_user->Campaign || _user->Campaign->empty())) {
     const std::string id = _appsFlyer ? _appsFlyer->GetAppsFlyerId() : std::string();
     if (!id.empty() && _callFactory) {
       if (auto call = _callFactory->Create<CallResolveAttribution>()) {

@@ -1,0 +1,305 @@
+// The session's life cycle through the authored core scene against the loopback reference
+// server: the first start registers, a sync error and a long time in the background each
+// restart the kernel through the authored restart graph and come back logged in, and the
+// idle graph starts once after a minute without a touch. Also the catalogue's own steps.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "framework/kernel/boot/Kernel.h"
+#include "framework/kernel/boot/KernelComponents.h"
+#include "framework/kernel/boot/KernelTasks.h"
+#include "framework/kernel/boot/RestartManager.h"
+#include "framework/kernel/bus/DIMessageBusInstaller.h"
+#include "framework/kernel/data/GameStaticModel.h"
+#include "framework/kernel/data/SessionEvents.h"
+#include "framework/kernel/data/UserController.h"
+#include "framework/kernel/ui/KernelUiComponents.h"
+#include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/meta/installers/MetaInstallers.h"
+#include "framework/server/CoreServerSettings.h"
+#include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/server/testing/ReferenceGame.h"
+#include "framework/server/testing/ReferenceServer.h"
+#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "platform/di/Context.h"
+#include "platform/di/EngineInjection.h"
+#include "platform/engine/ResourceLoading.h"
+#include "platform/engine/Template.h"
+#include "platform/input/InputSystem.h"
+#include "platform/sdk/crash/CrashReporter.h"
+#include "platform/system/Preferences.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/testing/LogCapture.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/UiComponents.h"
+
+namespace framework {
+namespace {
+
+constexpr const char* CORE_SETTINGS = "Settings/CoreServerSettings";
+
+class SessionLifeCycleTest : public platform::testing::EngineTest {
+ protected:
+  SessionLifeCycleTest() {
+    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+    platform::Localization::Shared().LoadFromDirectory(platform::Resources::Root() / "Localization");
+    platform::Preferences::SetCurrent(prefs);
+    RegisterKernelComponents();
+    RegisterKernelUiComponents();
+    platform::ui::RegisterUiComponents();
+    RegisterTelemetryComponents();
+    RegisterAnalyticsComponents();
+    RegisterServerComponents();
+    RegisterClanComponents();
+    RegisterMetaInstallerComponents();
+  }
+  ~SessionLifeCycleTest() override {
+    platform::di::ProjectContext::Reset();
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    platform::Resources::Override<CoreServerSettings>(CORE_SETTINGS, nullptr);
+    server.Stop();
+  }
+
+  // The authored core scene over the reference server, with the framework's own game-data
+  // installer and plain tasks in the game's components' places, beside a menu scene.
+  void Boot() {
+    ASSERT_TRUE(server.Start());
+    auto authored = platform::Resources::Load<CoreServerSettings>(CORE_SETTINGS);
+    ASSERT_NE(authored, nullptr);
+    auto settings = std::make_shared<CoreServerSettings>(*authored);
+    settings->UseServer(server.BaseUrl());
+    platform::Resources::Override<CoreServerSettings>(CORE_SETTINGS, settings);
+
+    auto core = platform::Resources::LoadJson("Scenes/Snake - Core");
+    ASSERT_NE(core, nullptr);
+    std::string text = core->dump();
+    const std::pair<const char*, const char*> swaps[] = {
+        {"\"PelloryGameDataInstaller\"", "\"Game.DIGameDataInstaller\""},
+        {"\"type\":\"PelloryTaskSetBiGameEventDataProvider\"", "\"type\":\"Task\""},
+        {"\"type\":\"InitLocale\"", "\"type\":\"Task\""},
+    };
+    for (auto [from, to] : swaps)
+      if (size_t at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    auto scene = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
+    engine.RegisterScene("Snake - Core",
+                         [scene](platform::Scene& s) { platform::BuildScene(s, platform::Template("Snake - Core", scene)); });
+    engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
+    engine.LoadScene("Snake - Menu");
+    engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
+    ASSERT_TRUE(platform::di::ProjectContext::Exists());
+    project = &platform::di::ProjectContext::Instance();
+    restarts = project->Resolve<RestartManager>().get();
+  }
+
+  // Frames of DT, a millisecond of real time apart, until done holds or 10 s of real time pass.
+  bool StepUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  bool LoggedInAgain(size_t logins) {
+    return StepUntil([&] {
+      return server.RequestCount("User/Login") == logins && !restarts->IsRestarting() &&
+             log.Contains("#Tasks# LoginOrRegister completed") && BootCompleted();
+    });
+  }
+  bool BootCompleted() {
+    TaskManager* boot = project->Resolve<Kernel>()->tasks.Get();
+    return boot && boot->bootCompleted();
+  }
+  size_t Lines(std::string_view fragment) const {
+    size_t count = 0;
+    for (const platform::testing::LoggedLine& line : log.Lines()) count += line.text.find(fragment) != std::string::npos;
+    return count;
+  }
+  size_t Restarts() const { return Lines("#Kernel# Restarting"); }
+
+  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
+  testing::ReferenceServer server;
+  testing::ReferenceGame game{server};
+  platform::testing::LogCapture log;
+  platform::di::Container* project = nullptr;
+  RestartManager* restarts = nullptr;
+};
+
+TEST_F(SessionLifeCycleTest, ARestartComesBackLoggedInAfterASyncErrorOrAMinuteAway) {
+  Boot();
+
+  // The first start registers and keeps the new id; the crash reporter files under it.
+  ASSERT_TRUE(StepUntil([&] { return log.Contains("#Tasks# LoginOrRegister completed") && BootCompleted(); }))
+      << log.Dump();
+  EXPECT_EQ(server.RequestCount("User/Register"), 1u);
+  EXPECT_EQ(server.RequestCount("User/Login"), 0u);
+  EXPECT_TRUE(log.Contains("#Kernel# Restart graph: StopKernel (TaskStopKernel), StopWebCallEngine "
+                           "(TaskStopWebCallEngine), EnterInitialScene (TaskEnterInitialScene), StartKernel (TaskStartKernel)"))
+      << log.Dump();
+  EXPECT_TRUE(log.Contains("#Kernel# Idle graph: EnableInactivityCheck (TaskEnableInactivityCheck)"));
+  auto user = project->Resolve<UserModel>();
+  ASSERT_FALSE(user->id_user.empty());
+  EXPECT_EQ(project->Resolve<IGameStaticModel>()->LocalUserId(), user->id_user);
+  EXPECT_EQ(project->Resolve<UserController>()->Model(), user);
+  ASSERT_TRUE(StepUntil([&] { return platform::sdk::CrashReporter::Shared().UserId() == user->id_user; }));
+  EXPECT_FALSE(log.Contains(user->id_user)) << "the user id is a credential";
+
+  // A sync error restarts once, also when it comes twice; the session is opened by login.
+  auto bus = project->Resolve<IMessageBusGlobalSubscriber>();
+  bus->Notify(SyncErrorEvent(5));
+  bus->Notify(SyncErrorEvent(5));
+  EXPECT_EQ(Restarts(), 1u);
+  log.Clear();
+  ASSERT_TRUE(LoggedInAgain(1)) << log.Dump();
+  EXPECT_EQ(server.RequestCount("User/Register"), 1u);
+  EXPECT_EQ(project->ResolveAll<Kernel>().size(), 1u);
+  EXPECT_EQ(project->Resolve<Kernel>()->currentScene->sceneName, "Snake - Menu");
+
+  // 59 s away does not restart; 60 s does (on the server clock).
+  engine.SendApplicationPause(true);
+  engine.AdvanceWallClock(59);
+  engine.SendApplicationPause(false);
+  Step(5);
+  EXPECT_EQ(Restarts(), 0u);
+  engine.SendApplicationPause(true);
+  engine.AdvanceWallClock(60);
+  engine.SendApplicationPause(false);
+  EXPECT_EQ(Restarts(), 1u);
+  log.Clear();
+  ASSERT_TRUE(LoggedInAgain(2)) << log.Dump();
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+}
+
+TEST_F(SessionLifeCycleTest, TheIdleGraphStartsOnceAfterAMinuteWithoutATouch) {
+  Boot();
+  ASSERT_TRUE(StepUntil([&] { return BootCompleted(); }));
+  const auto idleStarts = [&] { return Lines("starting the idle graph"); };
+  auto& input = platform::InputSystem::Of(engine);
+  input.InjectPointer({0, platform::PointerPhase::Down, {10, 10}});
+  StepSeconds(90);  // a held touch is not idle
+  EXPECT_EQ(idleStarts(), 0u);
+  input.InjectPointer({0, platform::PointerPhase::Up, {10, 10}});
+  StepSeconds(59);
+  EXPECT_EQ(idleStarts(), 0u);
+  StepSeconds(1.5f);
+  EXPECT_EQ(idleStarts(), 1u);
+
+  // The graph arms the check again; a running tutorial holds it.
+  project->Resolve<UserModel>()->isTutorialRunning = true;
+  StepSeconds(70);
+  EXPECT_EQ(idleStarts(), 1u);
+  project->Resolve<UserModel>()->isTutorialRunning = false;
+  Step();
+  EXPECT_EQ(idleStarts(), 2u);
+}
+
+TEST_F(SessionLifeCycleTest, AwakeIsSentOncePerLocalDayAndNotInTheFirstNinetySeconds) {
+  Boot();
+  const auto awakes = [&] { return prefs->GetString(RestartManager::LAST_AWAKE_KEY_DAY); };
+  const std::string firstDay = RestartManager::LocalDayText();
+  StepSeconds(89);
+  EXPECT_EQ(awakes(), "");
+  StepSeconds(2);
+  EXPECT_EQ(awakes(), firstDay);
+  engine.AdvanceWallClock(86'400);
+  StepSeconds(91);
+  EXPECT_NE(awakes(), firstDay);
+  EXPECT_EQ(awakes(), RestartManager::LocalDayText());
+}
+
+class CatalogueTest : public platform::testing::EngineTest {};
+
+TEST_F(CatalogueTest, WaitsUnloadsAndStopsTheCallEngineOnlyWhenItIsIdle) {
+  struct Engine : IWebCallEngine {
+    bool lazy = false;
+    int stops = 0;
+    void AddNewCall(std::shared_ptr<CallBase>) override {}
+    void InitEngine() override {}
+    void Stop() override { ++stops; }
+    bool IsLazy() const override { return lazy; }
+  };
+  auto calls = std::make_shared<Engine>();
+  auto& stop = Make("Stop").AddComponent<TaskStopWebCallEngine>();
+  stop._webEngine = calls;
+  calls->lazy = true;
+  stop.WaitDependencies();
+  StepSeconds(0.05f);
+  EXPECT_FALSE(stop.IsCompleted());  // never before 0.1 s
+  StepSeconds(0.1f);
+  EXPECT_TRUE(stop.IsCompleted());
+  EXPECT_EQ(calls->stops, 1);
+  calls->lazy = false;
+  stop.WaitDependencies();
+  StepSeconds(1);
+  EXPECT_FALSE(stop.IsCompleted());
+  calls->lazy = true;
+  StepSeconds(0.15f);
+  EXPECT_TRUE(stop.IsCompleted());
+
+  auto& wait = Make("Wait").AddComponent<TaskWait>();
+  wait.secondsToWait = 0.5f;
+  wait.WaitDependencies();
+  StepSeconds(0.4f);
+  EXPECT_FALSE(wait.IsCompleted());
+  StepSeconds(0.2f);
+  EXPECT_TRUE(wait.IsCompleted());
+
+  engine.RegisterScene("Extra", [](platform::Scene& s) { s.CreateObject("X"); });
+  auto& unload = Make("Unload").AddComponent<TaskUnloadScene>();
+  unload.sceneName = "Extra";
+  unload.WaitDependencies();
+  EXPECT_TRUE(unload.IsCompleted());  // not loaded
+  engine.LoadScene("Extra", platform::LoadSceneMode::Additive);
+  unload.WaitDependencies();
+  EXPECT_FALSE(unload.IsCompleted());
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 10 && !unload.IsCompleted(); ++i) Step();
+    return unload.IsCompleted();
+  }());
+  EXPECT_EQ(engine.GetScene("Extra"), nullptr);
+}
+
+TEST_F(CatalogueTest, TheLocaleIsChosenOnceAndEnterSceneTakesTheNameOverTheId) {
+  using Code = KernelSettings::LANGUAGE_CODE;
+  EXPECT_EQ(TaskInitLocale::ChooseLanguage(true, Code::EN, "Spanish"), "EN");
+  EXPECT_EQ(TaskInitLocale::ChooseLanguage(false, Code::EN, "Spanish"), "ES");
+  EXPECT_EQ(TaskInitLocale::ChooseLanguage(true, Code::DISABLED, "German"), "EN");
+  auto& locale = Make("Locale").AddComponent<TaskInitLocale>();
+  locale.WaitDependencies();
+  EXPECT_TRUE(locale.IsCompleted());
+  EXPECT_TRUE(locale.dontRunAgain);
+
+  platform::SceneObject& kernelObject = Make("Kernel");
+  auto kernel = std::shared_ptr<Kernel>(&kernelObject.AddComponent<Kernel>(), [](Kernel*) {});
+  auto settings = std::make_shared<KernelSettings>();
+  for (auto [name, id] : {std::pair<const char*, int32_t>{"A", 1}, {"B", 2}}) {
+    auto scene = std::make_shared<SceneModel>();
+    scene->sceneName = name;
+    scene->id = id;
+    scene->loadType = SceneModel::LOAD_TYPE::SYNC;
+    settings->scenes.push_back(scene);
+  }
+  kernel->settings = settings;
+  engine.RegisterScene("A", [](platform::Scene& s) { s.CreateObject("InA"); });
+  engine.RegisterScene("B", [](platform::Scene& s) { s.CreateObject("InB"); });
+  engine.DontDestroyOnLoad(kernelObject);
+  auto& enter = Make("Enter").AddComponent<TaskEnterScene>();
+  engine.DontDestroyOnLoad(enter.Owner());
+  enter._kernel = kernel;
+  enter.sceneId = 1;
+  enter.sceneName = "B";
+  enter.WaitDependencies();
+  EXPECT_TRUE(enter.IsCompleted());  // at once, before the change
+  Step(5);
+  EXPECT_NE(engine.Find("InB"), nullptr);
+  EXPECT_EQ(engine.Find("InA"), nullptr);
+}
+
+}  // namespace
+}  // namespace framework
