@@ -32,7 +32,7 @@ class PurchaseSales : public testing::Purchases {
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
   }
   void SetUp() override {
-    Purchases::SetUp();
+    testing::Purchases::SetUp();
     sales = Container().Resolve<SalesSystem>();
     registry = Container().Resolve<SalesWarehouse>();
     Container().Resolve<ISalesSystem>()->Initialize();
