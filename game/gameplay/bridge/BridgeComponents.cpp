@@ -3,6 +3,7 @@
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
@@ -28,6 +29,7 @@ void RegisterBridgeComponents() {
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();
