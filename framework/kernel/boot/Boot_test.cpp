@@ -14,6 +14,7 @@
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
+#include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
@@ -52,6 +53,7 @@ class BootTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterVideoAdComponents();
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();

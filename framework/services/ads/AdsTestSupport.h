@@ -2,7 +2,7 @@
 // Test support of the ads layer: the video ad system with one mediation provider over the
 // mediation stand-in, in a container of its own with a fixed server clock, recording
 // analytics, bus events, ad-viewed reports and milestones into one trace. Its objects are
-// kept across scene loads; the engine must outlive it.
+// kept across scene loads and go with it; the engine must outlive it.
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,7 +77,8 @@ class RecordingMilestones : public IAdMilestoneReporter {
 class AdsHarness {
  public:
   explicit AdsHarness(platform::Engine& engine)
-      : restart(Persistent(engine, "AdsRestart").AddComponent<RestartManager>()),
+      : _engine(engine),
+        restart(Persistent(engine, "AdsRestart").AddComponent<RestartManager>()),
         ads(Persistent(engine, "Ads")),
         system(ads.AddComponent<VideoAdSystem>()),
         provider(ads.AddComponent<AppLovinMaxVideoProvider>()) {
@@ -113,6 +114,14 @@ class AdsHarness {
     _connections.push_back(bus->Connect<VideoPlaybackFinishedEvent>(this, &AdsHarness::OnFinished));
   }
 
+  ~AdsHarness() {
+    // Nothing of the ads layer may call into this harness once it is gone.
+    _engine.DestroyNow(ads);
+    _engine.DestroyNow(restart.Owner());
+  }
+  AdsHarness(const AdsHarness&) = delete;
+  AdsHarness& operator=(const AdsHarness&) = delete;
+
   void SetConfiguration(const std::string& record) {
     (void)platform::serial::PopulateText(*staticModel, R"({"config": {"config": )" + record + "}}");
   }
@@ -136,6 +145,11 @@ class AdsHarness {
   std::shared_ptr<AppLovinMaxSettings> settings = std::make_shared<AppLovinMaxSettings>();
   std::vector<std::string> trace;
   platform::di::Container container;
+
+ private:
+  platform::Engine& _engine;
+
+ public:
   RestartManager& restart;
   platform::SceneObject& ads;
   VideoAdSystem& system;

@@ -76,7 +76,9 @@ void VideoAdSystem::DailyReset() {
 void VideoAdSystem::Initialize() {
   Video("Video system initializating...");
   DailyReset();
-  const auto configuration = _gameStaticModel ? _gameStaticModel->GetConfiguration() : nullptr;
+  // Before the first game data (an offline start) there is no record yet: no report then.
+  const bool held = _gameStaticModel && !_gameStaticModel->Configurations().empty();
+  const auto configuration = held ? _gameStaticModel->GetConfiguration() : nullptr;
   _adProvidersOrder = configuration ? ParseProvidersOrder(configuration->video_ad_providers_order)
                                     : std::vector<EProvider>{};
   _adProviderReplies = 0;

@@ -127,8 +127,10 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   // Development builds record analytics: the authored settings switch them on.
   EXPECT_TRUE(core.Resolve<framework::IAnalyticsProvider>()->SendEvent(
       std::make_shared<framework::DesignEvent>("VIDEO_INTERSTITIAL")));
+  // After the ads' report that their first rewarded load found an ad.
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsService>()->Lines(),
-              ElementsAre("DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
+              ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
+                          "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {
