@@ -11,10 +11,12 @@
 #include "game/gameplay/shell/ShellComponents.h"
 #include "game/gameplay/snake/SnakeComponents.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
+#include "game/meta/effects/EffectsComponents.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
+#include "game/meta/train/TrainComponents.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -35,9 +37,11 @@ void RegisterGameComponents() {
   RegisterShellComponents();
   RegisterHudComponents();
   RegisterLivesComponents();
+  RegisterEffectsComponents();
   RegisterMenuComponents();
   RegisterPurchasesComponents();
   RegisterRankingComponents();
+  RegisterTrainComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.

@@ -15,7 +15,8 @@
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/MessageBus.h"
@@ -53,6 +54,7 @@ class BootTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterAttributionComponents();
     RegisterVideoAdComponents();
     RegisterServerComponents();
     RegisterClanComponents();
@@ -92,7 +94,7 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
 
   platform::testing::LogCapture log;
   engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform::di::ProjectContext::Exists());
+  ASSERT_TRUE(platform::di::ProjectContext::Exists()) << log.Dump();
   platform::di::Container& project = platform::di::ProjectContext::Instance();
   auto kernel = project.Resolve<Kernel>();
   EXPECT_EQ(kernel->currentScene->sceneName, "Snake - Menu");

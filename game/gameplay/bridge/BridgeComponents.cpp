@@ -4,7 +4,8 @@
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -29,6 +30,7 @@ void RegisterBridgeComponents() {
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterAttributionComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
