@@ -14,6 +14,7 @@
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
+#include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -54,6 +55,7 @@ class BootTest : public platform::testing::EngineTest {
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
     RegisterAttributionComponents();
+    RegisterVideoAdComponents();
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();

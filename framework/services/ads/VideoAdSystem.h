@@ -1,89 +1,110 @@
 #pragma once
-// The video ad system: offers interstitials to the ads providers in order until one
-// accepts. A provider that takes a request answers exactly once, when the ad is over,
-// with whether it was really shown. A refused request (one already on screen, or no
-// provider taking it) gets no answer; ShowInterstitial says so by returning false.
-//
-// ScriptedInterstitialProvider is the local provider: tests and headless runs script it
-// to show, fail or refuse.
-#include <functional>
+// The one entry through which the framework shows video ads: rewarded videos,
+// interstitials and banners. It offers each request to its providers in the order the
+// game data configures ("video_ad_providers_order"), else in the list's own order, and
+// answers every request exactly once: a rewarded request with whether the reward was
+// given, an interstitial with whether it closed (false when it failed to display), a
+// banner with true once it is asked to show; false when every provider refuses, when one
+// of its kind is already on screen (a banner: true), and for rewarded videos switched off
+// by the configuration. It keeps the rewarded views of today and of all time (daily
+// reset on a new UTC day), reports the milestones of 5, 10 and 20 views once each, and the
+// server time of the last watched video, which gates interstitials.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "framework/services/ads/AdTypes.h"
+#include "framework/services/ads/VideoAdProvider.h"
+#include "platform/di/Injectable.h"
+#include "platform/engine/Component.h"
+#include "platform/serial/Fwd.h"
+#include "platform/engine/Ref.h"
 
 namespace framework {
 
-class IInterstitialProvider {
+class IAnalyticsProvider;
+class IGameStaticModel;
+class ServerTimeController;
+class UserModel;
+class IAdMilestoneReporter;
+
+class VideoAdSystem : public platform::Component, public platform::di::IInjectable {
  public:
-  virtual ~IInterstitialProvider() = default;
-  virtual const std::string& Name() const = 0;
-  virtual bool IsInterstitialReady() const = 0;
-  // True when the provider takes the request; then onShown comes exactly once, later or
-  // inside the call. False: it is not taken and onShown never comes.
-  virtual bool ShowInterstitial(const std::string& context, std::function<void(bool)> onShown) = 0;
-};
+  static constexpr const char* KEY_WATCHED_VIDEOS = "VIDEO/WATCHED_VIDEOS_TODAY";
+  static constexpr const char* KEY_TOTAL_WATCHED_VIDEOS = "VIDEO/WATCHED_VIDEOS_TOTAL";
+  // Unix seconds as decimal text (the store's integers are 32-bit).
+  static constexpr const char* KEY_LAST_WATCHED_VIDEOS_RESET_DATE = "VideoAdSystem_lastWatchedVideosResetDate";
+  static constexpr const char* AD_WATCHED_REACH = "ad_watched_{0}";
+  static constexpr std::array<int32_t, 3> AD_WATCHED_GOAL{5, 10, 20};
 
-class VideoAdSystem {
- public:
-  VideoAdSystem() = default;
-  VideoAdSystem(const VideoAdSystem&) = delete;
-  VideoAdSystem& operator=(const VideoAdSystem&) = delete;
-  ~VideoAdSystem() { *_self = nullptr; }
+  std::vector<platform::Ref<VideoAdProvider>> adProviders;
 
-  void AddProvider(std::shared_ptr<IInterstitialProvider> provider);
-  // The server-given order of providers by name; names not listed follow in the order
-  // they were added. Empty: the order they were added.
-  void SetProviderOrder(std::vector<std::string> names) { _order = std::move(names); }
+  static void Describe(platform::serial::Fields<VideoAdSystem>& f);
+  void Inject(platform::di::Container& container) override;
 
-  bool IsInterstitialAvailable() const;
-  bool IsShowingInterstitial() const { return _showing; }
-  // True when a provider took the request (onInterstitialShown follows once); false
-  // when it was refused (no answer comes).
-  bool ShowInterstitial(const std::string& context, std::function<void(bool)> onInterstitialShown);
-  const std::string& LastContext() const { return _context; }
+  void Initialize();
+  void Dispose();
+
+  void ShowVideo(const std::string& context, AdAnswer onVideoShown);
+  void ShowInterstitial(const std::string& context, AdAnswer onInterstitialShown);
+  void ShowBanner(const std::string& context, EBannerPosition position, AdAnswer onBannerShown);
+  void HideBanner();
+
+  bool IsVideoAvailable() const { return AnyAvailable(EAdType::Rewarded); }
+  bool IsInterstitialAvailable() const { return AnyAvailable(EAdType::Interstitial); }
+  bool IsBannerAvailable() const { return AnyAvailable(EAdType::Banner); }
+  bool IsShowingVideo() const { return AnyShowing(EAdType::Rewarded); }
+  bool IsShowingInterstitial() const { return AnyShowing(EAdType::Interstitial); }
+  bool IsShowingBanner() const { return AnyShowing(EAdType::Banner); }
+  bool IsMaxWatchedVideosReached() const { return false; }
+
+  int32_t VideosWatchedToday() const;
+  void SetVideosWatchedToday(int32_t value);
+  int32_t TotalVideosWatched() const;
+  void SetTotalVideosWatched(int32_t value);
+  // Server Unix seconds.
+  int64_t LastVideoWatchedTimestamp() const { return _lastVideoWatchedTimestamp; }
+  void UpdateLastVideoWatchedTimestamp();
+  // A rewarded video that gave its reward closed: counters and milestones.
+  void UpdateRewardedsWatched();
+  // Every rewarded load result; the first decisive one is reported once per Initialize.
+  void CheckAdProvidersTracked(bool videoReceived);
+
+  const std::vector<EProvider>& AdProvidersOrder() const { return _adProvidersOrder; }
+  const std::string& Context() const { return _context; }
+
+  // The configured provider names as provider ids: names that are no provider dropped.
+  static std::vector<EProvider> ParseProvidersOrder(const std::vector<std::string>& names);
 
  private:
-  std::vector<IInterstitialProvider*> Ordered() const;
+  bool AnyAvailable(EAdType type) const;
+  bool AnyShowing(EAdType type) const;
+  void Dispatch(EAdType type, AdAnswer callback);
+  bool Offer(VideoAdProvider& provider, EAdType type, AdAnswer& callback);
+  bool VideoAdsEnabled() const;
+  void DailyReset();
+  int64_t Now() const;
 
-  std::vector<std::shared_ptr<IInterstitialProvider>> _providers;
-  std::vector<std::string> _order;
+  std::shared_ptr<UserModel> _userModel;
+  std::shared_ptr<IGameStaticModel> _gameStaticModel;
+  std::shared_ptr<ServerTimeController> _serverTime;
+  std::shared_ptr<IAnalyticsProvider> _analyticsProvider;
+  std::shared_ptr<IAdMilestoneReporter> _milestones;
+  int32_t _adProviderReplies = 0;
+  bool _adProviderTracked = false;
   std::string _context;
-  bool _showing = false;
-  // Outlives this object inside pending answers, so a late answer is harmless.
-  std::shared_ptr<VideoAdSystem*> _self = std::make_shared<VideoAdSystem*>(this);
+  std::vector<EProvider> _adProvidersOrder;
+  EBannerPosition _bannerPosition = EBannerPosition::BOTTOM;
+  int64_t _lastVideoWatchedTimestamp = 0;
 };
 
-class ScriptedInterstitialProvider : public IInterstitialProvider {
+// Where the rewarded-view milestones go: the three outside analytics services.
+class IAdMilestoneReporter {
  public:
-  enum class Outcome {
-    Shows,    // answers true when finished
-    Fails,    // takes the request, then answers false (the ad could not play)
-    Refuses,  // does not take the request
-  };
-
-  explicit ScriptedInterstitialProvider(std::string name = "local") : _name(std::move(name)) {}
-
-  bool ready = true;
-  Outcome outcome = Outcome::Shows;
-  // Answer inside ShowInterstitial instead of waiting for Finish().
-  bool answerAtOnce = false;
-
-  const std::string& Name() const override { return _name; }
-  bool IsInterstitialReady() const override { return ready; }
-  bool ShowInterstitial(const std::string& context, std::function<void(bool)> onShown) override;
-
-  // The ad on screen ends now; false when none is on screen.
-  bool Finish();
-  bool IsShowing() const { return static_cast<bool>(_pending); }
-  int Requests() const { return _requests; }
-  const std::string& LastContext() const { return _context; }
-
- private:
-  std::string _name;
-  std::function<void(bool)> _pending;
-  std::string _context;
-  int _requests = 0;
+  virtual ~IAdMilestoneReporter() = default;
+  virtual void ReportMilestone(const std::string& eventName) = 0;
 };
 
 }  // namespace framework

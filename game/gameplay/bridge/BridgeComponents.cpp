@@ -3,6 +3,7 @@
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
@@ -30,6 +31,7 @@ void RegisterBridgeComponents() {
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
   framework::RegisterAttributionComponents();
+  framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();

@@ -129,8 +129,10 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   // so the send answers false; the recording provider has it all the same.
   EXPECT_FALSE(core.Resolve<framework::IAnalyticsProvider>()->SendEvent(
       std::make_shared<framework::DesignEvent>("VIDEO_INTERSTITIAL")));
+  // After the ads' report that their first rewarded load found an ad.
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
-              ElementsAre("DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
+              ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
+                          "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/kernel/data/IAnalyticsProvider.h"
+#include "framework/server/ServerTimeController.h"
 #include "framework/services/ads/VideoAdSystem.h"
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -31,14 +34,23 @@ void AdsSystem::SetFrameworkResolver(std::function<AdsFramework()> resolver) { R
 AdsFramework AdsSystem::Resolve() {
   AdsFramework fw = Resolver() ? Resolver()() : AdsFramework{};
   // Only a CoreService the scene already has: asking must not load the core scene.
-  if (!fw.videoAdSystem)
-    if (platform::Engine* engine = platform::Engine::Current())
-      if (CoreService* core = engine->FindObjectOfType<CoreService>()) fw.videoAdSystem = core->Resolve<framework::VideoAdSystem>();
+  platform::Engine* engine = platform::Engine::Current();
+  CoreService* core = engine ? engine->FindObjectOfType<CoreService>() : nullptr;
+  if (!core) return fw;
+  if (!fw.videoAdSystem) fw.videoAdSystem = core->Resolve<framework::VideoAdSystem>();
+  if (!fw.serverTime)
+    if (auto clock = core->Resolve<framework::ServerTimeController>())
+      fw.serverTime = [clock] { return clock->Time(); };
+  if (!fw.sendDesignEvent)
+    if (auto analytics = core->Resolve<framework::IAnalyticsProvider>())
+      fw.sendDesignEvent = [analytics](const std::string& name) {
+        analytics->SendEvent(std::make_shared<framework::DesignEvent>(name));
+      };
   return fw;
 }
 
-int AdsSystem::ServerTime(const AdsFramework& fw) {
-  return fw.serverTime ? fw.serverTime() : static_cast<int>(platform::WallClock::UtcNowUnixSeconds());
+int64_t AdsSystem::ServerTime(const AdsFramework& fw) {
+  return fw.serverTime ? fw.serverTime() : platform::WallClock::UtcNowUnixSeconds();
 }
 
 void AdsSystem::Describe(platform::serial::Fields<AdsSystem>& f) {
@@ -103,9 +115,11 @@ bool AdsSystem::TryShowInterstitial(const std::string& context, std::function<vo
     answer(false);
     return false;
   }
-  // The event and the watched time follow a real show only; the ads layer may answer
-  // after this scene (and the resolver's services) changed, so they are resolved again.
-  const bool taken = fw.videoAdSystem->ShowInterstitial(context, [answer, at](bool shown) {
+  // The event and the watched time follow a real show only (not a failed display); the
+  // ads layer may answer after this scene (and the resolver's services) changed, so they
+  // are resolved again.
+  platform::Log::Info("#Ads# " + at + ": interstitial offered");
+  fw.videoAdSystem->ShowInterstitial(context, [answer, at](bool shown) {
     platform::Log::Info("#Ads# " + at + ": interstitial " + (shown ? "shown" : "not shown"));
     if (shown) {
       AdsFramework now = Resolve();
@@ -114,12 +128,6 @@ bool AdsSystem::TryShowInterstitial(const std::string& context, std::function<vo
     }
     answer(shown);
   });
-  if (!taken) {
-    platform::Log::Info("#Ads# " + at + ": interstitial refused by the ads layer");
-    answer(false);
-    return false;
-  }
-  platform::Log::Info("#Ads# " + at + ": interstitial offered");
   return true;
 }
 

@@ -2,9 +2,10 @@
 // Decides whether an interstitial is offered after a won level and asks the framework's
 // ads layer for it. The gate is made in the menu scene, before the core scene has built
 // the framework's container, so it looks the ads layer, the server clock and the
-// analytics facade up each time it is used: the ads layer in the container through the
-// scene's CoreService, and whatever the resolver the bridge may set gives. Without an
-// ads layer the answer is "not shown", at once.
+// analytics facade up each time it is used: what a resolver (a test's) gives, else the
+// container's through the scene's CoreService. Without an ads layer the answer is "not
+// shown", at once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace game {
 // What the gate needs of the framework, as found when it is used.
 struct AdsFramework {
   std::shared_ptr<framework::VideoAdSystem> videoAdSystem;
-  std::function<int()> serverTime;                          // none: the device's clock
+  std::function<int64_t()> serverTime;                      // Unix seconds; none: the device's clock
   std::function<void(const std::string&)> sendDesignEvent;  // none: the event is skipped
 };
 
@@ -35,16 +36,17 @@ class AdsSystem : public platform::Component {
 
   int _minLevelToStartShowingInterstitials = 0;
   int _levelsBetweenInterstitials = 1;
-  int LastInterstitialWatchedTimestamp = 0;
+  // Server Unix seconds of the last interstitial shown.
+  int64_t LastInterstitialWatchedTimestamp = 0;
 
   bool HasNoAds() const;
   bool AreAdsUnlocked() const;
   bool IsInterstitialAvailable() const;
   // Whether the current level is one an interstitial is offered at.
   bool IsInterstitialDue() const;
-  // The callback comes exactly once: false at once when nothing is offered or the ads
-  // layer refuses; otherwise when the ad is over, true only when it was really shown.
-  // Answers whether an interstitial was asked for and taken (true also with HasNoAds).
+  // The callback comes exactly once: false at once when nothing is offered; otherwise the
+  // ads layer's answer, true only when the ad was really shown. Answers whether the ads
+  // layer was asked (true also with HasNoAds).
   bool TryShowInterstitial(const std::string& context, std::function<void(bool)> onInterstitialFinished);
   void SendVideoInterstitialWatched();
 
@@ -56,7 +58,7 @@ class AdsSystem : public platform::Component {
 
  private:
   static AdsFramework Resolve();
-  static int ServerTime(const AdsFramework& fw);
+  static int64_t ServerTime(const AdsFramework& fw);
 };
 
 }  // namespace game

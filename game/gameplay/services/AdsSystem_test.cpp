@@ -1,9 +1,10 @@
-// The interstitial offer after a won level, against a scripted ads layer.
+// The interstitial offer after a won level, against the ads layer over the mediation
+// stand-in.
 #include "game/gameplay/services/AdsSystem.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/services/ads/VideoAdSystem.h"
+#include "framework/services/ads/AdsTestSupport.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
@@ -12,7 +13,8 @@
 namespace game {
 namespace {
 
-using Outcome = framework::ScriptedInterstitialProvider::Outcome;
+using platform::sdk::Behaviour;
+using platform::sdk::MediationFormat;
 
 class AdGateTest : public platform::testing::EngineTest {
  protected:
@@ -22,25 +24,26 @@ class AdGateTest : public platform::testing::EngineTest {
     gate = &Make("Ads").AddComponent<AdsSystem>();
     gate->_minLevelToStartShowingInterstitials = 3;
     gate->_levelsBetweenInterstitials = 2;
-    ads->AddProvider(provider);
-    provider->answerAtOnce = true;
+    harness.system.Initialize();
+    harness.now += 100;  // past the gap after the ads' start
   }
   void TearDown() override { AdsSystem::SetFrameworkResolver(nullptr); }
   // The framework as the bridge hands it over once the container exists.
   void ConnectFramework() {
     AdsSystem::SetFrameworkResolver([this] {
-      return AdsFramework{ads, [this] { return serverTime; }, [this](const std::string& e) { events.push_back(e); }};
+      return AdsFramework{harness.Shared(), [this] { return harness.now; },
+                          [this](const std::string& e) { events.push_back(e); }};
     });
   }
   PlayerModel& Record() { return GameSystem::Instance()->RecordService().RecordForTests(); }
   // Offers once and records every answer.
   bool Offer() { return gate->TryShowInterstitial("LEVEL_COMPLETED", [this](bool shown) { answers.push_back(shown); }); }
 
+  platform::sdk::ScriptedBehaviour& Show() { return harness.Script(MediationFormat::Interstitial).show; }
+  int Shows() const { return harness.sdk->CallCount("ShowInterstitial"); }
+
   AdsSystem* gate = nullptr;
-  std::shared_ptr<framework::VideoAdSystem> ads = std::make_shared<framework::VideoAdSystem>();
-  std::shared_ptr<framework::ScriptedInterstitialProvider> provider =
-      std::make_shared<framework::ScriptedInterstitialProvider>();
-  int serverTime = 1'700'000'000;
+  framework::testing::AdsHarness harness{engine};
   std::vector<std::string> events;
   std::vector<bool> answers;
 };
@@ -60,6 +63,7 @@ TEST_F(AdGateTest, InterstitialsComeFromTheMinimumLevelEveryNLevels) {
     events.clear();
     for (int level = 1; level <= 8; ++level) {
       Record().CurrentLevel = level;
+      harness.now += 60;  // past the gap since the one before
       EXPECT_EQ(gate->AreAdsUnlocked(), level >= r.min);
       if (Offer()) offered.push_back(level);
     }
@@ -76,46 +80,44 @@ TEST_F(AdGateTest, AfterTheRemovalOfAdsTheAdsLayerIsNeverAsked) {
   Record().CurrentLevel = 3;
   EXPECT_TRUE(Offer());
   EXPECT_EQ(answers, std::vector<bool>{false});
-  EXPECT_EQ(provider->Requests(), 0);
+  EXPECT_EQ(Shows(), 0);
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(AdGateTest, OnlyARealShowIsReportedAndEveryOutcomeAnswersOnce) {
   ConnectFramework();
   Record().CurrentLevel = 3;
-  const int created = gate->LastInterstitialWatchedTimestamp;
-  provider->answerAtOnce = false;
+  const int64_t created = gate->LastInterstitialWatchedTimestamp;
+  Show().Then(Behaviour::Never());
 
   // Shown: the answer waits for the end of the ad.
   ASSERT_TRUE(Offer());
-  EXPECT_EQ(provider->LastContext(), "LEVEL_COMPLETED");
+  EXPECT_EQ(harness.system.Context(), "LEVEL_COMPLETED");
   StepSeconds(1);
   EXPECT_TRUE(answers.empty());
-  // Another request while it is on screen is refused and answered at once.
+  // Another request while it is on screen: none available, no at once.
   EXPECT_FALSE(Offer());
   EXPECT_EQ(answers, std::vector<bool>{false});
-  serverTime += 30;
-  provider->Finish();
+  harness.now += 60;
+  EXPECT_TRUE(harness.sdk->FinishShow(MediationFormat::Interstitial, false));
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
   EXPECT_EQ(events.size(), 1u);
-  EXPECT_EQ(gate->LastInterstitialWatchedTimestamp, serverTime);
+  EXPECT_EQ(gate->LastInterstitialWatchedTimestamp, harness.now);
 
-  // The ad could not play: "not shown", nothing reported.
+  // The ad could not play: "not shown", nothing reported, the time kept.
   answers.clear();
-  provider->outcome = Outcome::Fails;
+  harness.now += 60;
+  Show().Then(Behaviour::Fail());
   ASSERT_TRUE(Offer());
-  serverTime += 30;
-  provider->Finish();
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(events.size(), 1u);
-  EXPECT_EQ(gate->LastInterstitialWatchedTimestamp, serverTime - 30);
+  EXPECT_EQ(gate->LastInterstitialWatchedTimestamp, harness.now - 60);
 
-  // No provider takes it: answered at once, never again.
+  // Inside the gap since the last one: refused by the provider, answered at once.
   answers.clear();
-  provider->outcome = Outcome::Refuses;
-  EXPECT_FALSE(Offer());
+  harness.system.UpdateLastVideoWatchedTimestamp();
+  EXPECT_TRUE(Offer());
   EXPECT_EQ(answers, std::vector<bool>{false});
-  EXPECT_FALSE(provider->Finish());
   EXPECT_EQ(events.size(), 1u);
   EXPECT_NE(created, 0);
 }
@@ -135,7 +137,9 @@ TEST_F(AdGateTest, TheAdsLayerIsLookedUpWhenUsedAndItsAbsenceMeansNotShown) {
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
   EXPECT_TRUE(log.Contains("#Ads# LEVEL_COMPLETED at level 3: interstitial shown"));
 
-  provider->ready = false;
+  harness.Script(MediationFormat::Interstitial).load.SetDefault(Behaviour::Fail());
+  harness.now += 60;
+  EXPECT_TRUE(Offer());  // shown: the reload after it finds no ad
   EXPECT_FALSE(Offer());
   EXPECT_TRUE(log.Contains("no interstitial (none available)"));
 }

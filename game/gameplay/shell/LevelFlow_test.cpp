@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/services/ads/VideoAdSystem.h"
+#include "framework/services/ads/AdsTestSupport.h"
 #include "game/GameComponents.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
@@ -299,31 +299,35 @@ TEST_F(LevelFlowTest, AutoPlayStartsItsLevelInTheLevelSceneWithoutTheMenu) {
   EXPECT_EQ(Music(), "snake_gameplay_1");  // the level's music, not the menu's
 }
 
-TEST_F(LevelFlowTest, TheWinMenuWaitsForAShownInterstitialAndGoesOnWhenTheAdsLayerRefuses) {
-  auto ads = std::make_shared<framework::VideoAdSystem>();
-  auto provider = std::make_shared<framework::ScriptedInterstitialProvider>();
-  ads->AddProvider(provider);
+TEST_F(LevelFlowTest, TheWinMenuWaitsForAShownInterstitialAndGoesOnWhenItsShowNeverEnds) {
+  framework::testing::AdsHarness ads(engine);
   int events = 0;
-  AdsSystem::SetFrameworkResolver([&] { return AdsFramework{ads, nullptr, [&](const std::string&) { ++events; }}; });
+  AdsSystem::SetFrameworkResolver([&] {
+    return AdsFramework{ads.Shared(), [&] { return ads.now; }, [&](const std::string& name) {
+                          EXPECT_EQ(name, "VIDEO_INTERSTITIAL");
+                          ++events;
+                        }};
+  });
+  ads.system.Initialize();
   BootMenu();
-  using Outcome = framework::ScriptedInterstitialProvider::Outcome;
-  for (Outcome outcome : {Outcome::Shows, Outcome::Refuses}) {
-    provider->outcome = outcome;
+  auto& show = ads.Script(platform::sdk::MediationFormat::Interstitial).show;
+  for (bool endless : {false, true}) {
+    ads.now += 100;  // past the gap since the last one
+    show.Then(endless ? platform::sdk::Behaviour::Never() : platform::sdk::Behaviour::Late(120));
     Record().CurrentLevel = 3;  // the shell's gate starts at level 3
     PlayToRunning();
     CollectAllObjectives();
     GameplayUI* ui = Run()->UI();
     ASSERT_TRUE(RunUntil([&] { return ui->IsWinMenuShown(); }, 5));
     ui->OnWinMenuContinue();
-    if (outcome == Outcome::Shows) {
-      StepSeconds(5);  // the ad is on screen: the level scene stays
-      EXPECT_EQ(engine.GetScene("Snake - Menu"), nullptr);
-      provider->Finish();
-    }
-    ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, 5));
+    StepSeconds(1);  // the ad is on screen: the level scene stays
+    EXPECT_EQ(engine.GetScene("Snake - Menu"), nullptr);
+    EXPECT_FALSE(ads.RestartChecksOn());
+    ASSERT_TRUE(RunUntil([&] { return engine.GetScene("Snake - Menu") != nullptr; }, endless ? 125 : 5));
+    EXPECT_TRUE(ads.RestartChecksOn());
   }
-  EXPECT_EQ(provider->Requests(), 2);
-  EXPECT_EQ(events, 1);
+  EXPECT_EQ(ads.sdk->CallCount("ShowInterstitial"), 2);
+  EXPECT_EQ(events, 1);  // the endless show counts as not shown
   AdsSystem::SetFrameworkResolver(nullptr);
 }
 
