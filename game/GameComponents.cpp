@@ -11,10 +11,12 @@
 #include "game/gameplay/shell/ShellComponents.h"
 #include "game/gameplay/snake/SnakeComponents.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
+#include "game/meta/expressrailway/ExpressRailwaySystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
+#include "game/meta/starrewards/StarRewardSystem.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -40,6 +42,8 @@ void RegisterGameComponents() {
   RegisterRankingComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
+  RegisterExpressRailwayComponents();
+  RegisterStarRewardComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.
   framework::RegisterKernelUiComponents();
 }
