@@ -284,5 +284,32 @@ TEST_F(ExpressRailwayTest, BadLaddersLogAndAnswerSafely) {
   EXPECT_EQ(empty.RemainingObjects(), 1 - Data().Progress);
 }
 
+TEST_F(ExpressRailwayTest, AnExpressItemShowsTheSeasonsLookOrGoesWhileTheRailwayIsLocked) {
+  auto item = [&] {
+    platform::SceneObject& o = Make("Item");
+    o.SetActive(false);
+    platform::SceneObject& looks = Make("Looks", &o);
+    for (const char* v : {"A", "B", "C"}) Make(v, &looks);
+    o.AddComponent<ExpressRailwayCollectableVisual>()._visualsParent = &looks.GetTransform();
+    o.SetActive(true);
+    Step();
+    return platform::Ref<platform::SceneObject>(&o);
+  };
+  Record().CurrentLevel = 19;
+  Record().CurrentExpressRailwayCounter = 1;
+  Railway();
+  platform::Ref<platform::SceneObject> shown = item();
+  ASSERT_TRUE(shown);
+  platform::Transform& looks = *shown->GetTransform().GetChild(0);
+  EXPECT_FALSE(looks.GetChild(0)->Owner().ActiveSelf());
+  EXPECT_TRUE(looks.GetChild(1)->Owner().ActiveSelf());  // "B", the second season's
+  EXPECT_FALSE(looks.GetChild(2)->Owner().ActiveSelf());
+
+  Record().CurrentLevel = 18;
+  platform::Ref<platform::SceneObject> gone = item();
+  Step();
+  EXPECT_FALSE(gone);
+}
+
 }  // namespace
 }  // namespace game

@@ -56,16 +56,9 @@ class InfiniteLivesReward final : public IExpressRewardController {
  public:
   static constexpr int SECONDS = 900;
   bool Completed() override { return _completed; }
-  void Grant(PlayerRecordService& records) override {
+  void Grant(PlayerRecordService&) override {
     _completed = false;
-    if (LivesSystem* lives = LivesSystem::Instance()) {
-      lives->ActivateInfiniteLives(SECONDS);  // tells its view and writes the record's times
-      return;
-    }
-    records.Change<LivesSection>("express railway reward", [](LivesSection& l) {
-      const int64_t now = platform::WallClock::UtcNowTicks();
-      l.InfiniteLivesEndTicks = std::max(l.InfiniteLivesEndTicks, now) + SECONDS * platform::WallClock::TICKS_PER_SECOND;
-    });
+    LivesSystem::GrantInfiniteLives(SECONDS);
   }
   platform::Routine Give(platform::Transform*, IExpressRailwayListener*) override {
     _completed = false;

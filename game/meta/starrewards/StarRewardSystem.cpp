@@ -121,15 +121,7 @@ StarReward StarRewardSystem::GrantReward(int level) {
   StarReward reward;
   if (level == 1 || level % 7 == 0) {
     reward.Type = StarRewardType::InfiniteLives;
-    if (LivesSystem* lives = LivesSystem::Instance()) {
-      lives->ActivateInfiniteLives(INFINITE_LIVES_SECONDS);
-    } else {
-      records.Change<LivesSection>("star chest reward", [](LivesSection& l) {
-        const int64_t now = platform::WallClock::UtcNowTicks();
-        l.InfiniteLivesEndTicks =
-            std::max(l.InfiniteLivesEndTicks, now) + INFINITE_LIVES_SECONDS * platform::WallClock::TICKS_PER_SECOND;
-      });
-    }
+    LivesSystem::GrantInfiniteLives(INFINITE_LIVES_SECONDS);
     return reward;
   }
   platform::RandomStream& random = platform::Random::Meta();
