@@ -5,6 +5,7 @@
 #include "game/core/ILives.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/LoseMenu.h"
+#include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/WinMenu.h"
 #include "game/gameplay/services/AdsSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -109,6 +110,15 @@ void GameplayUI::ShowSnakeRush() {
 }
 
 platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
+
+std::vector<const BoosterAsset*> GameplayUI::GetBottomBoosters() const {
+  std::vector<SingleBoosterWidget*> widgets;
+  Owner().GetComponentsInChildren(widgets);
+  std::vector<const BoosterAsset*> boosters;
+  for (const SingleBoosterWidget* widget : widgets)
+    if (widget->IsActiveAndEnabled() && widget->BoosterAsset()) boosters.push_back(widget->BoosterAsset());
+  return boosters;
+}
 
 void GameplayUI::ShowWin() {
   FadeHud(0);

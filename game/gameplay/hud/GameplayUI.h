@@ -62,6 +62,8 @@ class GameplayUI : public platform::Component, public ILevelHud, public IPurchas
   // life is due and the scene's lives (LivesSystem.SpendLife) answer false.
   bool RetryLevel();
   std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
+  // The boosters of the HUD's active booster buttons, in hierarchy order.
+  std::vector<const BoosterAsset*> GetBottomBoosters() const;
 
   // The panels' actions, run once a panel has hidden; each runs once per shown panel.
   void OnWinMenuContinue();

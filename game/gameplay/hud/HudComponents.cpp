@@ -1,11 +1,14 @@
 #include "game/gameplay/hud/HudComponents.h"
 
+#include "game/gameplay/hud/BoosterBanner.h"
+#include "game/gameplay/hud/FlyCoins.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/JoystickAnimations.h"
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
 #include "game/gameplay/hud/LayoutFollower.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
+#include "game/gameplay/hud/RectTransformRegistry.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/WinMenu.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -22,6 +25,10 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<SingleObjectiveWidget>("SingleObjectiveWidget");
   ComponentRegistry::Register<LayoutFollower>("LayoutFollower");
   ComponentRegistry::Register<WinMenu>("WinMenu");
+  ComponentRegistry::Register<FlyCoins>("FlyCoins");
+  ComponentRegistry::Register<BoosterBanner>("BoosterBanner");
+  ComponentRegistry::Register<BoosterBannersService>("BoosterBannersService");
+  ComponentRegistry::Register<RectTransformRegistry>("RectTransformRegistry");
   ComponentRegistry::Register<LoseMenu>("LoseMenu");
   ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
   ComponentRegistry::Register<JoystickHandle>("JoystickHandle");

@@ -1,7 +1,10 @@
 #include "game/gameplay/services/UIElementMover.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
+#include "framework/kernel/logging/Debug.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -9,6 +12,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -18,20 +22,21 @@
 namespace game {
 
 namespace {
-// The ease-in-out curve from (0,0) to (1,1), never read past its last key.
-float EaseInOut(float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
-const platform::Camera* CanvasCamera(const platform::ui::RectTransform& rect) {
+platform::Camera* CanvasCamera(const platform::ui::RectTransform& rect) {
   const platform::ui::Canvas* canvas = nullptr;
   for (const platform::Transform* t = &rect; t && !canvas; t = t->Parent())
     canvas = t->Owner().GetComponent<platform::ui::Canvas>();
   if (!canvas || canvas->EffectiveRenderMode() == platform::ui::RenderMode::ScreenSpaceOverlay) return nullptr;
   return canvas->worldCamera.Get();
 }
+
+std::string_view NameOf(const platform::Transform* t) { return t ? std::string_view(t->Owner().Name()) : "null"; }
+std::string_view NameOf(const std::string& sprite) { return sprite.empty() ? std::string_view("null") : sprite; }
+
 }  // namespace
+
+// The debug lines go through the game's logging facade, which prints nothing; their
+// pieces are handed over unjoined, so a flight costs no text.
 
 UIElementMover* UIElementMover::Instance() { return platform::Instance<UIElementMover>::Get(); }
 
@@ -41,6 +46,9 @@ void UIElementMover::Describe(platform::serial::Fields<UIElementMover>& f) {
   f("appearDuration", &UIElementMover::appearDuration);
   f("moveDuration", &UIElementMover::moveDuration);
   f("disappearDuration", &UIElementMover::disappearDuration);
+  f("appearCurve", &UIElementMover::appearCurve);
+  f("moveCurve", &UIElementMover::moveCurve);
+  f("disappearCurve", &UIElementMover::disappearCurve);
   f("spawnRandomOffset", &UIElementMover::spawnRandomOffset);
   f("spawnParent", &UIElementMover::spawnParent);
 }
@@ -49,6 +57,7 @@ void UIElementMover::OnCreated() {
   if (!platform::Instance<UIElementMover>::Claim(*this)) return;
   _flights.reserve(64);
   if (!spawnParent) return;
+  uiCamera.Reset(CanvasCamera(*spawnParent));
   for (int i = 0; i < initialPoolSize; ++i) ReturnIcon(MakeIcon());
 }
 
@@ -111,27 +120,41 @@ UIElementMover::Icon UIElementMover::TakeIcon() {
 bool UIElementMover::ToLocal(const platform::Transform& transform, platform::Vec2& local) const {
   const platform::ui::RectTransform* parent = spawnParent.Get();
   if (!parent) return false;
-  const platform::Camera* camera = CanvasCamera(*parent);
+  const platform::Camera* camera = uiCamera.Get();
   const platform::Vec2 screen = platform::ui::RectTransformUtility::WorldToScreenPoint(camera, transform.Position());
   return platform::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screen, camera, local);
 }
 
 void UIElementMover::SpawnImage(const std::string& sprite, platform::Transform* target,
                                 std::function<void()> onArrival) {
-  const platform::Vec2 start = platform::Vec2(0, 175) + spawnRandomOffset * platform::Random::Effects().InsideUnitCircle();
+  framework::Debug::Log(std::forward_as_tuple("[UIElementMover] SpawnImage requested. Sprite=", NameOf(sprite),
+                                              " Target=", NameOf(target), " Parent=", NameOf(spawnParent.Get())));
+  const platform::Vec2 start =
+      platform::Vec2(0, 175) + spawnRandomOffset * platform::Random::Effects().InsideUnitCircle();
   Spawn(sprite, start, target, std::move(onArrival));
 }
 
 void UIElementMover::SpawnSprite(const std::string& sprite, platform::Transform* origin, platform::Transform* target,
                                  std::function<void()> onArrival, platform::Vec2 offset) {
+  framework::Debug::Log(std::forward_as_tuple("[UIElementMover] SpawnSprite requested. Sprite=", NameOf(sprite),
+                                              " Origin=", NameOf(origin), " Target=", NameOf(target),
+                                              " Parent=", NameOf(spawnParent.Get())));
   platform::Vec2 start(0);
   if (origin) ToLocal(*origin, start);
   Spawn(sprite, start + offset, target, std::move(onArrival));
 }
 
+void UIElementMover::SpawnSpriteInverse(const std::string& sprite, platform::Transform* origin,
+                                        std::function<void()> onArrival) {
+  framework::Debug::Log(std::forward_as_tuple("[UIElementMover] SpawnSpriteInverse requested. Sprite=", NameOf(sprite),
+                                              " Origin=", NameOf(origin), " TargetParent=", NameOf(spawnParent.Get())));
+  platform::Vec2 start(0);
+  if (origin) ToLocal(*origin, start);
+  Spawn(sprite, start, spawnParent.Get(), std::move(onArrival));
+}
+
 void UIElementMover::Spawn(const std::string& sprite, platform::Vec2 start, platform::Transform* target,
                            std::function<void()> onArrival) {
-  if (!target) platform::Log::Error("[UIElementMover] Animate called with null target. Item=" + sprite);
   Flight flight;
   flight.onArrival = std::move(onArrival);
   flight.target.Reset(target);
@@ -144,6 +167,10 @@ void UIElementMover::Spawn(const std::string& sprite, platform::Vec2 start, plat
     flight.icon.rect->Owner().SetActive(true);
     flight.icon.rect->GetTransform().SetAsLastSibling();
   }
+  const std::string_view item = flight.icon.rect ? std::string_view(flight.icon.rect->Owner().Name()) : NameOf(sprite);
+  framework::Debug::Log(std::forward_as_tuple("[UIElementMover] SpawnInternal starting animation. Item=", item,
+                                              " StartPos=", start, " Target=", NameOf(target)));
+  if (!target) platform::Log::Error("[UIElementMover] Animate called with null target. Item=" + std::string(item));
   _flights.push_back(std::move(flight));
   ++_activeItemCounter;
 }
@@ -155,13 +182,13 @@ void UIElementMover::Place(const Flight& f) {
   float scale = 1;
   platform::Vec2 position = f.start;
   if (f.elapsed < appearDuration) {
-    scale = appearDuration > 0 ? EaseInOut(f.elapsed / appearDuration) : 1;
+    scale = appearDuration > 0 ? appearCurve.Evaluate(f.elapsed / appearDuration) : 1;
   } else if (f.elapsed < arrival) {
-    const float t = moveDuration > 0 ? EaseInOut((f.elapsed - appearDuration) / moveDuration) : 1;
+    const float t = moveDuration > 0 ? moveCurve.Evaluate((f.elapsed - appearDuration) / moveDuration) : 1;
     position = f.start + (f.end - f.start) * t;
   } else {
     position = f.end;
-    scale = disappearDuration > 0 ? 1 - EaseInOut((f.elapsed - arrival) / disappearDuration) : 0;
+    scale = disappearDuration > 0 ? 1 - disappearCurve.Evaluate((f.elapsed - arrival) / disappearDuration) : 0;
   }
   rect->SetAnchoredPosition(position);
   rect->SetLocalScale(platform::Vec3(scale));

@@ -13,6 +13,7 @@
 #include "platform/serial/Fwd.h"
 
 namespace platform {
+class Camera;
 class Transform;
 namespace ui {
 class Image;
@@ -29,8 +30,14 @@ class UIElementMover : public platform::Component {
   float appearDuration = 0.3f;
   float moveDuration = 0.8f;
   float disappearDuration = 0.3f;
+  // Scale, share of the way and share of the scale taken away, by a phase's progress 0..1.
+  platform::AnimationCurve appearCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  platform::AnimationCurve moveCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  platform::AnimationCurve disappearCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
   float spawnRandomOffset = 30;
   platform::Ref<platform::ui::RectTransform> spawnParent;
+  // The canvas's camera when it renders through one; none for an overlay canvas.
+  platform::Ref<platform::Camera> uiCamera;
 
   static UIElementMover* Instance();
 
@@ -40,6 +47,8 @@ class UIElementMover : public platform::Component {
   // From the origin's place on the screen, moved by the offset (canvas units).
   void SpawnSprite(const std::string& sprite, platform::Transform* origin, platform::Transform* target,
                    std::function<void()> onArrival, platform::Vec2 offset = platform::Vec2(0));
+  // From the origin's place to spawnParent itself, for a reward with no counter on screen.
+  void SpawnSpriteInverse(const std::string& sprite, platform::Transform* origin, std::function<void()> onArrival);
   // Flights started and not finished.
   int PendingElements() const { return _activeItemCounter; }
   // Idle icons in the pool.

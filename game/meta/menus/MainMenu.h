@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ICoinsDisplay.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
 #include "game/meta/menus/SnakeUpgradeWidget.h"
 #include "platform/core/Connection.h"
@@ -31,7 +32,7 @@ namespace game {
 
 class SnakeView;
 
-class MainMenu : public platform::Component {
+class MainMenu : public platform::Component, public ICoinsDisplay {
  public:
   static MainMenu* Instance();
 
@@ -54,7 +55,7 @@ class MainMenu : public platform::Component {
   std::string _coinSprite = "coin";
 
   void Refresh();
-  void UpdateCoins();
+  void UpdateCoins() override;
   void UpdateLevel();
   void UpdateSnakeUpgrades();
   void StartLevel();
