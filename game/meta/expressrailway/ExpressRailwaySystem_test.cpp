@@ -292,8 +292,9 @@ TEST_F(ExpressRailwayTest, AnExpressItemShowsTheSeasonsLookOrGoesWhileTheRailway
     for (const char* v : {"A", "B", "C"}) Make(v, &looks);
     o.AddComponent<ExpressRailwayCollectableVisual>()._visualsParent = &looks.GetTransform();
     o.SetActive(true);
+    platform::Ref<platform::SceneObject> ref(&o);  // before the frame that may destroy it
     Step();
-    return platform::Ref<platform::SceneObject>(&o);
+    return ref;
   };
   Record().CurrentLevel = 19;
   Record().CurrentExpressRailwayCounter = 1;
