@@ -5,13 +5,15 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Content.h"
+#include "app/StandIns.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/CoreServerSettings.h"
-#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/di/Context.h"
@@ -25,6 +27,7 @@
 #include "platform/text/Localization.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
+#include "platform/sdk/SdkCallLog.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -33,35 +36,65 @@ using namespace platform;
 
 namespace {
 
-// Prints the events the local recorders received since the last call, one JSON line each.
+// Prints, one JSON line each as it happens: every event the analytics controller takes,
+// every call a service stand-in receives (naming the service) and every record the
+// telemetry queue takes. The user id never shows: it is what logs a player in.
 class EventPrinter {
  public:
+  EventPrinter() {
+    _sdkCalls = sdk::SdkCallLog::Observe([](const sdk::SdkCallLog& log, const sdk::SdkCall& call) {
+      nlohmann::ordered_json line;
+      line["service"] = log.Service();
+      line["call"] = call.operation;
+      const bool userId = call.operation == "SetCustomerUserId" ||
+                          (call.operation == "SetCustomKey" && call.Field("key") == "UserId");
+      for (const auto& [key, value] : call.fields)
+        line[key] = userId && (key == "id" || key == "value") ? std::string("***") : value;
+      Print(line);
+    });
+  }
+
+  // Follows the current project container's recorders.
   void Poll() {
     if (!di::ProjectContext::Exists()) return;
     di::Container& container = di::ProjectContext::Instance();
-    if (auto analytics = container.TryResolve<framework::RecordingAnalyticsService>()) {
-      if (analytics.get() != _analytics || analytics->Events().size() < _analyticsPrinted) _analyticsPrinted = 0;
-      _analytics = analytics.get();
-      const auto& events = analytics->Events();
-      for (; _analyticsPrinted < events.size(); ++_analyticsPrinted)
-        std::printf("%s\n", framework::DescribeEvent(*events[_analyticsPrinted]).c_str());
+    if (auto analytics = container.TryResolve<framework::RecordingAnalyticsProvider>();
+        analytics && analytics != _analytics.lock()) {
+      _analytics = analytics;
+      // What it took before it was followed (the first frame's), then the rest as it comes.
+      for (const auto& event : analytics->Events()) PrintAnalytics(*event, false);
+      for (const auto& event : analytics->AttributionEvents()) PrintAnalytics(*event, true);
+      _analyticsEvents = analytics->OnEvent(&PrintAnalytics);
     }
     if (auto sender = container.TryResolve<framework::RecordingBiGameEventSender>()) {
-      if (sender.get() != _sender || sender->Sent().size() < _telemetryPrinted) _telemetryPrinted = 0;
-      _sender = sender.get();
-      if (sender->Sent().size() > _telemetryPrinted) {
-        const std::vector<std::string> lines = sender->Lines();
-        for (; _telemetryPrinted < lines.size(); ++_telemetryPrinted) std::printf("%s\n", lines[_telemetryPrinted].c_str());
+      if (sender != _sender.lock() || sender->Sent().size() < _telemetryPrinted) _telemetryPrinted = 0;
+      _sender = sender;
+      const auto& sent = sender->Sent();
+      for (; _telemetryPrinted < sent.size(); ++_telemetryPrinted) {
+        nlohmann::ordered_json line;
+        line["telemetry"] = nlohmann::ordered_json::parse(sender->Lines()[_telemetryPrinted], nullptr, false);
+        Print(line);
       }
     }
-    std::fflush(stdout);
   }
 
  private:
-  const void* _analytics = nullptr;
-  const void* _sender = nullptr;
-  size_t _analyticsPrinted = 0;
+  static void PrintAnalytics(const framework::IEvent& event, bool attributionOnly) {
+    nlohmann::ordered_json line;
+    line["analytics"] = framework::DescribeEvent(event);
+    if (attributionOnly) line["attributionOnly"] = true;
+    Print(line);
+  }
+  static void Print(const nlohmann::ordered_json& line) {
+    std::printf("%s\n", line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+  }
+
+  std::weak_ptr<framework::RecordingAnalyticsProvider> _analytics;
+  std::weak_ptr<framework::RecordingBiGameEventSender> _sender;
   size_t _telemetryPrinted = 0;
+  Connection _sdkCalls;
+  Connection _analyticsEvents;
 };
 
 void PrintSummary(Engine& engine, bool saved) {
@@ -164,6 +197,11 @@ int RunHost(const HostOptions& options) {
     return 2;
   }
 
+  if (!UseStandIns(error)) {
+    std::fprintf(stderr, "snake: %s\n", error.c_str());
+    return 2;
+  }
+
   UseAssetScenes(engine);
   // Loading a scene always leaves one behind, built or empty: ask for the asset first.
   if (!Resources::LoadTemplate("Scenes/" + options.scene)) {
@@ -173,14 +211,16 @@ int RunHost(const HostOptions& options) {
   }
   // The texts the screens show, by key and sheet, before any screen asks for one.
   Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
+  std::optional<EventPrinter> printer;
+  if (options.events) printer.emplace();
+  auto afterFrame = [&] {
+    if (printer) printer->Poll();
+  };
   engine.LoadScene(options.scene);
+  afterFrame();
 
   // The frame rate the game asks for wins over the option once it sets one.
   auto frameRate = [&] { return Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : options.fps; };
-  EventPrinter printer;
-  auto afterFrame = [&] {
-    if (options.events) printer.Poll();
-  };
   int exitCode = 0;
   if (windowHost) {
     // Real time: until the window closes, or for --seconds when given.

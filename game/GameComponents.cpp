@@ -11,12 +11,14 @@
 #include "game/gameplay/shell/ShellComponents.h"
 #include "game/gameplay/snake/SnakeComponents.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
+#include "game/meta/effects/EffectsComponents.h"
 #include "game/meta/expressrailway/ExpressRailwaySystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/meta/starrewards/StarRewardSystem.h"
+#include "game/meta/train/TrainComponents.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -37,9 +39,11 @@ void RegisterGameComponents() {
   RegisterShellComponents();
   RegisterHudComponents();
   RegisterLivesComponents();
+  RegisterEffectsComponents();
   RegisterMenuComponents();
   RegisterPurchasesComponents();
   RegisterRankingComponents();
+  RegisterTrainComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
   RegisterExpressRailwayComponents();

@@ -61,7 +61,8 @@ class IPlayerController : public IPlayerCamera, public IPlayerBoosterTarget, pub
   // The player's root; none once its object is gone.
   virtual platform::Transform* Transform() const = 0;
   virtual platform::Vec3 DesiredVelocity() const = 0;
-  virtual void Collect(ICollectable& collectable) = 0;
+  // False when the collectable refused (its Collect did not start): nothing is credited.
+  virtual bool Collect(ICollectable& collectable) = 0;
   virtual void OnUpdateLevelVisual(float progress) = 0;
   virtual void DisableLevelUpVisuals() = 0;
 };

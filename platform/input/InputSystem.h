@@ -27,8 +27,8 @@ struct PointerEvent {
 };
 
 // Digit1, Digit2: the digit row's keys.
-enum class Key { Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, Digit1, Digit2 };
-inline constexpr int KEY_COUNT = static_cast<int>(Key::Digit2) + 1;
+enum class Key { Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, Digit1, Digit2, H };
+inline constexpr int KEY_COUNT = static_cast<int>(Key::H) + 1;
 
 class InputSystem : public IEngineModule {
  public:

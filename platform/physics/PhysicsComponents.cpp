@@ -117,7 +117,8 @@ void Rigidbody::Describe(serial::Fields<Rigidbody>& f) {
       "isKinematic", &Rigidbody::isKinematic)("useGravity", &Rigidbody::useGravity)(
       "constraints", &Rigidbody::constraints, serial::EnumAsName)("interpolation", &Rigidbody::interpolation,
                                                                    serial::EnumAsName)(
-      "collisionDetectionMode", &Rigidbody::collisionDetectionMode, serial::EnumAsName);
+      "collisionDetectionMode", &Rigidbody::collisionDetectionMode, serial::EnumAsName)(
+      "detectCollisions", &Rigidbody::detectCollisions)("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
 }
 void Rigidbody::ReadJson(const serial::Json& in, Rigidbody& c, serial::ReadContext& ctx) {
   ReadThroughView<BodyView>(in, c, ctx);

@@ -120,6 +120,10 @@ struct RigidbodySettings {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  // Off: the body's colliders neither touch nor report anything (queries still see them).
+  bool detectCollisions = true;
+  // Radians per second; spin above it is cut back at every step.
+  float maxAngularVelocity = 7.0f;
 };
 
 // ---- the 2-D world for visual falling pieces ----

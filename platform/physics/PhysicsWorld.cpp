@@ -378,6 +378,11 @@ struct PhysicsWorld::Impl {
 
   static bool Registered(const ColliderProxy& p) { return p.serial != 0 && !p.owner->IsDestroyQueued(); }
 
+  static bool DetectsCollisions(const ColliderProxy& p) {
+    const Rigidbody* body = p.collider->_body;
+    return !body || body->detectCollisions;
+  }
+
   bool LayersMeet(int a, int b) const { return (layerMatrix[SafeLayer(a)] >> SafeLayer(b)) & 1u; }
 
   bool Ignored(const Collider& a, const Collider& b) const {
@@ -390,6 +395,7 @@ struct PhysicsWorld::Impl {
   // Layers and per-pair ignores: binds contacts and push-out alike.
   bool MayMeet(const ColliderProxy& a, const ColliderProxy& b) const {
     if (!Registered(a) || !Registered(b)) return false;
+    if (!DetectsCollisions(a) || !DetectsCollisions(b)) return false;
     return LayersMeet(a.owner->Layer(), b.owner->Layer()) && !Ignored(*a.collider, *b.collider);
   }
 
@@ -534,6 +540,7 @@ struct PhysicsWorld::Impl {
     Quat q = body._hasMoveRotation ? body._moveRotation : q0;
     body._hasMovePosition = body._hasMoveRotation = false;
     body._acceleration = body._velocityChange = Vec3(0.0f);
+    body._angularAcceleration = body._angularVelocityChange = Vec3(0.0f);
     body._stepVelocity = (p - p0) / dt;
     if (p != p0 || q != q0) t.SetPositionAndRotation(p, q);
     SyncBody(body, &stats);
@@ -558,7 +565,11 @@ struct PhysicsWorld::Impl {
     Vec3 acceleration = body._acceleration + (body.useGravity ? settings.gravity : Vec3(0.0f));
     v = FreezePosition(v + acceleration * dt, c);
     body._velocityChange = body._acceleration = Vec3(0.0f);
+    body.angularVelocity += body._angularVelocityChange + body._angularAcceleration * dt;
+    body._angularVelocityChange = body._angularAcceleration = Vec3(0.0f);
     body.angularVelocity = FreezeRotation(body.angularVelocity, c);
+    if (const float w = glm::length(body.angularVelocity); w > std::max(body.maxAngularVelocity, 0.0f))
+      body.angularVelocity *= std::max(body.maxAngularVelocity, 0.0f) / w;
 
     Vec3 target = body._hasMovePosition ? p0 + FreezePosition(body._movePosition - p0, c) : p0 + v * dt;
     Quat qTarget = q0;

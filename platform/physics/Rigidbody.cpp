@@ -15,6 +15,8 @@ Rigidbody::Rigidbody(const RigidbodySettings& s)
       constraints(s.constraints),
       interpolation(s.interpolation),
       collisionDetectionMode(s.collisionDetectionMode),
+      detectCollisions(s.detectCollisions),
+      maxAngularVelocity(s.maxAngularVelocity),
       _mass(1.0f) {
   SetMass(s.mass);
 }
@@ -60,6 +62,23 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       break;
     case ForceMode::VelocityChange:
       _velocityChange += force;
+      break;
+  }
+}
+
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  switch (mode) {
+    case ForceMode::Force:
+      _angularAcceleration += torque / _mass;
+      break;
+    case ForceMode::Acceleration:
+      _angularAcceleration += torque;
+      break;
+    case ForceMode::Impulse:
+      _angularVelocityChange += torque / _mass;
+      break;
+    case ForceMode::VelocityChange:
+      _angularVelocityChange += torque;
       break;
   }
 }

@@ -34,6 +34,8 @@ class Rigidbody : public Component {
   RigidbodyConstraints constraints;
   RigidbodyInterpolation interpolation;
   CollisionDetectionMode collisionDetectionMode;
+  bool detectCollisions;
+  float maxAngularVelocity;
 
   float Mass() const { return _mass; }
   // A mass that is not above zero is bad data: logged, and the old mass stays.
@@ -52,6 +54,8 @@ class Rigidbody : public Component {
   void MovePosition(const Vec3& position);
   void MoveRotation(const Quat& rotation);
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // About world axes; the body's inertia is taken as its mass about every axis.
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
   // Velocity over the last step as it was moved (approach velocity for reports).
   Vec3 StepVelocity() const { return _stepVelocity; }
@@ -70,6 +74,8 @@ class Rigidbody : public Component {
   Quat _moveRotation{1, 0, 0, 0};
   Vec3 _acceleration{0.0f};    // applied over the next step
   Vec3 _velocityChange{0.0f};  // applied at the start of the next step
+  Vec3 _angularAcceleration{0.0f};
+  Vec3 _angularVelocityChange{0.0f};
   Vec3 _stepVelocity{0.0f};
   PhysicsWorld* _world = nullptr;     // set while registered
   int _key = 0;                       // tells this body's colliders apart in the broadphase

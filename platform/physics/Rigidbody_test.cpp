@@ -223,6 +223,40 @@ TEST_F(Bodies, IgnoredPairsAndLayersLetBodiesThrough) {
   EXPECT_GT(ball.GetTransform().Position().x, 11.0f);
 }
 
+TEST_F(Bodies, TorqueSpinsByMassUpToTheMaximumAngularSpeed) {
+  SceneObject& o = At("o", Vec3(0.0f));
+  Rigidbody& body = Body(o, false);
+  EXPECT_FLOAT_EQ(body.maxAngularVelocity, 7);
+  body.SetMass(2);
+  body.AddTorque(Vec3(0, 4, 0), ForceMode::Impulse);
+  Frames();
+  EXPECT_NEAR(body.angularVelocity.y, 2, 1e-5f);
+  EXPECT_NEAR(math::AngleDeg(o.GetTransform().Rotation(), math::Identity()), 2 * STEP * 57.29578f, 1e-2f);
+  body.AddTorque(Vec3(0, 100, 0), ForceMode::VelocityChange);
+  Frames();
+  EXPECT_NEAR(body.angularVelocity.y, 7, 1e-4f);  // cut back to the maximum
+  body.maxAngularVelocity = 20;
+  body.AddTorque(Vec3(0, 100, 0), ForceMode::VelocityChange);
+  Frames();
+  EXPECT_NEAR(body.angularVelocity.y, 20, 1e-4f);
+}
+
+TEST_F(Bodies, ABodyThatDetectsNoCollisionsPassesWallsWithoutReports) {
+  SceneObject& wall = Wall();
+  Rec(wall, "wall");
+  SceneObject& ball = Ball(Vec3(0.0f), 0.5f);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  body.detectCollisions = false;
+  body.velocity = Vec3(30, 0, 0);
+  Frames(20);
+  EXPECT_GT(ball.GetTransform().Position().x, 11.0f);
+  EXPECT_TRUE(journal.empty());
+  body.detectCollisions = true;  // back: the wall stops it on the way back
+  body.velocity = Vec3(-30, 0, 0);
+  Frames(20);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 5 + 0.05f + 0.5f, 1e-3f);
+}
+
 TEST_F(Bodies, BadMassIsLoggedAndIgnored) {
   testing::LogCapture log;
   Rigidbody& body = Body(At("o", Vec3(0.0f)), false);

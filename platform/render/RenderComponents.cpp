@@ -5,6 +5,7 @@
 #include "platform/engine/Template.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "platform/serial/Serial.h"
 
@@ -65,6 +66,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<FollowCamera>("FollowCamera");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");

@@ -6,6 +6,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform {
@@ -65,7 +66,11 @@ platform::Bounds MeshRenderer::ShapeBounds(PrimitiveShape shape) {
   return {Vec3{0}, Vec3{0.5f}};
 }
 
-platform::Bounds MeshRenderer::LocalBounds() const { return mesh.empty() ? ShapeBounds(shape) : meshBounds; }
+platform::Bounds MeshRenderer::LocalBounds() const {
+  // A run-time mesh on the object's filter comes first.
+  if (const MeshFilter* filter = Owner().GetComponent<MeshFilter>(); filter && filter->mesh) return filter->mesh->GetBounds();
+  return mesh.empty() ? ShapeBounds(shape) : meshBounds;
+}
 
 platform::Bounds SpriteRenderer::LocalBounds() const {
   return {Vec3{0}, Vec3{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, 0.0f}};

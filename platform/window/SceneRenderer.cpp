@@ -6,6 +6,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Gl.h"
@@ -141,6 +143,22 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
       case RendererKind::Mesh: {
         const auto& mr = static_cast<const MeshRenderer&>(*r);
         Mat4 model = t.LocalToWorld();
+        // A run-time mesh goes into the dynamic buffer with the ribbons, in world space.
+        if (const MeshFilter* filter = r->Owner().GetComponent<MeshFilter>(); filter && filter->mesh) {
+          const Mesh& m = *filter->mesh;
+          if (m.Empty()) break;
+          const auto base = static_cast<uint32_t>(_ribbonVertices.size());
+          const auto firstIndex = static_cast<uint32_t>(_ribbonIndices.size());
+          const auto& uv = m.Uv0();
+          for (size_t i = 0; i < m.Vertices().size(); ++i)
+            _ribbonVertices.push_back({Vec3(model * Vec4(m.Vertices()[i], 1)), i < uv.size() ? uv[i] : Vec2(0)});
+          for (int index : m.Triangles()) _ribbonIndices.push_back(base + static_cast<uint32_t>(index));
+          const TextureInfo texture = _textures->Texture(r->texture);
+          const bool blended = r->color.a < 0.999f || texture.translucent;
+          Add(*r, SceneMesh::Ribbon, Mat4(1), Vec3(model * Vec4(m.GetBounds().center, 1)), false, blended, texture.id,
+              r->sortingOrder, firstIndex, static_cast<uint32_t>(_ribbonIndices.size()) - firstIndex);
+          break;
+        }
         SceneMesh mesh = MeshOf(mr.shape);
         if (!mr.mesh.empty() && !MeshByName(mr.mesh, mesh)) {
           mesh = SceneMesh::Box;

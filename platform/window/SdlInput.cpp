@@ -20,6 +20,7 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_D: key = Key::D; return true;
     case SDL_SCANCODE_1: key = Key::Digit1; return true;
     case SDL_SCANCODE_2: key = Key::Digit2; return true;
+    case SDL_SCANCODE_H: key = Key::H; return true;
     default: return false;
   }
 }

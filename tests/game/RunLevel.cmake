@@ -1,6 +1,6 @@
 # Plays one level with the game itself and checks the level the saved record ends on.
 #   cmake -DSNAKE=<snake> -DLEVEL=1 -DDATA_DIR=<fresh folder> -DEXPECT_CURRENT_LEVEL=2
-#         [-DINPUT=<input script>] -P RunLevel.cmake
+#         [-DINPUT=<input script>] [-DEXPECT_WIN_STREAK=N] -P RunLevel.cmake
 # The data folder is emptied first, so every run starts from a new player's record.
 foreach(var SNAKE LEVEL DATA_DIR EXPECT_CURRENT_LEVEL)
   if(NOT DEFINED ${var})
@@ -27,3 +27,9 @@ if(NOT CMAKE_MATCH_1 EQUAL EXPECT_CURRENT_LEVEL)
   message(FATAL_ERROR "CurrentLevel is ${CMAKE_MATCH_1}, expected ${EXPECT_CURRENT_LEVEL}\n${output}")
 endif()
 message(STATUS "CurrentLevel ${CMAKE_MATCH_1}, as expected")
+if(DEFINED EXPECT_WIN_STREAK)
+  string(REGEX MATCH "\"CurrentWinStreak\":([0-9]+)" found "${output}")
+  if(NOT found OR NOT CMAKE_MATCH_1 EQUAL EXPECT_WIN_STREAK)
+    message(FATAL_ERROR "CurrentWinStreak is '${CMAKE_MATCH_1}', expected ${EXPECT_WIN_STREAK}\n${output}")
+  endif()
+endif()

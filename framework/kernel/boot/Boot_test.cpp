@@ -14,7 +14,8 @@
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/boot/TaskLoginOrRegister.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/bus/MessageBus.h"
@@ -52,6 +53,7 @@ class BootTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterAttributionComponents();
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();
@@ -90,7 +92,7 @@ TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
 
   platform::testing::LogCapture log;
   engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
-  ASSERT_TRUE(platform::di::ProjectContext::Exists());
+  ASSERT_TRUE(platform::di::ProjectContext::Exists()) << log.Dump();
   platform::di::Container& project = platform::di::ProjectContext::Instance();
   auto kernel = project.Resolve<Kernel>();
   EXPECT_EQ(kernel->currentScene->sceneName, "Snake - Menu");

@@ -1,7 +1,8 @@
 #pragma once
-// The analytics facade and the services behind it. Senders build a new record for each
-// send and hand it to IAnalyticsProvider::SendEvent; the facade forwards it to every
-// analytics service, each of which picks the record types it understands.
+// The analytics facade. Senders build a new record for each send and hand it to
+// IAnalyticsProvider::SendEvent; the facade hands it to the analytics services, each of
+// which picks the record types it understands. Each service's adapter implements the same
+// interface. Nothing is queued or stored: an event not taken when sent is gone.
 #include <memory>
 #include <string>
 
@@ -9,31 +10,19 @@
 
 namespace framework {
 
-// One analytics backend.
-class IAnalyticsService {
- public:
-  virtual ~IAnalyticsService() = default;
-  virtual void Initialize(const std::string& country, const std::string& continent) = 0;
-  virtual void Resume() = 0;
-  virtual void SendEvent(const std::shared_ptr<const IEvent>& event) = 0;
-  virtual void SetUserId(const std::string& userId) = 0;
-  // An event for the attribution service alone.
-  virtual void SendAttributionEvent(const std::shared_ptr<const IEvent>& event) = 0;
-};
-
 class IAnalyticsProvider {
  public:
   virtual ~IAnalyticsProvider() = default;
-  // Whether the event went to the services: false while analytics are switched off, and
-  // for no event.
-  virtual bool SendEvent(std::shared_ptr<const IEvent> event) = 0;
   // Starts the services with the player's country and continent.
   virtual void Initialize(const std::string& country, const std::string& continent) = 0;
-  // The application came back from pause.
-  virtual void Resume() = 0;
   // The player's user id on the game server, for the services that tie events to users.
   virtual void SetUserId(const std::string& userId) = 0;
-  // Hands the event to the attribution service only; true whatever it did with it.
+  virtual void SetCurrencyCode(const std::string&) {}
+  // The application came back from pause.
+  virtual void Resume() = 0;
+  // Whether the services took the event; callers may ignore it.
+  virtual bool SendEvent(std::shared_ptr<const IEvent> event) = 0;
+  // Hands the event to the attribution service only.
   virtual bool SendEventToAppsflyer(std::shared_ptr<const IEvent> event) = 0;
 };
 

@@ -14,6 +14,7 @@ void UserModel::Describe(platform::serial::Fields<UserModel>& f) {
   f("first_session", &UserModel::first_session);
   f("arena_rank", &UserModel::arena_rank);
   f("test_ab_current", &UserModel::test_ab_current);
+  f("Campaign", &UserModel::Campaign);
   f("test_ab_current_variant", &UserModel::test_ab_current_variant);
   f("social_network_data", &UserModel::social_network_data);
   f("clanId", &UserModel::clanId);

@@ -38,6 +38,7 @@ class UserModel {
   int32_t first_session = 0;
   std::string arena_rank = "notRanked";
   std::string test_ab_current;
+  std::string Campaign;  // the install campaign, empty until the server resolved it
   std::string test_ab_current_variant;
   std::map<std::string, SocialNetworkData> social_network_data;  // linked accounts by network
   std::string clanId;          // "none" or empty: in no clan

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/services/analytics/AnalyticsProvider.h"
-#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "platform/di/Container.h"
 #include "platform/engine/ResourceLoading.h"
 
@@ -20,13 +19,9 @@ constexpr EErrorMode OnTrue = EErrorMode::OnTrue;
 
 class AssertionTest : public ::testing::Test {
  protected:
-  AssertionTest() { analyticsSettings->_analyticsInDevelopmentEnabled = true; }
-
   std::shared_ptr<AssertionSystemSettings> settings = std::make_shared<AssertionSystemSettings>();
-  std::shared_ptr<AnalyticsSettings> analyticsSettings = std::make_shared<AnalyticsSettings>();
-  std::shared_ptr<RecordingAnalyticsService> recorder = std::make_shared<RecordingAnalyticsService>();
-  AssertionSystem assertion{settings, std::make_shared<AnalyticsProvider>(analyticsSettings,
-                                                                          std::vector<std::shared_ptr<IAnalyticsService>>{recorder})};
+  std::shared_ptr<RecordingAnalyticsProvider> recorder = std::make_shared<RecordingAnalyticsProvider>();
+  AssertionSystem assertion{settings, recorder};
 };
 
 TEST_F(AssertionTest, EachCheckAnswersItsConditionAndReportsTheWrongWayWithItsTexts) {

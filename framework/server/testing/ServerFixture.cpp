@@ -9,8 +9,8 @@
 #include "framework/server/DIJsonInstaller.h"
 #include "framework/server/assertion/AssertionSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/services/analytics/AnalyticsProvider.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/AppsFlyerAnalyticsProvider.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
@@ -88,7 +88,7 @@ void ServerHarness::Build() {
   auto child = [&](const char* name) -> platform::SceneObject& {
     return _engine.CreateObject(name, &root.GetTransform());
   };
-  auto& analytics = child("Analytics").AddComponent<DIAnalyticsInstaller>();
+  auto& analytics = child("Analytics").AddComponent<DIAnalyticsControllerInstaller>();
   auto analyticsSettings = std::make_shared<AnalyticsSettings>();
   analyticsSettings->_analyticsInDevelopmentEnabled = true;
   analytics.settings.asset = analyticsSettings;
@@ -110,6 +110,8 @@ void ServerHarness::Build() {
   platform::di::Container& container =
       platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &assertions, &telemetry, &installer});
   platform::di::EngineInjection::InjectTree(root, container);
+  // What the game's launch step installs before its first events.
+  container.Resolve<AppsFlyerAnalyticsProvider>()->SetProgressCollector(std::make_shared<FakeCollector>());
   _engine.Frame(1.0f / 60.0f);  // the engine starts its send loop
 }
 
@@ -125,7 +127,7 @@ WebCallJsonEngine& ServerHarness::CallEngine() {
   return *_serverObject->GetComponent<WebCallJsonEngine>();
 }
 CallFactory& ServerHarness::Calls() { return *Container().Resolve<CallFactory>(); }
-RecordingAnalyticsService& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsService>(); }
+RecordingAnalyticsProvider& ServerHarness::Analytics() { return *Container().Resolve<RecordingAnalyticsProvider>(); }
 BiGameEventSystem& ServerHarness::Telemetry() {
   return dynamic_cast<BiGameEventSystem&>(*Container().Resolve<IBiGameEventSystem>());
 }

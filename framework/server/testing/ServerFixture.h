@@ -27,7 +27,7 @@
 #include "framework/server/testing/ReferenceGame.h"
 #include "framework/server/testing/ReferenceServer.h"
 #include "framework/server/testing/ScriptedTransport.h"
-#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "platform/core/Connection.h"
 #include "platform/di/Container.h"
@@ -88,7 +88,7 @@ class ServerHarness {
   KernelSettings& BoundKernelSettings();
   WebCallJsonEngine& CallEngine();
   CallFactory& Calls();
-  RecordingAnalyticsService& Analytics();
+  RecordingAnalyticsProvider& Analytics();
   BiGameEventSystem& Telemetry();
   IMessageBusGlobalSubscriber& Bus();
 
@@ -131,7 +131,7 @@ class ServerFixture : public platform::testing::EngineTest {
   KernelSettings& BoundKernelSettings() { return Built().BoundKernelSettings(); }
   WebCallJsonEngine& CallEngine() { return Built().CallEngine(); }
   CallFactory& Calls() { return Built().Calls(); }
-  RecordingAnalyticsService& Analytics() { return Built().Analytics(); }
+  RecordingAnalyticsProvider& Analytics() { return Built().Analytics(); }
   BiGameEventSystem& Telemetry() { return Built().Telemetry(); }
   IMessageBusGlobalSubscriber& Bus() { return Built().Bus(); }
 

@@ -3,7 +3,8 @@
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -28,6 +29,7 @@ void RegisterBridgeComponents() {
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterAttributionComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();

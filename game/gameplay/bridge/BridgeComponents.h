@@ -3,7 +3,7 @@
 // "PelloryGameDataInstaller", "PelloryTaskSetBiGameEventDataProvider", "InitLocale",
 // "SetWelcomeMsg", "AdvertisingTrackingService", "NativeReviewRequest"), and the
 // installers of the framework services the core scene holds ("DIBiGameEventInstaller",
-// "DIAnalyticsInstaller", the server layer's and the clans'). Call once at start, with the framework's
+// "DIAnalyticsControllerInstaller", the server layer's and the clans'). Call once at start, with the framework's
 // RegisterKernelComponents; again is harmless.
 namespace game {
 

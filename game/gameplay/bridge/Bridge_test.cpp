@@ -11,7 +11,7 @@
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
-#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "framework/services/telemetry/BiGameEventUseCases.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
@@ -124,10 +124,12 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   EXPECT_EQ(sent->Sent()[0].event_name, "goal_reached");
   EXPECT_EQ(sent->Sent()[0].current_goal, "_START");
 
-  // Development builds record analytics: the authored settings switch them on.
-  EXPECT_TRUE(core.Resolve<framework::IAnalyticsProvider>()->SendEvent(
+  // Development builds record analytics: the authored settings switch them on. Until the
+  // facade is started with the player's country the app analytics service takes nothing,
+  // so the send answers false; the recording provider has it all the same.
+  EXPECT_FALSE(core.Resolve<framework::IAnalyticsProvider>()->SendEvent(
       std::make_shared<framework::DesignEvent>("VIDEO_INTERSTITIAL")));
-  EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsService>()->Lines(),
+  EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
 }
 

@@ -20,7 +20,10 @@ namespace {
 ICollectable* CollectableOf(platform::Collider& c) { return c.Owner().GetComponent<ICollectable>(); }
 }  // namespace
 
-void CollectorController::Describe(platform::serial::Fields<CollectorController>&) {}
+// Content may switch the zone on (the train's); a snake's head switches its own on.
+void CollectorController::Describe(platform::serial::Fields<CollectorController>& f) {
+  f("_collectorEnabled", &CollectorController::_collectorEnabled);
+}
 
 void CollectorController::OnCreated() {
   _rigidbody.Reset(GetComponent<platform::Rigidbody>());

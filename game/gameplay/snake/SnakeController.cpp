@@ -259,7 +259,7 @@ void SnakeController::RemoveLastSegments(int count) {
   _segmentRemovalBuffer.clear();
 }
 
-void SnakeController::Collect(ICollectable& collectable) { TryCollect(collectable); }
+bool SnakeController::Collect(ICollectable& collectable) { return TryCollect(collectable); }
 
 bool SnakeController::TryCollect(ICollectable& collectable) {
   platform::Transform* target = _segmentManager.TailTransform();

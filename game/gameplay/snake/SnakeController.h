@@ -79,7 +79,7 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   void SetStopped(bool stopped) override { _movement.SetStopped(stopped); }
   void SpawnAndInitilizeRecording(const platform::Vec3& newPosition, const platform::Quat& newRotation) override;
   void OnEndOfStartSequence() override { SetStopped(false); }
-  void Collect(ICollectable& collectable) override;
+  bool Collect(ICollectable& collectable) override;
   void RemoveLastSegments(int count) override;
   void ActivateSpeedBoost(float multiplier, float duration) override { _statusEffects.ActivateSpeedBoost(multiplier, duration); }
   void ActivateInvulnerability(float duration) override { _statusEffects.ActivateInvulnerability(duration); }

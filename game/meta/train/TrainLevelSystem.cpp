@@ -36,8 +36,9 @@ void TrainLevelSystem::RaiseLevelChanged() const {
 bool TrainLevelSystem::Collect(ICollectable* collectable) {
   if (!collectable) return false;
   PlayerControllerBase* player = _player.Get();
-  if (player) player->Collect(*collectable);
-  if (OnCollectableCollected) OnCollectableCollected(*collectable);
+  const bool started = player ? player->Collect(*collectable) : collectable->Collect(GetTransform(), platform::Vec3(0), nullptr);
+  if (!started) return false;
+  OnCollectableCollected.Invoke(*collectable);
   if (!_levelUpEnabled) return false;
   ++_currentObjects;
   if (_useLevelProgress && player) player->OnUpdateLevelVisual(GetCurrentLevelProgress());

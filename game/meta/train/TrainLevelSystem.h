@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/ICollectable.h"
+#include "platform/core/ListenerList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
@@ -22,13 +23,14 @@ class TrainLevelSystem : public platform::Component, public ITrainGrowth {
   int _currentLevel = 0;
   int _objectsPerWagon = 0;  // set by the train when it spawns
 
-  // Raised for every collectable any train level system takes. A raw hook: whoever sets
-  // it clears it when it goes.
-  static inline std::function<void(ICollectable&)> OnCollectableCollected;
+  // Raised for every collectable any train level system takes; listeners keep the
+  // connection Add hands out, which ends their entry when they go.
+  static inline platform::ListenerList<ICollectable&> OnCollectableCollected;
   // Raised with the level counted from 1.
   std::function<void(int)> _onLevelChanged;
 
-  // True only when this collection raised the level.
+  // True only when this collection raised the level. An item whose own Collect refused
+  // (already flying, play suspended) counts toward nothing and raises no event.
   bool Collect(ICollectable* collectable) override;
   // 0..1 toward the next level; 0 without one.
   float GetCurrentLevelProgress() const;

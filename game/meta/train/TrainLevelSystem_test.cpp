@@ -1,5 +1,5 @@
 // The train's level quota: items counted per level entry times the items per wagon, the
-// collected-item event for every item, and no level past the last entry.
+// collected-item event for every item taken, and no level past the last entry.
 #include "game/meta/train/TrainLevelSystem.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,19 @@ class Item : public ICollectable {
   int Size() const override { return 1; }
   int MinimumMilestone() const override { return 0; }
   int LevelsGranted() const override { return 1; }
-  bool Collect(platform::Transform&, const platform::Vec3&, PointAllocator*) override { return true; }
+  bool Collect(platform::Transform&, const platform::Vec3&, PointAllocator*) override { return !refuses; }
+  bool refuses = false;
 };
 
 class TrainLevelSystemTest : public platform::testing::EngineTest {
  protected:
   TrainLevelSystemTest() {
-    TrainLevelSystem::OnCollectableCollected = [this](ICollectable&) { ++collected; };
+    connections.push_back(TrainLevelSystem::OnCollectableCollected.Add([this](ICollectable&) { ++collected; }));
     train = &Make("Train").AddComponent<TrainLevelSystem>();
     train->_onLevelChanged = [this](int level) { levels.push_back(level); };
-    train->_objectsPerLevel = {2, 1};
-    train->SetObjectsMultiplier(3);
+    train->_objectsPerLevel = {2, 3};
+    train->SetObjectsMultiplier(20);
   }
-  ~TrainLevelSystemTest() override { TrainLevelSystem::OnCollectableCollected = nullptr; }
 
   TrainLevelSystem* train = nullptr;
   Item item;
@@ -41,19 +41,20 @@ class TrainLevelSystemTest : public platform::testing::EngineTest {
 
 TEST_F(TrainLevelSystemTest, LevelsRiseWhenTheQuotaIsReachedAndStopAfterTheLastEntry) {
   EXPECT_FALSE(train->Collect(nullptr));
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(train->Collect(&item));
-  EXPECT_FLOAT_EQ(train->GetCurrentLevelProgress(), 5.0f / 6.0f);
-  EXPECT_TRUE(train->Collect(&item));  // 2 wagons of 3
+  EXPECT_EQ(collected, 0);
+  for (int i = 0; i < 39; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_FLOAT_EQ(train->GetCurrentLevelProgress(), 39.0f / 40.0f);
+  EXPECT_TRUE(train->Collect(&item));  // the 40th: 2 wagons of 20
   EXPECT_EQ(train->CurrentLevel(), 1);
   EXPECT_EQ(train->CurrentObjects(), 0);
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(train->Collect(&item));
-  EXPECT_TRUE(train->Collect(&item));
+  for (int i = 0; i < 59; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_TRUE(train->Collect(&item));  // the next 60th
   // No entry for level 2: items still reach the player and the event, no level comes.
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(train->Collect(&item));
   EXPECT_EQ(train->CurrentLevel(), 2);
   EXPECT_FLOAT_EQ(train->GetCurrentLevelProgress(), 0);
-  EXPECT_EQ(collected, 19);
-  EXPECT_EQ(levels, (std::vector<int>{2, 3}));
+  EXPECT_EQ(collected, 110);
+  EXPECT_EQ(levels, (std::vector<int>{2, 3}));  // counted from 1
 
   train->ForceLevel(0);
   train->ForceLevel(0);  // the same level: only the count clears
@@ -61,7 +62,24 @@ TEST_F(TrainLevelSystemTest, LevelsRiseWhenTheQuotaIsReachedAndStopAfterTheLastE
   train->_levelUpEnabled = false;
   EXPECT_FALSE(train->Collect(&item));
   EXPECT_EQ(train->CurrentObjects(), 0);
-  EXPECT_EQ(collected, 20);
+  EXPECT_EQ(collected, 111);
+}
+
+TEST_F(TrainLevelSystemTest, ARefusedItemCountsTowardNothingAndAnEndedListenerHearsNothing) {
+  item.refuses = true;
+  for (int i = 0; i < 40; ++i) EXPECT_FALSE(train->Collect(&item));
+  EXPECT_EQ(train->CurrentObjects(), 0);
+  EXPECT_EQ(collected, 0);
+
+  item.refuses = false;
+  int second = 0;
+  platform::Connection other = TrainLevelSystem::OnCollectableCollected.Add([&](ICollectable&) { ++second; });
+  train->Collect(&item);
+  other.Dispose();
+  train->Collect(&item);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(collected, 2);
+  EXPECT_EQ(train->CurrentObjects(), 2);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
-#include "framework/services/analytics/RecordingAnalyticsService.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "modules/guidance/camera/CameraBounds3d.h"
 #include "modules/guidance/camera/CameraBounds3dZoom.h"
 #include "modules/guidance/camera/CameraComponents.h"
@@ -102,7 +102,7 @@ TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes
   EXPECT_TRUE(task->IsCompleted());
   EXPECT_TRUE(drag->ListeningEvents());
 
-  auto analytics = platform::di::ProjectContext::Instance().Resolve<framework::RecordingAnalyticsService>();
+  auto analytics = platform::di::ProjectContext::Instance().Resolve<framework::RecordingAnalyticsProvider>();
   // The offline progress calls add their error events and the server calls' trail ("Server" first).
   std::vector<std::string> tutorialLines;
   for (const std::string& line : analytics->Lines())

@@ -11,7 +11,7 @@
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "modules/guidance/camera/CameraComponents.h"
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/dialog/DialogCommands.h"

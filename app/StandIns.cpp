@@ -1,0 +1,123 @@
+#include "app/StandIns.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
+
+#include "platform/engine/Resources.h"
+#include "platform/sdk/adid/AdvertisingIdClient.h"
+#include "platform/sdk/appanalytics/AppAnalyticsSdk.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
+#include "platform/sdk/consent/ConsentSdk.h"
+#include "platform/sdk/gameanalytics/GameAnalyticsSdk.h"
+#include "platform/sdk/signin/PlatformSignIn.h"
+#include "platform/sdk/socialevents/SocialEventsSdk.h"
+#include "platform/serial/Serial.h"
+
+namespace app {
+
+namespace {
+
+using platform::sdk::ScriptedBehaviour;
+
+struct Entry {
+  const char* name;
+  std::function<std::vector<ScriptedBehaviour*>()> behaviours;
+};
+
+const std::vector<Entry>& Table() {
+  using namespace platform::sdk;
+  static const std::vector<Entry> table{
+      {"consent", [] { return std::vector<ScriptedBehaviour*>{&ConsentSdk::Shared().update, &ConsentSdk::Shared().form}; }},
+      {"consent.update", [] { return std::vector<ScriptedBehaviour*>{&ConsentSdk::Shared().update}; }},
+      {"consent.form", [] { return std::vector<ScriptedBehaviour*>{&ConsentSdk::Shared().form}; }},
+      {"attribution",
+       [] { return std::vector<ScriptedBehaviour*>{&AttributionSdk::Shared().behaviour, &AttributionSdk::Shared().conversion}; }},
+      {"attribution.id", [] { return std::vector<ScriptedBehaviour*>{&AttributionSdk::Shared().behaviour}; }},
+      {"attribution.conversion", [] { return std::vector<ScriptedBehaviour*>{&AttributionSdk::Shared().conversion}; }},
+      {"gameanalytics", [] { return std::vector<ScriptedBehaviour*>{&GameAnalyticsSdk::Shared().behaviour}; }},
+      {"appanalytics", [] { return std::vector<ScriptedBehaviour*>{&AppAnalyticsSdk::Shared().behaviour}; }},
+      {"socialevents",
+       [] {
+         return std::vector<ScriptedBehaviour*>{&SocialEventsSdk::Shared().initialization, &SocialEventsSdk::Shared().behaviour};
+       }},
+      {"socialevents.init", [] { return std::vector<ScriptedBehaviour*>{&SocialEventsSdk::Shared().initialization}; }},
+      {"socialevents.events", [] { return std::vector<ScriptedBehaviour*>{&SocialEventsSdk::Shared().behaviour}; }},
+      {"signin", [] { return std::vector<ScriptedBehaviour*>{&PlatformSignIn::Shared().behaviour}; }},
+      {"adid", [] { return std::vector<ScriptedBehaviour*>{&AdvertisingIdClient::Shared().behaviour}; }},
+  };
+  return table;
+}
+
+const Entry* Find(std::string_view name) {
+  for (const Entry& entry : Table())
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> StandInNames() {
+  std::vector<std::string> names;
+  for (const Entry& entry : Table()) names.emplace_back(entry.name);
+  return names;
+}
+
+bool ApplyStandInChoice(const platform::sdk::StandInChoice& choice, std::string& why) {
+  for (const auto& [name, behaviour] : choice) {
+    if (Find(name)) continue;
+    why = "unknown stand-in '" + name + "' (";
+    for (const Entry& entry : Table()) why += std::string(entry.name) + (&entry == &Table().back() ? ")" : ", ");
+    return false;
+  }
+  // Whole names before their parts, whatever the order they were given in.
+  for (const Entry& entry : Table()) {
+    const auto it = choice.find(std::string_view(entry.name));
+    if (it == choice.end()) continue;
+    for (ScriptedBehaviour* behaviour : entry.behaviours()) behaviour->SetDefault(it->second);
+  }
+  return true;
+}
+
+bool UseStandIns(std::string& why) {
+  platform::sdk::StandInChoice choice;
+  const auto path = platform::Resources::Root() / "Settings" / "StandIns.json";
+  std::ifstream file(path);
+  if (file) {
+    std::stringstream text;
+    text << file.rdbuf();
+    platform::serial::Json asset;
+    const platform::serial::Result parsed = platform::serial::ParseText(text.str(), asset);
+    if (!parsed.ok() || !asset.is_object()) {
+      why = "Settings/StandIns does not read: " + (parsed.ok() ? std::string("not an object") : parsed.error());
+      return false;
+    }
+    std::string list;
+    for (const auto& [name, value] : platform::serial::Members(asset)) {
+      if (!value.is_string()) {
+        why = "Settings/StandIns: '" + name + "' is not a behaviour text";
+        return false;
+      }
+      list += name + "=" + value.get<std::string>() + ",";
+    }
+    if (!platform::sdk::ParseStandInChoice(list, choice, why)) {
+      why = "Settings/StandIns: " + why;
+      return false;
+    }
+  }
+  if (const char* run = std::getenv("SNAKE_STAND_INS")) {
+    if (!platform::sdk::ParseStandInChoice(run, choice, why)) {
+      why = "SNAKE_STAND_INS: " + why;
+      return false;
+    }
+  }
+  if (!ApplyStandInChoice(choice, why)) {
+    why = "stand-ins: " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

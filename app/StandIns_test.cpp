@@ -1,0 +1,62 @@
+#include "app/StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/Resources.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
+#include "platform/sdk/consent/ConsentSdk.h"
+
+namespace app {
+namespace {
+
+using platform::sdk::Behaviour;
+
+class StandInsTest : public ::testing::Test {
+ protected:
+  StandInsTest() { Reset(); }
+  ~StandInsTest() override {
+    unsetenv("SNAKE_STAND_INS");
+    Reset();
+  }
+  static void Reset() {
+    platform::sdk::ConsentSdk::Shared().Reset();
+    platform::sdk::AttributionSdk::Shared().Reset();
+  }
+};
+
+TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
+  platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5", 1);
+  std::string why;
+  ASSERT_TRUE(UseStandIns(why)) << why;
+  auto& consent = platform::sdk::ConsentSdk::Shared();
+  auto& attribution = platform::sdk::AttributionSdk::Shared();
+  EXPECT_EQ(consent.update.Default(), Behaviour::Never());
+  EXPECT_EQ(consent.form.Default(), Behaviour::Never());
+  EXPECT_EQ(attribution.conversion.Default(), Behaviour::Late(5));
+  EXPECT_EQ(attribution.behaviour.Default(), Behaviour::Answer()) << "the asset's answer for the rest";
+
+  // A part of a name after the whole name, whatever order they came in.
+  platform::sdk::StandInChoice choice{{"consent.form", Behaviour::Refuse()}, {"consent", Behaviour::Fail()}};
+  ASSERT_TRUE(ApplyStandInChoice(choice, why));
+  EXPECT_EQ(consent.update.Default(), Behaviour::Fail());
+  EXPECT_EQ(consent.form.Default(), Behaviour::Refuse());
+}
+
+TEST_F(StandInsTest, AnUnknownNameOrBehaviourIsRefusedWithTheReasonAndSetsNothing) {
+  platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+  std::string why;
+  EXPECT_FALSE(ApplyStandInChoice({{"consent", Behaviour::Never()}, {"telepathy", Behaviour::Fail()}}, why));
+  EXPECT_NE(why.find("unknown stand-in 'telepathy'"), std::string::npos) << why;
+  EXPECT_EQ(platform::sdk::ConsentSdk::Shared().update.Default(), Behaviour::Answer());
+  setenv("SNAKE_STAND_INS", "consent=sometimes", 1);
+  EXPECT_FALSE(UseStandIns(why));
+  EXPECT_NE(why.find("SNAKE_STAND_INS"), std::string::npos) << why;
+  EXPECT_NE(StandInNames().size(), 0u);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The visual effects and breakable props, by their content names.
+void RegisterEffectsComponents();
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The train player and its companions, by their content names.
+void RegisterTrainComponents();
+
+}  // namespace game
