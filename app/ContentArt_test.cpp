@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 // Keys whose text values name a sprite or a texture, wherever they stand in the content
 // (component settings, data assets, records inside them).
 const std::set<std::string> PICTURE_KEYS = {
-    "sprite", "texture", "Sprite", "_sprite", "_coinSprite", "_objectiveBackground", "_completedBackground",
+    "sprite", "texture", "Sprite", "Icon", "_sprite", "_coinSprite", "_objectiveBackground", "_completedBackground",
     "_loadingScreenBackgroundTile", "WinMenuIllustration", "BiomasMenuLockedIllustration",
     "BiomasMenuUnlockedIllustration", "normalSprite", "successSprite", "errorSprite", "icon", "flyingIcon",
     "_arrowSprite", "_defaultIconSprite", "Icon", "_availableSprites",

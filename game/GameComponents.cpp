@@ -13,10 +13,12 @@
 #include "game/gameplay/snake/SnakeComponents.h"
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/effects/EffectsComponents.h"
+#include "game/meta/expressrailway/ExpressRailwaySystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
+#include "game/meta/starrewards/StarRewardSystem.h"
 #include "game/meta/train/TrainComponents.h"
 #include "game/meta/tutorial/TutorialSystem.h"
 #include "game/meta/winstreak/WinStreakRewardSystem.h"
@@ -46,6 +48,8 @@ void RegisterGameComponents() {
   RegisterTrainComponents();
   RegisterTutorialComponents();
   RegisterWinStreakComponents();
+  RegisterExpressRailwayComponents();
+  RegisterStarRewardComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.
   framework::RegisterKernelUiComponents();
 }

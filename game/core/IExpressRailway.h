@@ -1,6 +1,7 @@
 #pragma once
 // The express railway season as a level sees it: the element the player collects now,
-// whose icon flies to the HUD. ExpressRailwaySystem serves it.
+// whose icon flies to the HUD, and where the items a level leaves pending go.
+// ExpressRailwaySystem serves it.
 #include <string>
 
 #include "platform/serial/Serial.h"
@@ -23,6 +24,8 @@ class IExpressRailway {
   virtual ~IExpressRailway() = default;
   // The element at the player's railway counter.
   virtual const ExpressRailwayElement& GetCurrentElement() const = 0;
+  // Counts express items toward the ladder's current step.
+  virtual void AddObjects(int count) = 0;
 };
 
 }  // namespace game

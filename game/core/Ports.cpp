@@ -6,6 +6,7 @@
 #include "game/core/ILevelStartRewards.h"
 #include "game/core/ILives.h"
 #include "game/core/IPurchases.h"
+#include "game/core/IStarRewards.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
 
@@ -17,6 +18,7 @@ IPurchasesEvents* IPurchasesEvents::Current() { return platform::Instance<IPurch
 IPurchasesRewards* IPurchasesRewards::Current() { return platform::Instance<IPurchasesRewards>::Get(); }
 ILevelStartRewards* ILevelStartRewards::Current() { return platform::Instance<ILevelStartRewards>::Get(); }
 IExpressRailway* IExpressRailway::Current() { return platform::Instance<IExpressRailway>::Get(); }
+IStarRewards* IStarRewards::Current() { return platform::Instance<IStarRewards>::Get(); }
 
 IGameTutorial* IGameTutorial::Current() {
   if (IGameTutorial* served = platform::Instance<IGameTutorial>::Get()) return served;

@@ -21,6 +21,7 @@ void WinMenu::OnDestroyed() {
 
 void WinMenu::Show(std::function<void()> onContinue) {
   _onContinue = std::move(onContinue);
+  _showEnded = false;
   Open();
   ShowLevel(_playedLevel);
   PrepareCountOut();
@@ -37,6 +38,7 @@ void WinMenu::OnContinue() {
 void WinMenu::OnAnimationStateExit(const std::string& state) {
   if (!_shown) return;
   if (state == SHOW) {
+    _showEnded = true;
     CoinsAnimator().ResetDisplayedValues();
     CoinsAnimator().RestartAnimation();
     // Left before the count-out began: the snake's level is still credited, at once.

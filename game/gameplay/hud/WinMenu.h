@@ -18,6 +18,8 @@ class WinMenu : public RewardCoinsPanel {
   void Show(std::function<void()> onContinue);
   void OnContinue();
   void OnAnimationStateExit(const std::string& state) override;
+  // Its "show" state has ended since the last Show (the count-out starts then).
+  bool ShowEnded() const { return _showEnded; }
 
   static void Describe(platform::serial::Fields<WinMenu>& f);
 
@@ -27,6 +29,7 @@ class WinMenu : public RewardCoinsPanel {
  private:
   std::function<void()> _onContinue;
   int _playedLevel = 0;
+  bool _showEnded = false;
   platform::Connection _continueListener;
 };
 

@@ -188,6 +188,19 @@ void LivesSystem::ActivateInfiniteLives(float duration) {
   SaveState();
 }
 
+void LivesSystem::GrantInfiniteLives(float duration) {
+  if (duration <= 0) return;
+  if (LivesSystem* lives = Instance()) {
+    lives->ActivateInfiniteLives(duration);
+    return;
+  }
+  PlayerRecordService* records = Records();
+  if (!records) return;
+  records->Change<LivesSection>("infinite lives granted", [duration](LivesSection& lives) {
+    lives.InfiniteLivesEndTicks = std::max(lives.InfiniteLivesEndTicks, WallClock::UtcNowTicks()) + SecondsToTicks(duration);
+  });
+}
+
 void LivesSystem::UpdateFromModel() {
   if (!_initialized) {
     InitializeFromModel();

@@ -49,6 +49,9 @@ class LivesSystem : public platform::Component, public ILives {
   bool SpendLife() override;
   void AddLives(int amount);
   void ActivateInfiniteLives(float duration);
+  // Through the scene's lives when there are some; otherwise straight into the record,
+  // where the next lives system finds it.
+  static void GrantInfiniteLives(float duration);
   // Re-reads the record's count after another part changed it.
   void UpdateFromModel();
   void SaveState();

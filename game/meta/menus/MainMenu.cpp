@@ -1,5 +1,8 @@
 #include "game/meta/menus/MainMenu.h"
 
+#include "game/core/IExpressRailway.h"
+#include "game/core/IStarRewards.h"
+
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/services/LoadingScreen.h"
@@ -126,7 +129,12 @@ platform::Routine MainMenu::Arrival() {
   if (record->PendingExpressRailwayItems > 0) co_await platform::WaitSeconds(1);
   if (record->PendingStars > 0) co_await platform::WaitSeconds(1);
   if (PlayerRecordService* records = Records()) {
+    const int items = record->PendingExpressRailwayItems;
+    const int stars = record->PendingStars;
+    // Cleared before they are handed over, so the ladders' saves hold the hand-over too.
     records->Change<PendingRewardsSection>("rewards handed over", [](PendingRewardsSection& p) { p = {}; });
+    if (IExpressRailway* railway = IExpressRailway::Current(); railway && items > 0) railway->AddObjects(items);
+    if (IStarRewards* chests = IStarRewards::Current(); chests && stars > 0) chests->AddStars(stars);
     records->Save();
   }
   if (platform::SceneObject* container = _playButtonContainer.Get()) container->SetActive(true);

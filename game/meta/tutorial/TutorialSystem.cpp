@@ -1,5 +1,8 @@
 #include "game/meta/tutorial/TutorialSystem.h"
 
+#include "game/meta/tutorial/TutorialConditions.h"
+#include "game/meta/tutorial/TutorialSteps.h"
+
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -90,6 +93,8 @@ bool TutorialSystem::IsTutorialRunning() const {
 void RegisterTutorialComponents() {
   platform::ComponentRegistry::Register<TutorialSystem>("TutorialSystem");
   platform::ComponentRegistry::Register<TutorialController>("TutorialController");
+  RegisterTutorialConditions();
+  RegisterTutorialSteps();
 }
 
 }  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+// Objects the tutorials switch on and off, and the kinds of step that need no overlay.
+// Steps find ActivableTutorialObjects by name among all loaded scenes, inactive included.
+#include <string>
+#include <vector>
+
+#include "game/meta/tutorial/TutorialSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/serial/Fwd.h"
+
+namespace game {
+
+class WinMenu;
+
+class IActivableTutorialObject {
+ public:
+  virtual ~IActivableTutorialObject() = default;
+  virtual void Activate() = 0;
+  virtual void Deactivate() = 0;
+  virtual const std::string& GetName() const = 0;
+};
+
+class ActivableTutorialObject : public platform::Component, public IActivableTutorialObject {
+ public:
+  bool _playAnimation = false;
+  void Activate() override;
+  void Deactivate() override;
+  const std::string& GetName() const override;
+  static void Describe(platform::serial::Fields<ActivableTutorialObject>& f);
+};
+
+// Every ActivableTutorialObject named in `names`, in any loaded scene.
+void SetTutorialObjectsActive(const std::vector<std::string>& names, bool active);
+
+class ActivableObjectTutorialStep : public TutorialStep {
+ public:
+  std::vector<std::string> objectNames;
+  bool stayActivedOnExit = false;
+  std::vector<platform::Ref<TutorialCondition>> exitConditions;
+  void Enter() override;
+  bool IsCompleted() override;
+  void Exit() override;
+  static void Describe(platform::serial::Fields<ActivableObjectTutorialStep>& f);
+};
+
+class DeactivateObjectsStep : public TutorialStep {
+ public:
+  std::vector<std::string> objectNames;
+  bool IsCompleted() override { return true; }
+  void Exit() override;
+  static void Describe(platform::serial::Fields<DeactivateObjectsStep>& f);
+};
+
+// Done `seconds` of game time after each Enter.
+class WaitSecondsTutorialStep : public TutorialStep {
+ public:
+  float seconds = 0;
+  void Enter() override;
+  bool IsCompleted() override { return _completed; }
+  void Exit() override;
+  static void Describe(platform::serial::Fields<WaitSecondsTutorialStep>& f);
+
+ private:
+  platform::Routine Wait();
+  platform::RoutineHandle _wait;
+  bool _completed = false;
+};
+
+// Holds the win panel's way back to the menu until the panel's "show" state and its coin
+// count-out have ended (or the panel is gone).
+class WaitWinMenuAnimateThemeStep : public TutorialStep {
+ public:
+  void Enter() override;
+  bool IsCompleted() override;
+  void Exit() override;
+
+ private:
+  platform::Ref<WinMenu> _winMenu;
+};
+
+class SetTrainStopped : public TutorialStep {
+ public:
+  bool StopTrain = true;
+  void Enter() override;
+  bool IsCompleted() override { return true; }
+  static void Describe(platform::serial::Fields<SetTrainStopped>& f);
+};
+
+void RegisterTutorialSteps();
+
+}  // namespace game
