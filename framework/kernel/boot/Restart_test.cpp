@@ -25,7 +25,7 @@
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/testing/ReferenceGame.h"
 #include "framework/server/testing/ReferenceServer.h"
-#include "framework/services/analytics/DIAnalyticsInstaller.h"
+#include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
