@@ -153,4 +153,6 @@ platform::Routine Kernel::ExitAndEnter(std::shared_ptr<SceneModel> newScene, pla
   changingMainScene = false;
 }
 
+void KernelHack::Describe(platform::serial::Fields<KernelHack>& f) { f("settings", &KernelHack::settings); }
+
 }  // namespace framework

@@ -71,7 +71,7 @@ class Kernel : public platform::Component,
 class KernelHack : public platform::Component {
  public:
   platform::AssetRef<KernelSettings> settings;
-  static void Describe(platform::serial::Fields<KernelHack>& f) { f("settings", &KernelHack::settings); }
+  static void Describe(platform::serial::Fields<KernelHack>& f);
 };
 
 }  // namespace framework

@@ -3,6 +3,7 @@
 #include "framework/kernel/boot/KernelTasks.h"
 #include "framework/kernel/logging/Debug.h"
 #include "framework/kernel/util/LanguageUtil.h"
+#include "platform/engine/ResourceLoading.h"
 #include "platform/system/Application.h"
 
 namespace game {
