@@ -33,7 +33,7 @@
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/JsonSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/server/engine/IWebCallEngine.h"
+#include "framework/server/IWebCallEngine.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/Template.h"

@@ -11,7 +11,7 @@
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/tasks/Task.h"
-#include "framework/server/engine/IWebCallEngine.h"
+#include "framework/server/IWebCallEngine.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Template.h"  // reads Ref fields from object paths
 #include "platform/sdk/crash/CrashReporter.h"

@@ -25,7 +25,9 @@
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/testing/ReferenceGame.h"
 #include "framework/server/testing/ReferenceServer.h"
+#include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
@@ -55,6 +57,8 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
     RegisterAnalyticsComponents();
+    RegisterAttributionComponents();
+    RegisterVideoAdComponents();
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();
@@ -87,8 +91,9 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
     for (auto [from, to] : swaps)
       if (size_t at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
     auto scene = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
-    engine.RegisterScene("Snake - Core",
-                         [scene](platform::Scene& s) { platform::BuildScene(s, platform::Template("Snake - Core", scene)); });
+    engine.RegisterScene("Snake - Core", [scene](platform::Scene& s) {
+      platform::BuildScene(s, platform::Template("Snake - Core", scene));
+    });
     engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
     engine.LoadScene("Snake - Menu");
     engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
@@ -118,7 +123,8 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
   }
   size_t Lines(std::string_view fragment) const {
     size_t count = 0;
-    for (const platform::testing::LoggedLine& line : log.Lines()) count += line.text.find(fragment) != std::string::npos;
+    for (const platform::testing::LoggedLine& line : log.Lines())
+      count += line.text.find(fragment) != std::string::npos;
     return count;
   }
   size_t Restarts() const { return Lines("#Kernel# Restarting"); }
@@ -139,8 +145,9 @@ TEST_F(SessionLifeCycleTest, ARestartComesBackLoggedInAfterASyncErrorOrAMinuteAw
       << log.Dump();
   EXPECT_EQ(server.RequestCount("User/Register"), 1u);
   EXPECT_EQ(server.RequestCount("User/Login"), 0u);
-  EXPECT_TRUE(log.Contains("#Kernel# Restart graph: StopKernel (TaskStopKernel), StopWebCallEngine "
-                           "(TaskStopWebCallEngine), EnterInitialScene (TaskEnterInitialScene), StartKernel (TaskStartKernel)"))
+  EXPECT_TRUE(log.Contains(
+      "#Kernel# Restart graph: StopVideoAds (TaskStopVideoAds), StopKernel (TaskStopKernel), StopWebCallEngine "
+      "(TaskStopWebCallEngine), EnterInitialScene (TaskEnterInitialScene), StartKernel (TaskStartKernel)"))
       << log.Dump();
   EXPECT_TRUE(log.Contains("#Kernel# Idle graph: EnableInactivityCheck (TaskEnableInactivityCheck)"));
   auto user = project->Resolve<UserModel>();

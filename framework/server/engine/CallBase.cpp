@@ -10,7 +10,7 @@
 #include "framework/server/SecretBlanking.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/engine/CallEvents.h"
-#include "framework/server/engine/IWebCallEngine.h"
+#include "framework/server/IWebCallEngine.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "framework/services/telemetry/IBiGameEventSystem.h"
 #include "platform/core/Errors.h"

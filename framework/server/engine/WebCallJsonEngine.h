@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/server/engine/IWebCallEngine.h"
+#include "framework/server/IWebCallEngine.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"

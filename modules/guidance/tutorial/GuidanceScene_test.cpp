@@ -18,7 +18,7 @@
 #include "modules/guidance/camera/CameraComponents.h"
 #include "modules/guidance/camera/GuidanceHost.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
-#include "modules/guidance/tutorial/GuidanceSceneComponents.h"
+#include "modules/guidance/tutorial/GuidanceSceneTestSupport.h"
 #include "modules/guidance/tutorial/TutorialController.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
 #include "platform/di/Context.h"

@@ -16,7 +16,7 @@
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/dialog/DialogCommands.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
-#include "modules/guidance/tutorial/GuidanceSceneComponents.h"
+#include "modules/guidance/tutorial/GuidanceSceneTestSupport.h"
 #include "modules/guidance/tutorial/TextTutorialHost.h"
 #include "modules/guidance/tutorial/TutorialModuleInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
