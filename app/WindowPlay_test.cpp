@@ -356,9 +356,10 @@ TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
   for (framework::Game::UI::TextLocalize* label : labels) {
     if (label->Owner().Path().rfind("HUD/", 0) != 0) continue;
     label->Localize();  // the inactive panels have not started yet
-    EXPECT_EQ(label->Owner().GetComponent<ui::Text>()->GetText(), Localization::Shared().GetText(label->key, "UI"))
+    const std::string sheet = label->sheet.empty() ? "UI" : label->sheet;
+    EXPECT_EQ(label->Owner().GetComponent<ui::Text>()->GetText(), Localization::Shared().GetText(label->key, sheet))
         << label->Owner().Path();
-    EXPECT_TRUE(Localization::Shared().HasText(label->key, "UI")) << label->key;
+    EXPECT_TRUE(Localization::Shared().HasText(label->key, sheet)) << label->key;
   }
 }
 
