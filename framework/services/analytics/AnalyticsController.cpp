@@ -26,7 +26,8 @@ std::shared_ptr<AnalyticsController> AnalyticsController::Create(platform::di::C
 }
 
 std::shared_ptr<IGameStaticModel> AnalyticsController::Model() {
-  if (!StaticModel && _container) StaticModel = _container->TryResolve<IGameStaticModel>();
+  // Not kept: the static model holds this controller, so keeping it would be a cycle.
+  if (!StaticModel && _container) return _container->TryResolve<IGameStaticModel>();
   return StaticModel;
 }
 

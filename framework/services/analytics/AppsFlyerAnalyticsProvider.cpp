@@ -68,7 +68,8 @@ void AppsFlyerAnalyticsProvider::SetCurrencyCode(const std::string& currencyCode
 }
 
 std::shared_ptr<IGameStaticModel> AppsFlyerAnalyticsProvider::Model() {
-  if (!_staticModel && _container) _staticModel = _container->TryResolve<IGameStaticModel>();
+  // Not kept: the static model reports through the controller, which holds this adapter.
+  if (!_staticModel && _container) return _container->TryResolve<IGameStaticModel>();
   return _staticModel;
 }
 
