@@ -16,6 +16,8 @@
 
 #include "framework/server/testing/ServerFixture.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
+#include "framework/services/telemetry/calls/BiGameEventHacks.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/system/Application.h"
 #include "platform/system/TempFolder.h"
 
@@ -163,6 +165,26 @@ TEST_F(BiGameEventServerTest, AGameKilledMidSendAndRestartedOnItsDataSendsEachRe
   ASSERT_EQ(records.size(), 4u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(server.TelemetryArrivals(records[i].at("event_id").get<std::string>()), 2);
   EXPECT_EQ(records[3].at("event_values"), platform::serial::Json::array({5.0}));
+}
+
+TEST_F(BiGameEventServerTest, TheDebugButtonsQueueHandMadeRecordsAndSendAtOnce) {
+  BiGameEventSystem& queue = Queue(folder.Path(), false);
+  BiGameEventHacks hacks;
+  hacks.SetServices(Container().Resolve<IBiGameEventSystem>(), Container().Resolve<CallFactory>());
+  hacks.event_name = "custom";
+  hacks.current_resources_keys = {"coins", "coins", "gems"};  // paired over the shorter list
+  hacks.current_resources_values = {1, 2};
+  hacks.StoreCustomEvent();
+  hacks.SendRandomEvent();
+  ASSERT_EQ(queue.Queued().size(), 4u);
+  EXPECT_EQ(queue.Queued()[0].current_resources, (std::map<std::string, double>{{"coins", 1}}));  // the first amount
+  EXPECT_EQ(queue.Queued()[3].event_name, "TEST_EVENT");
+  hacks.CallGameDataEventsSend();
+  ASSERT_TRUE(StepUntil([&] { return server.RequestCount(SEND) == 1 && !queue.SendingEvents(); }));
+  EXPECT_TRUE(queue.Queued().empty());
+  EXPECT_EQ(server.TelemetryRecords().size(), 4u);
+  RegisterTelemetryDebugComponents();
+  EXPECT_EQ(platform::ComponentRegistry::IsRegistered("BiGameEventHacks"), platform::Application::IsDebugBuild());
 }
 
 }  // namespace
