@@ -41,7 +41,9 @@ platform::SceneObject* FindActiveObjectNamed(std::string_view name) {
 
 bool LoadingScreenNotWorking::IsMet() {
   const LoadingScreen* curtain = LoadingScreen::Instance();
-  return !curtain || !curtain->Owner().ActiveSelf();
+  // The curtain lives on the shell's own object, which never goes inactive: it works
+  // while it is shown.
+  return !curtain || !curtain->IsShown();
 }
 
 void TutorialBoosterAmountCondition::Describe(platform::serial::Fields<TutorialBoosterAmountCondition>& f) {

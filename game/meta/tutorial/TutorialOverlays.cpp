@@ -121,6 +121,7 @@ void TutorialDialog::KillTweens() {
 
 void TutorialDialog::Show(std::function<void()> onComplete, const std::string& localeKey) {
   SetJoystickInteractive(false);
+  platform::Log::Info("Tutorial dialog '" + Owner().Name() + "' shows \"" + localeKey + "\"");
   _onComplete = std::move(onComplete);
   // The label's text is emptied as it types, so its authored text is kept from creation.
   _fullText = localeKey.empty() ? _authoredText
