@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -21,7 +22,11 @@ namespace game {
 void ActivableTutorialObject::Describe(platform::serial::Fields<ActivableTutorialObject>& f) {
   f("_playAnimation", &ActivableTutorialObject::_playAnimation);
 }
-void ActivableTutorialObject::Activate() { Owner().SetActive(true); }
+void ActivableTutorialObject::Activate() {
+  Owner().SetActive(true);
+  if (_playAnimation)
+    if (platform::ClipPlayer* player = Owner().GetComponent<platform::ClipPlayer>()) player->Play();
+}
 void ActivableTutorialObject::Deactivate() { Owner().SetActive(false); }
 const std::string& ActivableTutorialObject::GetName() const { return Owner().Name(); }
 
