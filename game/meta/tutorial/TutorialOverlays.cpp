@@ -1,6 +1,7 @@
 #include "game/meta/tutorial/TutorialOverlays.h"
 
-#include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
