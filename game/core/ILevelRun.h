@@ -36,6 +36,11 @@ class ILevelRun {
   // True from the start sequence until the level has been won or lost.
   virtual bool IsPlaying() const = 0;
   virtual ILevelHud* Hud() const = 0;
+  // The running level's objectives, with what each still needs; none outside a level.
+  virtual const std::vector<ObjectiveModel>& Objectives() const {
+    static const std::vector<ObjectiveModel> none;
+    return none;
+  }
   // The component that hosts routines of the level's parts; they end with the level.
   virtual platform::Component& RoutineHost() = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/gameplay/services/ScreenIndicatorService.h"
 #include "platform/engine/Routine.h"
 
 namespace game {
@@ -25,9 +26,14 @@ class CompassBooster : public IBoosterController, public IBoosterStatus, public 
   float Progress() const override { return _timeLeft / SHOW_SECONDS; }
   void Cancel() override;
 
+  // Up to amount indicator entries, dealt over the level's open objectives in turn: the
+  // next collectable of each objective's element, first found first.
+  static std::vector<IndicatorData> GatherEntries(int amount);
+
  private:
   platform::Routine Run();
   float _timeLeft = 0;
+  bool _handedOver = false;
   bool _active = false;
   platform::RoutineHandle _routine;
 };

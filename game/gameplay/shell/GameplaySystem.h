@@ -49,7 +49,7 @@ class GameplaySystem : public platform::Component, public ILevelRun {
   }
   game::LevelRunner* LevelRunner();
   const LevelModel* GetLevelModel() override;
-  const std::vector<ObjectiveModel>& Objectives() const { return _objectives; }
+  const std::vector<ObjectiveModel>& Objectives() const override { return _objectives; }
   IPlayerController* Player() const override { return _player.Get(); }
   platform::Component& RoutineHost() override { return *this; }
   LevelState State() const { return _state; }
