@@ -7,6 +7,7 @@
 #include "game/gameplay/boosters/BridgeDoorController.h"
 #include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -245,6 +246,24 @@ void BridgeBooster::Cancel() {
   if (ILevelRun* run = ILevelRun::Current()) run->RoutineHost().StopRoutine(_routine);
   _routine = {};
   Release();
+}
+
+platform::Routine CoinsBonusController25::GiveCoins(int count) {
+  const int coin = VondleGameConstants::ELEMENT_COIN;
+  for (int i = 0; i < count; ++i) {
+    ILevelRun* run = ILevelRun::Current();
+    if (!run) co_return;
+    const CollectableSystem* database = CollectableSystem::Instance();
+    const CollectableModel* model = database ? database->GetById(coin) : nullptr;
+    auto land = [] {
+      if (ILevelRun* current = ILevelRun::Current()) current->AddPendingCoins(1);
+    };
+    if (UIElementMover* mover = UIElementMover::Instance())
+      mover->SpawnImage(model ? model->_sprite : std::string(), run->IsTargetElement(coin), land);
+    else
+      land();  // nothing to fly with: the coin is not lost
+    co_await platform::WaitSeconds(INTERVAL);
+  }
 }
 
 void LevelUpBooster::Use() {

@@ -75,7 +75,11 @@ class InvincibilityBooster : public IBoosterController, public IBoosterStatus {
 
 class CoinsBonusController25 : public IBoosterController {
  public:
+  static constexpr float INTERVAL = 0.1f;
   void Use() override {}
+  // A routine for a host of the caller: count coin icons flown to the HUD's coin counter,
+  // one each 0.1 s, each adding one pending coin as it lands.
+  static platform::Routine GiveCoins(int count);
 };
 
 class HourglassBooster : public IBoosterController {

@@ -126,6 +126,18 @@ TEST_F(BoostersTest, TheCompassPointsAtTheObjectivesCollectablesForFifteenSecond
   EXPECT_FALSE(indicators->IsActive());
 }
 
+TEST_F(BoostersTest, TwentyFiveCoinsFlyOneByOneAndCountAsTheyLand) {
+  const int pending = Record().PendingCoins;
+  Run()->StartRoutine(CoinsBonusController25::GiveCoins(25));
+  EXPECT_EQ(UIElementMover::Instance()->PendingElements(), 1);  // the first at once
+  StepSeconds(1.25f);
+  EXPECT_GT(Record().PendingCoins - pending, 0);
+  EXPECT_LT(Record().PendingCoins - pending, 25);
+  StepSeconds(3.5f);
+  EXPECT_EQ(Record().PendingCoins - pending, 25);
+  EXPECT_EQ(UIElementMover::Instance()->PendingElements(), 0);
+}
+
 TEST_F(BoostersTest, RunningBoostersAreCancelledWithTheLevel) {
   auto& compass = dynamic_cast<CompassBooster&>(BoosterAsset::ControllerOf(IGB_Boosters::COMPASS));
   compass.Use();

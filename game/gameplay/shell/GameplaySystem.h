@@ -62,7 +62,7 @@ class GameplaySystem : public platform::Component, public ILevelRun {
   void AddObjective(const ObjectiveModel& objectiveModel);
   void StartElementCollecting(int element) override;
   void ElementArrived(int element) override;
-  void AddPendingCoins(int amount);
+  void AddPendingCoins(int amount) override;
   void AddPendingRailwayExpress(int amount);
   // Where a collected element's icon flies; none before a level has been started.
   platform::Transform* IsTargetElement(int element) override;
