@@ -1,15 +1,11 @@
 #include "game/gameplay/boosters/BlockerBooster.h"
 
-#include "game/core/VondleGameConstants.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/serial/Serial.h"
 #include "platform/tween/Tweens.h"
 
@@ -21,21 +17,8 @@ void BlockerBooster::Describe(platform::serial::Fields<BlockerBooster>& f) {
   f("_booster", &BlockerBooster::_booster);
 }
 
-void BlockerBooster::OnCreated() {
-  _collider.Reset(GetComponent<platform::Collider>());
-  if (platform::Collider* c = _collider.Get()) c->isTrigger = false;
-}
-
-void BlockerBooster::OnCollisionEnter(const platform::Collision& collision) {
-  if (collision.collider) Touch(*collision.collider);
-}
-
-void BlockerBooster::OnTriggerEnter(platform::Collider& other) { Touch(other); }
-
-void BlockerBooster::Touch(const platform::Collider& other) {
-  if (_pickedUp || !other.Owner().CompareTag(VondleGameConstants::TrainTag)) return;
-  _pickedUp = true;
-  if (platform::Collider* c = _collider.Get()) c->SetEnabled(false);
+bool BlockerBooster::OnTrainContact() {
+  DisableOwnCollider();
   if (platform::SceneObject* visual = _visual.Get()) {
     platform::Ref<platform::SceneObject> shrinking(visual);
     platform::tween::Scale(visual->GetTransform(), platform::Vec3(0.1f), SHRINK_SECONDS)
@@ -49,12 +32,8 @@ void BlockerBooster::Touch(const platform::Collider& other) {
   else
     platform::Log::Error("BlockerBooster: " + Owner().Name() + " has no booster asset");
   if (platform::SceneObject* particles = _particleSystem.Get()) particles->SetActive(true);
-  StartRoutine(DestroyLater());
-}
-
-platform::Routine BlockerBooster::DestroyLater() {
-  co_await platform::WaitSeconds(DESTROY_DELAY);
-  Owner().GetEngine().Destroy(Owner());
+  DestroyLater();
+  return true;
 }
 
 }  // namespace game
