@@ -60,6 +60,8 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
     : _settings(std::move(settings)), _impl(std::make_unique<Impl>()) {
   // One request per connection: an idle kept-alive connection would hold Stop for seconds.
   _impl->http.set_keep_alive_max_count(1);
+  // The queue's own send: the records ride in "analytics_events", taken for every request.
+  AddCommand("GameDataEvents/SendEvents", [](const ServerRequest&, ReferenceServer&) { return ServerReply::Ok(); });
   AddCommand("echo", [](const ServerRequest& request, ReferenceServer&) {
     platform::serial::Json members = platform::serial::Json::object();
     const platform::serial::Json* voice = platform::serial::FindMember(request.parameters, "voice");
@@ -125,6 +127,7 @@ ReferenceServer::ReferenceServer(ReferenceServerSettings settings)
       std::lock_guard lock(_mutex);
       _requests.push_back(request);
     }
+    if (signedWell) TakeTelemetry(request.parameters);
 
     Fault fault;
     const bool faulted = TakeFault(request.command, fault);
@@ -381,6 +384,31 @@ size_t ReferenceServer::PageRequestCount(const std::string& path) const {
   size_t count = 0;
   for (const PageRequest& request : _pageRequests) count += request.path == path;
   return count;
+}
+
+void ReferenceServer::TakeTelemetry(const platform::serial::Json& parameters) {
+  const platform::serial::Json* events = platform::serial::FindMember(parameters, "analytics_events");
+  if (!events || !events->is_string()) return;
+  platform::serial::Json list;
+  if (!platform::serial::ParseText(events->get<std::string>(), list).ok() || !list.is_array()) return;
+  std::lock_guard lock(_mutex);
+  for (const platform::serial::Json& record : list) {
+    const platform::serial::Json* id = platform::serial::FindMember(record, "event_id");
+    const std::string key = id && id->is_string() ? id->get<std::string>() : std::string();
+    // A record without an id cannot be told from a resend: each arrival counts.
+    if (key.empty() || _telemetryArrivals[key]++ == 0) _telemetry.push_back(record);
+  }
+}
+
+std::vector<platform::serial::Json> ReferenceServer::TelemetryRecords() const {
+  std::lock_guard lock(_mutex);
+  return _telemetry;
+}
+
+int ReferenceServer::TelemetryArrivals(const std::string& eventId) const {
+  std::lock_guard lock(_mutex);
+  const auto it = _telemetryArrivals.find(eventId);
+  return it == _telemetryArrivals.end() ? 0 : it->second;
 }
 
 void ReferenceServer::ClearRequests() {

@@ -8,8 +8,10 @@
 //
 // A signature that does not match answers result 2 with BadSign; a command marked as
 // needing a session answers ResultSessionNotFound unless "session" is one the server
-// opened. Commands come from a registry that tests extend (AddCommand); "echo" and
-// "Progress/Set" (the player's progress entries, per session) are built in. Faults are
+// opened. Commands come from a registry that tests extend (AddCommand); "echo",
+// "GameDataEvents/SendEvents" and "Progress/Set" (the player's progress entries, per
+// session) are built in. The telemetry records of every well-signed request are kept,
+// each client id once. Faults are
 // queued by command and count. Every request is recorded.
 //
 // The server's salt, key and IV are its own test settings (ReferenceServerSettings.json),
@@ -171,6 +173,10 @@ class ReferenceServer {
   std::vector<PageRequest> PageRequests() const;
   size_t PageRequestCount(const std::string& path) const;
   void ClearRequests();
+  // The telemetry records taken from the requests' "analytics_events", each "event_id"
+  // once, in the order they first came; and how often a record of that id came.
+  std::vector<platform::serial::Json> TelemetryRecords() const;
+  int TelemetryArrivals(const std::string& eventId) const;
 
  private:
   struct Command {
@@ -188,6 +194,7 @@ class ReferenceServer {
   // A fault for "" (any command) is taken by commands only, never by pages.
   bool TakeFault(const std::string& command, Fault& fault, bool anyCommand = true);
   void Pause(double seconds);
+  void TakeTelemetry(const platform::serial::Json& parameters);
 
   ReferenceServerSettings _settings;
   std::unique_ptr<Impl> _impl;
@@ -206,6 +213,8 @@ class ReferenceServer {
   std::map<std::string, std::map<std::string, int32_t>> _progress;  // by session, then entry
   std::deque<std::pair<std::string, Fault>> _faults;
   std::vector<ServerRequest> _requests;
+  std::vector<platform::serial::Json> _telemetry;
+  std::map<std::string, int> _telemetryArrivals;
   uint64_t _nextSession = 1;
 };
 

@@ -12,6 +12,7 @@
 #include "framework/services/analytics/AppsFlyerAnalyticsProvider.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "framework/services/telemetry/calls/CallBiGameEventSender.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
 #include "platform/engine/ResourceLoading.h"
@@ -101,6 +102,7 @@ void ServerHarness::Build() {
 
   DIMessageBusInstaller bus;
   DIJsonInstaller json;
+  BiGameEventDomainInstaller telemetryCalls;
   platform::di::MethodInstaller basics([this](platform::di::Container& c) {
     c.Bind<KernelSettings>().FromInstance(std::make_shared<KernelSettings>());
     c.Bind<GameSettings>().FromInstance(std::make_shared<GameSettings>());
@@ -108,7 +110,7 @@ void ServerHarness::Build() {
     if (extraInstallers) extraInstallers(c);
   });
   platform::di::Container& container =
-      platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &assertions, &telemetry, &installer});
+      platform::di::ProjectContext::Create({&bus, &basics, &json, &analytics, &assertions, &telemetryCalls, &telemetry, &installer});
   platform::di::EngineInjection::InjectTree(root, container);
   // What the game's launch step installs before its first events.
   container.Resolve<AppsFlyerAnalyticsProvider>()->SetProgressCollector(std::make_shared<FakeCollector>());

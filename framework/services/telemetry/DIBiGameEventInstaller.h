@@ -1,6 +1,7 @@
 #pragma once
 // Binds the telemetry settings from the field, the local recording sender, the queue and
-// the event builders, each one shared instance.
+// the event builders, each one shared instance. The queue sends through the bound
+// IBiGameEventSender (the server call's, calls/), or locally to the recording sender.
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
@@ -18,7 +19,8 @@ class DIBiGameEventInstaller : public platform::Component, public platform::di::
   void InstallBindings(platform::di::Container& container) override;
 };
 
-// Makes "DIBiGameEventInstaller" known to content. Again is harmless.
+// Makes the installer, the event game system and the queue's start-up steps known to
+// content. Again is harmless.
 void RegisterTelemetryComponents();
 
 }  // namespace framework

@@ -56,31 +56,33 @@ class QueueTest : public ::testing::Test {
   int64_t now = 1'700'000'000;
 };
 
-TEST_F(QueueTest, StampsQueuesInOrderAndSendsEverythingOnceWhenForced) {
-  queue.EnqueueEvent(Named("sink"));
+TEST_F(QueueTest, StampsQueuesInOrderAndALocalSenderTakesEverythingOnceWhenForced) {
+  queue.EnqueueEvent(Named("goal_reached"));
   now += 5;
-  queue.EnqueueEvent(Named("sink"));  // equal events of a mergeable name stay two
+  queue.EnqueueEvent(Named("goal_reached"));  // not mergeable: two records
   queue.EnqueueEvent(Named("end_game"));
   ASSERT_EQ(queue.Queued().size(), 3u);
   EXPECT_EQ(queue.Queued()[0].event_time, 1'700'000'000);
   EXPECT_EQ(queue.Queued()[1].event_time, 1'700'000'005);
+  EXPECT_EQ(queue.Queued()[2].event_id.sequence, queue.Queued()[0].event_id.sequence + 2);
   EXPECT_TRUE(sender->Sent().empty());  // nothing leaves before it is forced
 
   queue.ForceSendEvents();
-  EXPECT_THAT(Names(sender->Sent()), ::testing::ElementsAre("sink", "sink", "end_game"));
+  EXPECT_THAT(Names(sender->Sent()), ::testing::ElementsAre("goal_reached", "goal_reached", "end_game"));
   EXPECT_TRUE(queue.Queued().empty());
   queue.ForceSendEvents();  // nothing queued: no empty batch
   EXPECT_EQ(sender->Batches(), 1);
   EXPECT_THAT(sender->Lines()[2], ::testing::HasSubstr("\"event_name\":\"end_game\""));
   EXPECT_THAT(sender->Lines()[2], ::testing::HasSubstr("\"event_time\":1700000005"));
+  EXPECT_THAT(sender->Lines()[2], ::testing::EndsWith(":" + std::to_string(sender->Sent()[2].event_id.sequence) + "\"}"));
 }
 
 TEST_F(QueueTest, ACallTakesTheQueueMarksItAndItsSuccessRemovesOnlyWhatItCarried) {
   EXPECT_EQ(queue.SerializedEvents(), "[]");
-  queue.EnqueueEvent(Named("sink"));
+  queue.EnqueueEvent(Named("goal_reached"));
   const auto carried = queue.SerializedEvents();
   ASSERT_TRUE(carried);
-  EXPECT_NE(carried->find("\"event_name\":\"sink\""), std::string::npos);
+  EXPECT_NE(carried->find("\"event_name\":\"goal_reached\""), std::string::npos);
   EXPECT_EQ(carried->find("SendFlagActive"), std::string::npos);
   queue.MarkEventsAsSending();
   queue.SetSendingFlag(true);

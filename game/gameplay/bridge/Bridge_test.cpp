@@ -8,6 +8,7 @@
 
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
+#include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
@@ -117,6 +118,10 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   auto queue = core.Resolve<framework::BiGameEventSystem>();
   ASSERT_NE(queue, nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<PelloryBiGameEventProvider>(queue->DataProvider()), nullptr);
+  EXPECT_FALSE(queue->SystemActive());  // offline: no server switched it on
+  framework::GameVariableModel active{framework::BiGameEventSystem::SYSTEM_ACTIVE_KEY, "string", "True", {}};
+  core.Resolve<framework::IGameDynamicModel>()->GetGameVariables().insert_or_assign(active.Name, active);
+  queue->SetDataProvider(queue->DataProvider());  // reads the server variables again
   core.Resolve<framework::BiGameEventUseCases>()->EnqueueGoalEvent();
   queue->ForceSendEvents();
   auto sent = core.Resolve<framework::RecordingBiGameEventSender>();
