@@ -24,9 +24,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("routine stopped by an exception: ") + e.what());
+    Log::Exception(std::string("routine stopped by an exception: ") + e.what());
   } catch (...) {
-    Log::Error("routine stopped by an exception");
+    Log::Exception("routine stopped by an exception");
   }
   if (record) record->stopRequested = true;
 }
