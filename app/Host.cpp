@@ -24,6 +24,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
+#include "platform/system/CrashRecorder.h"
 #include "platform/text/Localization.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
@@ -162,6 +163,10 @@ int RunHost(const HostOptions& options) {
     }
     Application::SetPersistentDataPath(options.dataDir);
   }
+  // Before anything can crash: the record of an earlier run's crash is read back here and
+  // reported once the error capture starts.
+  if (!CrashRecorder::Install(Application::PersistentDataPath() / CrashRecorder::FILE_NAME))
+    Log::Warning("crashes of this run are not recorded: the data folder cannot be written");
   // The store and the seed are the engine's: set once it exists.
   Engine engine;
   auto prefs = std::make_shared<FilePreferences>(Application::PersistentDataPath() / FilePreferences::FILE_NAME);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/ListenerList.h"
+#include "platform/core/LogListeners.h"
 
 namespace platform {
 namespace {
@@ -71,7 +72,7 @@ LogType TypeOf(LogLevel level) {
 
 void Invoke(LogState& s, std::string_view line, std::string_view stackTrace, LogType type) {
   if (s.listeners.Empty()) return;
-  Log::MuteListeners mute;  // what a listener logs is not heard again
+  LogListeners::Mute mute;  // what a listener logs is not heard again
   try {
     s.listeners.Invoke(line, stackTrace, type);
   } catch (const std::exception& e) {
@@ -111,14 +112,14 @@ void Log::Write(LogLevel level, std::string_view line) {
   Tell(s, line, {}, TypeOf(level));
 }
 
-void Log::Exception(std::string_view line, std::string_view stackTrace) {
+void LogException(std::string_view line, std::string_view stackTrace) {
   auto& s = State();
   if (!s.enabled) return;
   if (s.hook) s.hook(LogLevel::Error, line);
   Tell(s, line, stackTrace, LogType::Exception);
 }
 
-Connection Log::AddListener(Listener listener) {
+Connection LogListeners::Add(Listener listener) {
   auto& s = State();
   {
     std::lock_guard lock(s.mutex);
@@ -128,15 +129,15 @@ Connection Log::AddListener(Listener listener) {
   return s.listeners.Add(std::move(listener));
 }
 
-void Log::SetForeignThreadPoster(std::function<void(std::function<void()>)> poster) {
+void LogListeners::SetForeignThreadPoster(std::function<void(std::function<void()>)> poster) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.poster = std::move(poster);
 }
 
-Log::MuteListeners::MuteListeners() { ++t_muted; }
-Log::MuteListeners::~MuteListeners() { --t_muted; }
-bool Log::ListenersMuted() { return t_muted > 0; }
+LogListeners::Mute::Mute() { ++t_muted; }
+LogListeners::Mute::~Mute() { --t_muted; }
+bool LogListeners::Muted() { return t_muted > 0; }
 
 Log::Hook Log::SetHook(Hook hook) {
   Hook old = std::move(State().hook);

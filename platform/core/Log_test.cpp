@@ -7,6 +7,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogListeners.h"
 
 namespace platform {
 namespace {
@@ -21,13 +22,13 @@ struct Heard {
 class LogListenersTest : public ::testing::Test {
  protected:
   LogListenersTest() : _previous(Log::SetHook([this](LogLevel, std::string_view line) { printed.emplace_back(line); })) {
-    connection = Log::AddListener([this](std::string_view c, std::string_view s, LogType t) {
+    connection = LogListeners::Add([this](std::string_view c, std::string_view s, LogType t) {
       heard.push_back({std::string(c), std::string(s), t});
       if (echo) Log::Error("echo of " + std::string(c));
     });
   }
   ~LogListenersTest() override {
-    Log::SetForeignThreadPoster(nullptr);
+    LogListeners::SetForeignThreadPoster(nullptr);
     Log::SetHook(std::move(_previous));
   }
 
@@ -44,7 +45,7 @@ TEST_F(LogListenersTest, ListenersHearEveryLineWithItsTypeBesideTheHook) {
   Log::Info("i");
   Log::Warning("w");
   Log::Error("e");
-  Log::Exception("x", "at f()");
+  LogException("x", "at f()");
   EXPECT_EQ(heard, (std::vector<Heard>{{"i", "", LogType::Log},
                                        {"w", "", LogType::Warning},
                                        {"e", "", LogType::Error},
@@ -59,19 +60,19 @@ TEST_F(LogListenersTest, LinesLoggedByAListenerOrUnderAMuteArePrintedButNotHeard
   echo = true;
   Log::Error("first");
   {
-    Log::MuteListeners mute;
+    LogListeners::Mute mute;
     Log::Error("muted");
   }
   EXPECT_EQ(heard.size(), 1u);
   EXPECT_EQ(printed, (std::vector<std::string>{"first", "echo of first", "muted"}));
-  EXPECT_FALSE(Log::ListenersMuted());
+  EXPECT_FALSE(LogListeners::Muted());
 }
 
 TEST_F(LogListenersTest, OtherThreadsReachTheListenersThroughThePosterOnly) {
   std::thread([] { Log::Error("dropped"); }).join();
   EXPECT_TRUE(heard.empty());
   std::vector<std::function<void()>> posted;
-  Log::SetForeignThreadPoster([&](std::function<void()> work) { posted.push_back(std::move(work)); });
+  LogListeners::SetForeignThreadPoster([&](std::function<void()> work) { posted.push_back(std::move(work)); });
   std::thread([] { Log::Error("worker"); }).join();
   EXPECT_TRUE(heard.empty());
   ASSERT_EQ(posted.size(), 1u);
@@ -80,7 +81,7 @@ TEST_F(LogListenersTest, OtherThreadsReachTheListenersThroughThePosterOnly) {
   bool refused = false;
   std::thread([&] {
     try {
-      Connection c = Log::AddListener([](std::string_view, std::string_view, LogType) {});
+      Connection c = LogListeners::Add([](std::string_view, std::string_view, LogType) {});
     } catch (const MisuseError&) {
       refused = true;
     }

@@ -12,6 +12,9 @@ namespace platform {
 
 class CrashRecorder {
  public:
+  // Its name in the persistent data folder.
+  static constexpr const char* FILE_NAME = "crash.txt";
+
   // Takes the record an earlier run left at `path` (see TakePrevious), then opens `path`
   // afresh for this run and installs the handlers. Once per process; false when the file
   // cannot be opened (nothing is installed then).

@@ -17,4 +17,15 @@ void BiGameEventUseCases::EnqueueGoalEvent() {
   _biGameEventSystem->EnqueueEvent(std::move(event));
 }
 
+void BiGameEventUseCases::EnqueueErrorEvent(const std::string& errorMessage, const std::string& stackTrace,
+                                            const std::string& errorType) {
+  if (!_biGameEventSystem) return;
+  std::shared_ptr<IBiGameEventModelProvider> provider = _biGameEventSystem->DataProvider();
+  if (!provider) return;
+  BiGameEventModel event = provider->CreateEventModelBase();
+  event.event_name = ERROR_EVENT_NAME;
+  event.event_params = {errorMessage, stackTrace, errorType};
+  _biGameEventSystem->EnqueueEvent(std::move(event));
+}
+
 }  // namespace framework

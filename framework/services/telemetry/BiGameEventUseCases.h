@@ -1,6 +1,7 @@
 #pragma once
 // Ready-made events of the telemetry queue.
 #include <memory>
+#include <string>
 
 #include "framework/services/telemetry/IBiGameEventSystem.h"
 
@@ -13,6 +14,7 @@ namespace framework {
 class BiGameEventUseCases {
  public:
   static constexpr const char* GOAL_REACHED_EVENT_NAME = "goal_reached";
+  static constexpr const char* ERROR_EVENT_NAME = "error";
 
   explicit BiGameEventUseCases(std::shared_ptr<IBiGameEventSystem> biGameEventSystem)
       : _biGameEventSystem(std::move(biGameEventSystem)) {}
@@ -21,6 +23,8 @@ class BiGameEventUseCases {
   // When the queue has a data provider: a new event from it, named "goal_reached",
   // enqueued. Nothing otherwise.
   void EnqueueGoalEvent();
+  // The same for an "error" event with the parameters [errorMessage, stackTrace, errorType].
+  void EnqueueErrorEvent(const std::string& errorMessage, const std::string& stackTrace, const std::string& errorType);
 
  private:
   std::shared_ptr<IBiGameEventSystem> _biGameEventSystem;
