@@ -7,6 +7,7 @@
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/errors/ErrorModuleInstaller.h"
+#include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -33,6 +34,7 @@ void RegisterBridgeComponents() {
   framework::RegisterAnalyticsComponents();
   framework::RegisterAttributionComponents();
   framework::RegisterErrorComponents();
+  framework::RegisterStatisticsComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
