@@ -14,6 +14,7 @@
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/CoreServerSettings.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
+#include "framework/services/notifications/NotificationTime.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/di/Context.h"
@@ -29,6 +30,7 @@
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -110,6 +112,18 @@ void PrintSummary(Engine& engine, bool saved) {
   } else {
     summary["player"] = nullptr;
   }
+  // The reminders handed to the device, as the device would show them.
+  nlohmann::ordered_json reminders = nlohmann::ordered_json::array();
+  for (const auto& n : sdk::LocalNotificationFacility::Shared().Scheduled()) {
+    nlohmann::ordered_json entry = {{"title", n.Title},
+                                    {"subtitle", n.Subtitle},
+                                    {"deliveryTime", framework::notification_time::IsoUtc(n.DeliveryTime)},
+                                    {"deliveryUnixSeconds", n.DeliveryTime},
+                                    {"data", n.Data}};
+    entry["badge"] = n.BadgeNumber ? nlohmann::ordered_json(*n.BadgeNumber) : nlohmann::ordered_json();
+    reminders.push_back(std::move(entry));
+  }
+  summary["notifications"] = std::move(reminders);
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
 }

@@ -7,6 +7,7 @@
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/errors/ErrorModuleInstaller.h"
+#include "framework/services/notifications/LocalPushNotificationApi.h"
 #include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
@@ -35,6 +36,7 @@ void RegisterBridgeComponents() {
   framework::RegisterAttributionComponents();
   framework::RegisterErrorComponents();
   framework::RegisterStatisticsComponents();
+  framework::RegisterNotificationComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
