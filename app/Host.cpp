@@ -14,6 +14,7 @@
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/CoreServerSettings.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
+#include "framework/services/notifications/NotificationTime.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/di/Context.h"
@@ -24,10 +25,12 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
+#include "platform/system/CrashRecorder.h"
 #include "platform/text/Localization.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/window/WindowHost.h"
 
 namespace app {
@@ -109,6 +112,18 @@ void PrintSummary(Engine& engine, bool saved) {
   } else {
     summary["player"] = nullptr;
   }
+  // The reminders handed to the device, as the device would show them.
+  nlohmann::ordered_json reminders = nlohmann::ordered_json::array();
+  for (const auto& n : sdk::LocalNotificationFacility::Shared().Scheduled()) {
+    nlohmann::ordered_json entry = {{"title", n.Title},
+                                    {"subtitle", n.Subtitle},
+                                    {"deliveryTime", framework::notification_time::IsoUtc(n.DeliveryTime)},
+                                    {"deliveryUnixSeconds", n.DeliveryTime},
+                                    {"data", n.Data}};
+    entry["badge"] = n.BadgeNumber ? nlohmann::ordered_json(*n.BadgeNumber) : nlohmann::ordered_json();
+    reminders.push_back(std::move(entry));
+  }
+  summary["notifications"] = std::move(reminders);
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
 }
@@ -162,6 +177,10 @@ int RunHost(const HostOptions& options) {
     }
     Application::SetPersistentDataPath(options.dataDir);
   }
+  // Before anything can crash: the record of an earlier run's crash is read back here and
+  // reported once the error capture starts.
+  if (!CrashRecorder::Install(Application::PersistentDataPath() / CrashRecorder::FILE_NAME))
+    Log::Warning("crashes of this run are not recorded: the data folder cannot be written");
   // The store and the seed are the engine's: set once it exists.
   Engine engine;
   auto prefs = std::make_shared<FilePreferences>(Application::PersistentDataPath() / FilePreferences::FILE_NAME);

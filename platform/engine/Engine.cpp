@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogListeners.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/EngineContext.h"
@@ -182,7 +183,7 @@ void Engine::Frame(float dt) {
 void Engine::HookFailed(Component& c, const char* hook, const char* what) {
   const ComponentRegistry::Entry* registered = ComponentRegistry::FindByType(typeid(c));
   const std::string type = registered ? registered->name : di::TypeName(std::type_index(typeid(c)));
-  Log::Error(std::string(HOOK_FAILURE) + " in " + hook + ": " + c.Owner().Path() + " (" + type + "): " + what +
+  LogException(std::string(HOOK_FAILURE) + " in " + hook + ": " + c.Owner().Path() + " (" + type + "): " + what +
              "; the component is disabled");
   try {
     c.SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogListeners.h"
 #include "platform/engine/Engine.h"
 
 namespace platform {
@@ -24,9 +25,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("routine stopped by an exception: ") + e.what());
+    LogException(std::string("routine stopped by an exception: ") + e.what());
   } catch (...) {
-    Log::Error("routine stopped by an exception");
+    LogException("routine stopped by an exception");
   }
   if (record) record->stopRequested = true;
 }

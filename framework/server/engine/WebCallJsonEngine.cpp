@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/server/CoreServerSettings.h"
@@ -11,8 +12,10 @@
 #include "framework/server/SecretBlanking.h"
 #include "framework/server/engine/CallBase.h"
 #include "framework/server/engine/CallEvents.h"
+#include "framework/server/engine/QuietCall.h"
 #include "framework/server/engine/WebCallScheduler.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogListeners.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/di/Container.h"
 #include "platform/net/Http.h"
@@ -186,6 +189,8 @@ platform::Routine WebCallJsonEngine::SendCall(std::shared_ptr<CallBase> call) {
   if (!operation->IsDone()) co_await platform::WaitOperation(operation);
   Forget(id);
   if (call->HasEnded()) co_return;  // dropped meanwhile
+  std::optional<platform::LogListeners::Mute> quiet;
+  if (dynamic_cast<const IQuietCall*>(call.get())) quiet.emplace();
 
   const platform::net::HttpResponse& response = operation->Response();
   if (response.networkFailure) {

@@ -78,6 +78,12 @@ ReferenceGame::ReferenceGame(ReferenceServer& server)
     p["test_ab_current_variant"] = Text(r, "variant");
   });
   server.AddCommand("User/UpdateToken", [](const ServerRequest&, ReferenceServer&) { return ServerReply::Ok(); }, true);
+  // The error reports of a player without a session: taken as they come.
+  server.AddCommand("GameDataEvents/SendEventsAnonymous", [](const ServerRequest& request, ReferenceServer&) {
+    const auto& events = request.parameters.is_object() ? request.parameters.value("analytics_events", Json()) : Json();
+    if (!events.is_string() || !Json::accept(events.get<std::string>())) return ServerReply::Refused(ErrorCodes::BadParameters);
+    return ServerReply::Ok();
+  });
 
   server.AddPage(GEOIP_PATH, [this](const PageRequest& request) { return GeoIp(request); });
 }

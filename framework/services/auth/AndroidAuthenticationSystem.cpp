@@ -10,36 +10,56 @@ std::shared_ptr<AndroidAuthenticationSystem> AndroidAuthenticationSystem::Create
   return std::make_shared<AndroidAuthenticationSystem>(container.TryResolve<IAnalyticsProvider>());
 }
 
-void AndroidAuthenticationSystem::Authenticate(std::function<void(const std::string&)> onSucceed,
-                                               std::function<void(const std::string&)> onError) {
-  _onSucceed = std::move(onSucceed);
-  _onError = std::move(onError);
-  platform::sdk::PlatformSignIn::Shared().Authenticate([this](bool success, const std::string& info) {
-    platform::Preferences::Current().SetInt(HAS_BEEN_AUTHENTICATED, success ? 1 : 0);
-    Send(success ? "Success" : "Fail");
-    if (success) {
-      if (_onSucceed) _onSucceed(GetUserId());
-    } else if (_onError) {
-      _onError(info);
-    }
-  });
+std::shared_ptr<IOsAuthenticationSystem> IOsAuthenticationSystem::Create(platform::di::Container& container) {
+  return std::make_shared<IOsAuthenticationSystem>(container.TryResolve<IAnalyticsProvider>());
 }
 
-bool AndroidAuthenticationSystem::IsAuthenticated() const { return platform::sdk::PlatformSignIn::Shared().IsAuthenticated(); }
+void PlatformAuthenticationSystem::Authenticate(std::function<void(const std::string&)> onSucceed,
+                                                std::function<void(const std::string&)> onError) {
+  // The callbacks travel with their own request, so an overlapping request cannot take them.
+  std::weak_ptr<bool> alive = _alive;
+  platform::sdk::PlatformSignIn::Shared().Authenticate(
+      [this, alive, onSucceed = std::move(onSucceed), onError = std::move(onError)](bool success,
+                                                                                    const std::string& info) {
+        if (alive.expired()) return;
+        if (success) platform::Preferences::Current().SetInt(HAS_BEEN_AUTHENTICATED, 1);
+        else if (_forgetOnFailure) platform::Preferences::Current().SetInt(HAS_BEEN_AUTHENTICATED, 0);
+        Send(success ? "Success" : "Fail");
+        if (success) {
+          if (onSucceed) onSucceed(GetUserId());
+        } else if (onError) {
+          onError(info);
+        }
+      });
+}
 
-std::string AndroidAuthenticationSystem::GetUserId() const { return platform::sdk::PlatformSignIn::Shared().UserId(); }
+bool PlatformAuthenticationSystem::IsAuthenticated() const {
+  return platform::sdk::PlatformSignIn::Shared().IsAuthenticated();
+}
 
-std::string AndroidAuthenticationSystem::GetServerAuthCode() const {
+std::string PlatformAuthenticationSystem::GetUserId() const { return platform::sdk::PlatformSignIn::Shared().UserId(); }
+
+std::string PlatformAuthenticationSystem::GetServerAuthCode() const {
   return platform::sdk::PlatformSignIn::Shared().ServerAuthCode();
+}
+
+void PlatformAuthenticationSystem::Send(const char* outcome) {
+  if (_analytics)
+    _analytics->SendEvent(std::make_shared<DesignEvent>(outcome, std::map<std::string, std::string>{},
+                                                        std::vector<std::string>{"Social", _service, "Authentication"}));
 }
 
 void AndroidAuthenticationSystem::SignOff() { platform::Preferences::Current().SetInt(HAS_BEEN_AUTHENTICATED, 0); }
 
-void AndroidAuthenticationSystem::Send(const char* outcome) {
-  if (_analytics)
-    _analytics->SendEvent(std::make_shared<DesignEvent>(
-        outcome, std::map<std::string, std::string>{},
-        std::vector<std::string>{"Social", "Google Play Game Services", "Authentication"}));
+void EditorAuthenticationSystem::Authenticate(std::function<void(const std::string&)> onSucceed,
+                                              std::function<void(const std::string&)> onError) {
+  _authenticated = _forceEditorSocial;
+  if (_forceEditorSocial) {
+    platform::Preferences::Current().SetInt(HAS_BEEN_AUTHENTICATED, 1);
+    if (onSucceed) onSucceed(_forcedEditorSocialUserId);
+  } else if (onError) {
+    onError(NOT_FORCED_ERROR);
+  }
 }
 
 }  // namespace framework

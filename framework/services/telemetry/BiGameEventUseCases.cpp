@@ -108,7 +108,7 @@ void BiGameEventUseCases::EnqueueBannerAdEvent(double price) { Enqueue("ad_banne
 
 void BiGameEventUseCases::EnqueueErrorEvent(const std::string& errorMessage, const std::string& stackTrace,
                                             const std::string& errorType) {
-  Enqueue("error", {}, {errorMessage, stackTrace, errorType});
+  Enqueue(ERROR_EVENT_NAME, {}, {errorMessage, stackTrace, errorType});
 }
 
 }  // namespace framework

@@ -26,6 +26,7 @@ class BiGameEventUseCases {
  public:
   static constexpr const char* GOAL_REACHED_EVENT_NAME = "goal_reached";
   static constexpr const char* NUM_SESSIONS = "NUM_SESSIONS";
+  static constexpr const char* ERROR_EVENT_NAME = "error";
 
   explicit BiGameEventUseCases(std::shared_ptr<IBiGameEventSystem> biGameEventSystem,
                                std::shared_ptr<IGameDynamicModel> dynamicModel = nullptr,

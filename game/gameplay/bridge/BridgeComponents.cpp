@@ -6,6 +6,9 @@
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
+#include "framework/services/errors/ErrorModuleInstaller.h"
+#include "framework/services/notifications/LocalPushNotificationApi.h"
+#include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -31,6 +34,9 @@ void RegisterBridgeComponents() {
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
   framework::RegisterAttributionComponents();
+  framework::RegisterErrorComponents();
+  framework::RegisterStatisticsComponents();
+  framework::RegisterNotificationComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
