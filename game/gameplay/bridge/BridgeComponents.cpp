@@ -6,6 +6,7 @@
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
+#include "framework/services/consent/TaskConsentForm.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
@@ -31,6 +32,7 @@ void RegisterBridgeComponents() {
   framework::RegisterTelemetryComponents();
   framework::RegisterAnalyticsComponents();
   framework::RegisterAttributionComponents();
+  framework::RegisterConsentComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
