@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
@@ -46,6 +47,7 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterServerComponents();
     RegisterClanComponents();
     RegisterMetaInstallerComponents();
+    RegisterAssetComponents();
     ResetStandIns();
   }
   ~CoreSceneTest() override {

@@ -1,5 +1,6 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
@@ -37,6 +38,7 @@ void RegisterBridgeComponents() {
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();
+  framework::RegisterAssetComponents();
 }
 
 }  // namespace game
