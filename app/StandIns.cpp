@@ -12,6 +12,7 @@
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/gameanalytics/GameAnalyticsSdk.h"
+#include "platform/sdk/mediation/MediationSdk.h"
 #include "platform/sdk/signin/PlatformSignIn.h"
 #include "platform/sdk/socialevents/SocialEventsSdk.h"
 #include "platform/serial/Serial.h"
@@ -47,6 +48,27 @@ const std::vector<Entry>& Table() {
       {"socialevents.events", [] { return std::vector<ScriptedBehaviour*>{&SocialEventsSdk::Shared().behaviour}; }},
       {"signin", [] { return std::vector<ScriptedBehaviour*>{&PlatformSignIn::Shared().behaviour}; }},
       {"adid", [] { return std::vector<ScriptedBehaviour*>{&AdvertisingIdClient::Shared().behaviour}; }},
+      {"mediation",
+       [] {
+         auto& sdk = MediationSdk::Shared();
+         return std::vector<ScriptedBehaviour*>{&sdk.initialization,
+                                                &sdk.Script(MediationFormat::Rewarded).load,
+                                                &sdk.Script(MediationFormat::Rewarded).show,
+                                                &sdk.Script(MediationFormat::Interstitial).load,
+                                                &sdk.Script(MediationFormat::Interstitial).show,
+                                                &sdk.Script(MediationFormat::Banner).load};
+       }},
+      {"mediation.init", [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().initialization}; }},
+      {"mediation.rewarded.load",
+       [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Rewarded).load}; }},
+      {"mediation.rewarded.show",
+       [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Rewarded).show}; }},
+      {"mediation.interstitial.load",
+       [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Interstitial).load}; }},
+      {"mediation.interstitial.show",
+       [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Interstitial).show}; }},
+      {"mediation.banner.load",
+       [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Banner).load}; }},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
+#include "platform/sdk/mediation/MediationSdk.h"
 
 namespace app {
 namespace {
@@ -24,12 +25,13 @@ class StandInsTest : public ::testing::Test {
   static void Reset() {
     platform::sdk::ConsentSdk::Shared().Reset();
     platform::sdk::AttributionSdk::Shared().Reset();
+    platform::sdk::MediationSdk::Shared().Reset();
   }
 };
 
 TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5", 1);
+  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5,mediation.interstitial.show=never", 1);
   std::string why;
   ASSERT_TRUE(UseStandIns(why)) << why;
   auto& consent = platform::sdk::ConsentSdk::Shared();
@@ -38,6 +40,9 @@ TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   EXPECT_EQ(consent.form.Default(), Behaviour::Never());
   EXPECT_EQ(attribution.conversion.Default(), Behaviour::Late(5));
   EXPECT_EQ(attribution.behaviour.Default(), Behaviour::Answer()) << "the asset's answer for the rest";
+  auto& mediation = platform::sdk::MediationSdk::Shared();
+  EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Interstitial).show.Default(), Behaviour::Never());
+  EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Rewarded).show.Default(), Behaviour::Answer());
 
   // A part of a name after the whole name, whatever order they came in.
   platform::sdk::StandInChoice choice{{"consent.form", Behaviour::Refuse()}, {"consent", Behaviour::Fail()}};

@@ -10,6 +10,7 @@
 #include "framework/kernel/boot/Installers.h"
 #include "framework/kernel/boot/Kernel.h"
 #include "framework/kernel/boot/BootGlueTasks.h"
+#include "framework/kernel/boot/CoreSceneTestSupport.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/boot/ProjectContextComponent.h"
 #include "framework/kernel/boot/RestartManager.h"
@@ -43,51 +44,13 @@
 namespace framework {
 namespace {
 
-class BootTest : public platform::testing::EngineTest {
- protected:
-  BootTest() {
-    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-    platform::Localization::Shared().LoadFromDirectory(platform::Resources::Root() / "Localization");
-    platform::Preferences::SetCurrent(prefs);
-    RegisterKernelComponents();
-    RegisterKernelUiComponents();
-    platform::ui::RegisterUiComponents();
-    RegisterTelemetryComponents();
-    RegisterAnalyticsComponents();
-    RegisterAttributionComponents();
-    RegisterVideoAdComponents();
-    RegisterServerComponents();
-    RegisterClanComponents();
-    RegisterMetaInstallerComponents();
-  }
-  ~BootTest() override {
-    // The project container hangs from process-wide state; the next test starts without one.
-    platform::di::ProjectContext::Reset();
-    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
-  }
-
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
-};
+class BootTest : public testing::CoreSceneTest {};
 
 // The authored core scene with the framework's own game-data installer in the game's place.
 TEST_F(BootTest, TheCoreSceneBootsOfflineBesideTheMenu) {
-  auto authored = platform::Resources::LoadJson("Scenes/Snake - Core");
-  ASSERT_NE(authored, nullptr);
-  std::string text = authored->dump();
-  // The game's own components stand aside: the framework's installer takes the data
-  // installer's place, plain tasks take the game's task and its language set-up.
-  const std::pair<const char*, const char*> swaps[] = {
-      {"\"PelloryGameDataInstaller\"", "\"Game.DIGameDataInstaller\""},
-      {"\"type\":\"PelloryTaskSetBiGameEventDataProvider\"", "\"type\":\"Task\""},
-      {"\"type\":\"InitLocale\"", "\"type\":\"Task\""},
-  };
-  for (auto [from, to] : swaps) {
-    size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-  }
+  const std::string text = FrameworkCoreSceneText();
   ASSERT_NE(text.find("Game.DIGameDataInstaller"), std::string::npos);
-  auto core = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
-  engine.RegisterScene("Snake - Core", [core](platform::Scene& s) { platform::BuildScene(s, platform::Template("Snake - Core", core)); });
+  RegisterCoreScene(text);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
   engine.RegisterScene("Snake - LevelRunner", [](platform::Scene& s) { s.CreateObject("Level"); });
   engine.LoadScene("Snake - Menu");

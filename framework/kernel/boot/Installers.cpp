@@ -16,6 +16,7 @@ void DIKernelInstaller::Describe(platform::serial::Fields<DIKernelInstaller>& f)
   f("settings", &DIKernelInstaller::settings);
   f("restartManager", &DIKernelInstaller::restartManager);
   f("kernel", &DIKernelInstaller::kernel);
+  f("notificationApi", &DIKernelInstaller::notificationApi);
   f("gameSettings", &DIKernelInstaller::gameSettings);
 }
 

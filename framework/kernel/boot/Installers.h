@@ -43,6 +43,9 @@ class DIKernelInstaller : public platform::Component, public platform::di::IInst
   platform::AssetRef<KernelSettings> settings;
   platform::Ref<RestartManager> restartManager;
   platform::Ref<Kernel> kernel;
+  // The local push-notification service; nothing reads it here. It lives in a layer above
+  // the kernel, so it is held by its base.
+  platform::Ref<platform::Component> notificationApi;
   platform::AssetRef<GameSettings> gameSettings;
 
   static void Describe(platform::serial::Fields<DIKernelInstaller>& f);

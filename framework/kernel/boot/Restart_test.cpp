@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/kernel/boot/CoreSceneTestSupport.h"
 #include "framework/kernel/boot/Kernel.h"
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/boot/KernelTasks.h"
@@ -46,26 +47,9 @@ namespace {
 
 constexpr const char* CORE_SETTINGS = "Settings/CoreServerSettings";
 
-class SessionLifeCycleTest : public platform::testing::EngineTest {
+class SessionLifeCycleTest : public testing::CoreSceneTest {
  protected:
-  SessionLifeCycleTest() {
-    platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-    platform::Localization::Shared().LoadFromDirectory(platform::Resources::Root() / "Localization");
-    platform::Preferences::SetCurrent(prefs);
-    RegisterKernelComponents();
-    RegisterKernelUiComponents();
-    platform::ui::RegisterUiComponents();
-    RegisterTelemetryComponents();
-    RegisterAnalyticsComponents();
-    RegisterAttributionComponents();
-    RegisterVideoAdComponents();
-    RegisterServerComponents();
-    RegisterClanComponents();
-    RegisterMetaInstallerComponents();
-  }
   ~SessionLifeCycleTest() override {
-    platform::di::ProjectContext::Reset();
-    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     platform::Resources::Override<CoreServerSettings>(CORE_SETTINGS, nullptr);
     server.Stop();
   }
@@ -80,20 +64,9 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
     settings->UseServer(server.BaseUrl());
     platform::Resources::Override<CoreServerSettings>(CORE_SETTINGS, settings);
 
-    auto core = platform::Resources::LoadJson("Scenes/Snake - Core");
-    ASSERT_NE(core, nullptr);
-    std::string text = core->dump();
-    const std::pair<const char*, const char*> swaps[] = {
-        {"\"PelloryGameDataInstaller\"", "\"Game.DIGameDataInstaller\""},
-        {"\"type\":\"PelloryTaskSetBiGameEventDataProvider\"", "\"type\":\"Task\""},
-        {"\"type\":\"InitLocale\"", "\"type\":\"Task\""},
-    };
-    for (auto [from, to] : swaps)
-      if (size_t at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
-    auto scene = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(text));
-    engine.RegisterScene("Snake - Core", [scene](platform::Scene& s) {
-      platform::BuildScene(s, platform::Template("Snake - Core", scene));
-    });
+    const std::string text = FrameworkCoreSceneText();
+    ASSERT_FALSE(text.empty());
+    RegisterCoreScene(text);
     engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
     engine.LoadScene("Snake - Menu");
     engine.LoadScene("Snake - Core", platform::LoadSceneMode::Additive);
@@ -129,7 +102,6 @@ class SessionLifeCycleTest : public platform::testing::EngineTest {
   }
   size_t Restarts() const { return Lines("#Kernel# Restarting"); }
 
-  std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
   testing::ReferenceServer server;
   testing::ReferenceGame game{server};
   platform::testing::LogCapture log;

@@ -6,6 +6,7 @@
 #include "framework/kernel/boot/GameSettings.h"
 #include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
+#include "framework/kernel/data/ICharacterLevels.h"
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/IGameStaticModel.h"
 #include "framework/kernel/data/UserModel.h"
@@ -53,12 +54,8 @@ std::shared_ptr<ClanSystem> ClanSystem::Create(platform::di::Container& containe
   system->_calls = container.Resolve<CallFactory>();
   system->_bus = container.TryResolve<IMessageBusGlobalSubscriber>();
   system->_analytics = container.TryResolve<IAnalyticsProvider>();
-  if (auto characters = container.TryResolve<IWarehouse<Character>>()) {
-    system->characterLevel = [characters](const std::string& id) -> std::optional<int32_t> {
-      const std::shared_ptr<Character> character = characters->Find(id);
-      if (!character) return std::nullopt;
-      return character->Level();
-    };
+  if (auto characters = container.TryResolve<ICharacterLevels>()) {
+    system->characterLevel = [characters](const std::string& id) { return characters->CharacterLevel(id); };
   }
   container.Resolve<CallCreateClan::Factory>();
   container.Resolve<CallFindClan::Factory>();

@@ -217,7 +217,7 @@ TEST_F(MetaInstallersTest, PlayersHoldEachFoundCharacterOnceAndStayUnresolvedFor
   EXPECT_EQ(characters->Find("c4")->EvolutionTarget, nullptr);
 }
 
-TEST_F(MetaInstallersTest, TheClanLevelComesFromTheMainCharacterInTheRegistry) {
+TEST_F(MetaInstallersTest, TheClanAndProfileLevelsComeFromTheMainCharacterInTheRegistry) {
   RegisterWithMetaData();
   const auto characters = Container().Resolve<IWarehouse<Character>>();
   auto record = std::make_shared<CharacterDynamicModel>();
@@ -228,6 +228,10 @@ TEST_F(MetaInstallersTest, TheClanLevelComesFromTheMainCharacterInTheRegistry) {
   ASSERT_TRUE(clans->characterLevel);
   EXPECT_EQ(clans->characterLevel(record->id), 7);
   EXPECT_EQ(clans->characterLevel("nobody"), std::nullopt);
+  user->Inject(Container());
+  EXPECT_EQ(user->GetUserCurrentLevel(), 7);
+  characters->Unregister(record->id);
+  EXPECT_EQ(user->GetUserCurrentLevel(), -1) << "no main character registered";
 }
 
 TEST_F(MetaInstallersTest, WithoutTheModelsTheTaskSaysWhatIsMissingAndStillCompletes) {

@@ -14,6 +14,12 @@ bool CharacterWarehouse::ResolveReferences(const Pointer& model) {
   return model->EvolutionTarget != nullptr;
 }
 
+std::optional<int32_t> CharacterWarehouse::CharacterLevel(const std::string& characterId) const {
+  const Pointer character = Find(characterId);
+  if (!character) return std::nullopt;
+  return character->Level();
+}
+
 void PlayerWarehouse::Inject(platform::di::Container& container) {
   characters = container.TryResolve<IWarehouse<Character>>();
 }

@@ -2,9 +2,13 @@
 // The registries of the meta game's entities, rebuilt by TaskInitWarehouses. Each answers
 // for its own entities when they count as resolved; the chest registry lives with the
 // chests.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/kernel/collections/DataWarehouse.h"
+#include "framework/kernel/data/ICharacterLevels.h"
 #include "framework/meta/buildings/Building.h"
 #include "framework/meta/characters/Character.h"
 #include "framework/meta/chests/ChestModel.h"
@@ -36,11 +40,14 @@ class InventoryWarehouse : public DataWarehouse<Inventory>, public platform::di:
 };
 
 // A character whose template names an evolution target is resolved once that target is
-// registered here; it becomes the character's EvolutionTarget.
-class CharacterWarehouse : public DataWarehouse<Character> {
+// registered here; it becomes the character's EvolutionTarget. Tells the profile a
+// registered character's level.
+class CharacterWarehouse : public DataWarehouse<Character>, public ICharacterLevels {
  public:
-  using Interfaces = std::tuple<IWarehouse<Character>>;
+  using Interfaces = std::tuple<IWarehouse<Character>, ICharacterLevels>;
   using DataWarehouse<Character>::ResolveReferences;
+
+  std::optional<int32_t> CharacterLevel(const std::string& characterId) const override;
 
  protected:
   bool ResolveReferences(const Pointer& model) override;

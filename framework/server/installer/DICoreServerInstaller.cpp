@@ -22,6 +22,7 @@
 #include "framework/server/engine/WebCallScheduler.h"
 #include "framework/server/goals/ProgressGoalCalls.h"
 #include "framework/server/goals/ProgressGoalsSystem.h"
+#include "framework/server/installer/DebugSettings.h"
 #include "framework/server/ranking/CallRefreshRanking.h"
 #include "framework/server/ranking/DIRankingInstaller.h"
 #include "framework/server/session/GenericDownloader.h"
@@ -104,6 +105,7 @@ void RegisterServerComponents() {
   ComponentRegistry::Register<GenericDownloader>("GenericDownloader");
   ComponentRegistry::Register<CallGeoIp>("CallGeoIp");
   ComponentRegistry::Register<InstallerComponent<DIJsonInstaller>>("DIJsonInstaller");
+  ComponentRegistry::Register<DebugSettings>("DebugSettings");
   RegisterAssertionComponents();
   RegisterProgressGoalsComponents();
   RegisterRankingComponents();

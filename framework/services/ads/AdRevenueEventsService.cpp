@@ -3,6 +3,8 @@
 #include "framework/server/JsonSystem.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/sdk/appanalytics/AppAnalyticsSdk.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
 
 namespace framework {
 
@@ -46,6 +48,17 @@ void AdRevenueEventsService::LogRevenueEvents(const AdInfo& info) {
   }
 }
 
-void AdRevenueEventsService::Deliver(const AdRevenueReport&) {}
+void AdRevenueEventsService::Deliver(const AdRevenueReport& report) {
+  if (report.service == AdRevenueReport::Service::Attribution) {
+    platform::sdk::AttributionSdk::Shared().LogAdRevenue(report.name, report.mediationNetwork, report.currency,
+                                                         report.revenue, report.parameters);
+    return;
+  }
+  try {
+    platform::sdk::AppAnalyticsSdk::Shared().LogEvent(report.name, report.parameters);
+  } catch (const platform::sdk::SdkError& e) {
+    platform::Log::Warning("#Video# " + report.name + " not taken by firebase: " + e.what());
+  }
+}
 
 }  // namespace framework

@@ -4,6 +4,7 @@
 
 #include "framework/services/ads/AdRevenueEventsService.h"
 #include "framework/services/ads/AppLovinMaxVideoProvider.h"
+#include "framework/services/ads/SdkAdMilestoneReporter.h"
 #include "framework/services/ads/VideoAdEventsServices.h"
 #include "framework/services/ads/VideoAdTasks.h"
 #include "platform/core/Log.h"
@@ -27,13 +28,17 @@ void DIVideoAdInstaller::InstallBindings(platform::di::Container& container) {
   if (appLovinMaxSettings)
     container.Bind<AppLovinMaxSettings>().FromInstance(std::make_shared<AppLovinMaxSettings>(*appLovinMaxSettings));
   else platform::Log::Error("#Video# DIVideoAdInstaller has no AppLovinMaxSettings");
+  // The process's one mediation service (the host scripts it) unless a test bound its own.
   if (!container.TryResolve<platform::sdk::MediationSdk>())
-    container.Bind<platform::sdk::MediationSdk>().FromInstance(std::make_shared<platform::sdk::MediationSdk>());
+    container.Bind<platform::sdk::MediationSdk>().FromInstance(
+        std::shared_ptr<platform::sdk::MediationSdk>(&platform::sdk::MediationSdk::Shared(), [](platform::sdk::MediationSdk*) {}));
   container.Bind<IAdProviderControllerFactory>().To<AppLovinMaxAdProviderControllerFactory>().AsSingle();
   container.BindInterfacesTo<VideoAdRewardedEventsService>().AsSingle();
   container.BindInterfacesTo<VideoAdInterstitialEventsService>().AsSingle();
   container.BindInterfacesTo<VideoAdBannerEventsService>().AsSingle();
   container.Bind<AdRevenueEventsService>().AsSingle();
+  if (!container.TryResolve<IAdMilestoneReporter>())
+    container.Bind<IAdMilestoneReporter>().To<SdkAdMilestoneReporter>().AsSingle();
 }
 
 void RegisterVideoAdComponents() {

@@ -13,6 +13,13 @@
 
 #include "framework/services/ads/AdRevenueEventsService.h"
 #include "framework/services/ads/AdsTestSupport.h"
+#include "framework/services/ads/SdkAdMilestoneReporter.h"
+#include "framework/services/ads/VideoAdTasks.h"
+#include "framework/services/consent/TaskConsentForm.h"
+#include "platform/sdk/appanalytics/AppAnalyticsSdk.h"
+#include "platform/sdk/attribution/AttributionSdk.h"
+#include "platform/sdk/consent/ConsentSdk.h"
+#include "platform/sdk/socialevents/SocialEventsSdk.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
@@ -28,8 +35,20 @@ using ::testing::ElementsAre;
 
 class AdsTest : public platform::testing::EngineTest {
  protected:
-  AdsTest() { platform::Preferences::SetCurrent(prefs); }
-  ~AdsTest() override { platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>()); }
+  AdsTest() {
+    platform::Preferences::SetCurrent(prefs);
+    ResetServices();
+  }
+  ~AdsTest() override {
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    ResetServices();
+  }
+  static void ResetServices() {
+    platform::sdk::AppAnalyticsSdk::Shared().Reset();
+    platform::sdk::AttributionSdk::Shared().Reset();
+    platform::sdk::SocialEventsSdk::Shared().Reset();
+    platform::sdk::ConsentSdk::Shared().Reset();
+  }
 
   AdAnswer Sink() {
     return [this](bool value) { answers.push_back(value); };
@@ -252,6 +271,77 @@ TEST_F(AdsTest, MilestonesAreReportedOnceEachSmallestFirst) {
   EXPECT_EQ(system.TotalVideosWatched(), 23);
 }
 
+TEST_F(AdsTest, AMilestoneGoesOnceToEachOfTheThreeAnalyticsServices) {
+  SdkAdMilestoneReporter().ReportMilestone("ad_watched_5");
+  const auto& firebase = platform::sdk::AppAnalyticsSdk::Shared().calls.Calls();
+  ASSERT_EQ(firebase.size(), 1u);
+  EXPECT_EQ(firebase[0].operation, "LogEvent");
+  EXPECT_EQ(firebase[0].fields.size(), 1u) << "the name alone";
+  EXPECT_EQ(firebase[0].Field("name"), "ad_watched_5");
+  const auto& social = platform::sdk::SocialEventsSdk::Shared().calls.Calls();
+  ASSERT_EQ(social.size(), 1u);
+  EXPECT_EQ(social[0].operation, "LogAppEvent");
+  EXPECT_EQ(social[0].fields.size(), 1u) << "no value, no parameters";
+  const auto& appsflyer = platform::sdk::AttributionSdk::Shared().calls.Calls();
+  ASSERT_EQ(appsflyer.size(), 1u);
+  EXPECT_EQ(appsflyer[0].operation, "SendEvent");
+  EXPECT_EQ(appsflyer[0].Field("name"), "ad_watched_5");
+
+  // A service that refuses the event keeps it from none of the others.
+  platform::sdk::AppAnalyticsSdk::Shared().behaviour.Then(Behaviour::Fail("offline"));
+  SdkAdMilestoneReporter().ReportMilestone("ad_watched_10");
+  EXPECT_EQ(platform::sdk::SocialEventsSdk::Shared().calls.Calls().size(), 2u);
+  EXPECT_EQ(platform::sdk::AttributionSdk::Shared().calls.Calls().size(), 2u);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "ad_watched_10 not taken by firebase"));
+
+  // The installer's own reporter when none is bound.
+  platform::di::Container container;
+  auto& installer = Make("Installer").AddComponent<DIVideoAdInstaller>();
+  installer.InstallBindings(container);
+  EXPECT_NE(std::dynamic_pointer_cast<SdkAdMilestoneReporter>(container.Resolve<IAdMilestoneReporter>()), nullptr);
+  EXPECT_EQ(container.Resolve<platform::sdk::MediationSdk>().get(), &platform::sdk::MediationSdk::Shared());
+}
+
+// The start-up's consent step before the ads: not a mediation call before consent is
+// answered or its watchdog ends the wait.
+TEST_F(AdsTest, TheAdsInitialiseOnlyAfterTheConsentStep) {
+  struct Case {
+    const char* name;
+    Behaviour update, form;
+    float atLeast, atMost;  // seconds until the ads initialise
+  };
+  const Case cases[] = {
+      {"answered at once", Behaviour::Answer(), Behaviour::Answer(), 0, 0.5f},
+      {"the player answers after 3 s", Behaviour::Answer(), Behaviour::Late(180), 3, 3.5f},
+      {"never answered", Behaviour::Never(), Behaviour::Answer(), 5, 5.5f},
+      {"the form left on screen", Behaviour::Answer(), Behaviour::Never(), 5, 5.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::sdk::ConsentSdk::Shared().Reset();
+    platform::sdk::ConsentSdk::Shared().update.SetDefault(c.update);
+    platform::sdk::ConsentSdk::Shared().form.SetDefault(c.form);
+    platform::SceneObject& graph = Make(std::string("Boot ") + c.name);
+    auto& consent = Make("ConsentForm", &graph).AddComponent<TaskConsentForm>();
+    auto& init = Make("InitVideoAds", &graph).AddComponent<TaskInitVideoAds>();
+    init.dependencies.emplace_back(&consent);
+    init.Inject(harness.container);
+    consent.WaitDependencies();
+    init.WaitDependencies();
+    const int before = sdk->CallCount("InitializeSdk");
+    float waited = 0;
+    while (sdk->CallCount("InitializeSdk") == before && waited < 10) {
+      Step();
+      waited += DT;
+    }
+    EXPECT_TRUE(consent.IsCompleted());
+    EXPECT_GE(waited, c.atLeast);
+    EXPECT_LE(waited, c.atMost);
+    EXPECT_EQ(sdk->CallCount("InitializeSdk"), before + 1);
+    system.Dispose();
+  }
+}
+
 TEST_F(AdsTest, ARewardedViewPostsItsEventsInOrderClosedAfterOrBeforeTheReward) {
   system.SetVideosWatchedToday(2);
   system.SetTotalVideosWatched(4);
@@ -295,6 +385,24 @@ TEST_F(AdsTest, RevenueGoesOutWithItsKeysAndValuesAndTheAdViewedReport) {
   EXPECT_EQ(harness.goals->adViewed[0].second,
             R"({"provider":"applovin","adUnit":"unit-r","adNetwork":"StandInNetwork","revenue":"0.0012","precision":"exact"})");
   EXPECT_TRUE(log.Contains("#Video# Sending logAdRevenue event to Appsflyer"));
+  const auto& firebase = platform::sdk::AppAnalyticsSdk::Shared().calls.Calls();
+  ASSERT_EQ(firebase.size(), 2u);
+  EXPECT_EQ(firebase[0].Field("name"), "ad_watch");
+  EXPECT_EQ(firebase[0].Field("value"), "0.0012");
+  EXPECT_EQ(firebase[1].Field("name"), "ad_impression");
+  EXPECT_EQ(firebase[1].Field("ad_unit_name"), "unit-r");
+  const auto& appsflyer = platform::sdk::AttributionSdk::Shared().calls.Calls();
+  ASSERT_EQ(appsflyer.size(), 1u);
+  EXPECT_EQ(appsflyer[0].operation, "LogAdRevenue");
+  EXPECT_EQ(appsflyer[0].fields,
+            (std::vector<std::pair<std::string, std::string>>{{"monetizationNetwork", "StandInNetwork"},
+                                                              {"mediationNetwork", "3"},
+                                                              {"currency", "USD"},
+                                                              {"revenue", "0.0012"},
+                                                              {"country", "US"},
+                                                              {"ad_unit", "unit-r"},
+                                                              {"ad_type", "REWARDED"},
+                                                              {"placement", ""}}));
 
   AdInfo info;
   info.AdUnitIdentifier = "unit-r";

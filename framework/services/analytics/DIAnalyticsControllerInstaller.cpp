@@ -10,9 +10,11 @@
 #include "framework/services/analytics/FirebaseAnalyticsProvider.h"
 #include "framework/services/analytics/GameAnalyticsProvider.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
+#include "framework/services/analytics/SettingsHack.h"
 #include "framework/services/analytics/TaskTrackAppLaunch.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
@@ -40,7 +42,8 @@ void DIAnalyticsControllerInstaller::InstallBindings(platform::di::Container& co
   container.Bind<EditorAnalyticsProvider>().AsSingle();
   container.Bind<RecordingAnalyticsProvider>().AsSingle();
   container.BindInterfacesAndSelfTo<AnalyticsController>().AsSingle();
-  if (settings) container.Bind<AnalyticsSettings>().FromInstance(std::make_shared<AnalyticsSettings>(*settings));
+  const auto chosen = SettingsHack::Choose(platform::Engine::Current(), settings.asset, SettingsHack::DevelopmentBuild());
+  if (chosen) container.Bind<AnalyticsSettings>().FromInstance(std::make_shared<AnalyticsSettings>(*chosen));
   else platform::Log::Error("#Analytics# DIAnalyticsControllerInstaller has no AnalyticsSettings");
 }
 
@@ -48,6 +51,7 @@ void RegisterAnalyticsComponents() {
   platform::ComponentRegistry::Register<DIAnalyticsControllerInstaller>("DIAnalyticsControllerInstaller");
   platform::ComponentRegistry::Register<AppsFlyerCallbackReceiver>("AppsFlyerCallbackReceiver");
   platform::ComponentRegistry::Register<TaskTrackAppLaunch>("TaskTrackAppLaunch");
+  platform::ComponentRegistry::Register<SettingsHack>("SettingsHack");
 }
 
 }  // namespace framework

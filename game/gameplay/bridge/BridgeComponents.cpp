@@ -1,11 +1,13 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 
+#include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
+#include "framework/services/consent/TaskConsentForm.h"
 #include "framework/services/errors/ErrorModuleInstaller.h"
 #include "framework/services/notifications/LocalPushNotificationApi.h"
 #include "framework/services/statistics/StatisticsSystem.h"
@@ -37,10 +39,12 @@ void RegisterBridgeComponents() {
   framework::RegisterErrorComponents();
   framework::RegisterStatisticsComponents();
   framework::RegisterNotificationComponents();
+  framework::RegisterConsentComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();
+  framework::RegisterAssetComponents();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "platform/sdk/attribution/AttributionSdk.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 
@@ -75,6 +76,19 @@ void AttributionSdk::SendEvent(const std::string& name, const SdkCall::Fields& v
   SdkCall::Fields fields{{"name", name}};
   fields.insert(fields.end(), values.begin(), values.end());
   calls.Record("SendEvent", std::move(fields));
+}
+
+void AttributionSdk::LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork,
+                                  const std::string& currency, double revenue,
+                                  const SdkCall::Fields& additionalParameters) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, revenue).ptr;
+  SdkCall::Fields fields{{"monetizationNetwork", monetizationNetwork},
+                         {"mediationNetwork", std::to_string(mediationNetwork)},
+                         {"currency", currency},
+                         {"revenue", std::string(text, end)}};
+  fields.insert(fields.end(), additionalParameters.begin(), additionalParameters.end());
+  calls.Record("LogAdRevenue", std::move(fields));
 }
 
 void AttributionSdk::SetIsDebug(bool debug) { calls.Record("SetIsDebug", {{"debug", debug ? "True" : "False"}}); }

@@ -46,6 +46,10 @@ class AttributionSdk {
   void SetCurrencyCode(const std::string& code);
   void SetAdditionalData(const SdkCall::Fields& data);
   void SendEvent(const std::string& name, const SdkCall::Fields& values);
+  // The ad-revenue connector's report of one impression; the revenue is recorded as
+  // shortest round-trip text.
+  void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, const std::string& currency,
+                    double revenue, const SdkCall::Fields& additionalParameters);
   void SetIsDebug(bool debug);
 
   bool Initialized() const { return _initialized; }

@@ -22,6 +22,31 @@ const char* ToText(MediationFormat format) {
   return "REWARDED";
 }
 
+MediationSdk& MediationSdk::Shared() {
+  static MediationSdk sdk;
+  return sdk;
+}
+
+void MediationSdk::Reset() {
+  initialization.Reset();
+  initialization.SetDefault(Behaviour::Answer());
+  for (Format& f : _formats) {
+    f.script.load.Reset();
+    f.script.load.SetDefault(Behaviour::Answer());
+    f.script.show.Reset();
+    f.script.show.SetDefault(Behaviour::Answer());
+    f.script.describeAds = true;
+    f.script.revenue = FormatScript::DEFAULT_REVENUE;
+    f.later.Reset();
+    f.onScreen = false;
+    f.unit.clear();
+  }
+  _calls.clear();
+  _sdkKey.clear();
+  _userId.clear();
+  _initialized = false;
+}
+
 void MediationSdk::SetSdkKey(const std::string& key) {
   _sdkKey = key;
   Record("SetSdkKey");  // the key is a secret: not recorded

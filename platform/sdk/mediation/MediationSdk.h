@@ -87,12 +87,20 @@ class MediationSdk {
     ScriptedBehaviour load;
     ScriptedBehaviour show;
     bool describeAds = true;  // false: every callback of the format comes without a description
-    double revenue = 0.0012;  // of each impression, in US dollars
+    static constexpr double DEFAULT_REVENUE = 0.0012;
+    double revenue = DEFAULT_REVENUE;  // of each impression, in US dollars
   };
 
   MediationSdk() = default;
   MediationSdk(const MediationSdk&) = delete;
   MediationSdk& operator=(const MediationSdk&) = delete;
+
+  // The process's one service, which the host's stand-in choice scripts; tests may make
+  // their own.
+  static MediationSdk& Shared();
+  // Not initialised, nothing on screen, no calls, every script answering at once with
+  // described ads; late answers on their way are dropped. Listeners stay.
+  void Reset();
 
   ScriptedBehaviour initialization;
   FormatScript& Script(MediationFormat format) { return _formats[Index(format)].script; }
