@@ -83,6 +83,21 @@ SceneObject* GuiSystem::WidgetObject(size_t callIndex) const {
   return callIndex < _slots.size() ? _slots[callIndex].object : nullptr;
 }
 
+Rect GuiSystem::WidgetScreenRect(size_t i) const {
+  if (i >= _slots.size() || !_canvas) return {};
+  const RectTransform& rt = *_slots[i].rect;
+  Vec2 origin = rt.AnchoredPosition();
+  for (Transform* t = rt.Parent(); t && t != &_canvas->GetTransform(); t = t->Parent())
+    origin += static_cast<RectTransform&>(*t).AnchoredPosition();
+  return {origin.x, origin.y, rt.SizeDelta().x, rt.SizeDelta().y};
+}
+
+size_t GuiSystem::FindWidget(std::string_view text) const {
+  for (size_t i = 0; i < _used && i < _slots.size(); ++i)
+    if (_slots[i].text->GetText() == text) return i;
+  return SIZE_MAX;
+}
+
 void GuiSystem::RunPass() {
   if (_drawers.Empty() && _used == 0) return;
   const size_t before = _used;

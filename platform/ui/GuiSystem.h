@@ -65,6 +65,13 @@ class GuiSystem : public IEngineModule {
   // The object pooled for the widget at this call position; null past the pool.
   SceneObject* WidgetObject(size_t callIndex) const;
   size_t WidgetCount() const { return _used; }
+  // The call position the next widget takes, and the text field being edited (SIZE_MAX: none).
+  size_t NextWidget() const { return _used; }
+  size_t FocusedWidget() const { return _focused; }
+  // Where the widget at this call position was drawn last, in screen pixels.
+  Rect WidgetScreenRect(size_t callIndex) const;
+  // The call position of the first shown widget whose text is this; SIZE_MAX when none.
+  size_t FindWidget(std::string_view text) const;
 
   // ---- what Gui's calls do ----
   void BeginGroup(bool horizontal, const GuiStyle* style, GuiOptions options, bool area, const Rect& areaRect);

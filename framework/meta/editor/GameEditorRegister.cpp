@@ -1,0 +1,17 @@
+#include "framework/meta/editor/GameEditorRegister.h"
+
+#include "framework/meta/editor/CoreServerGameEditorMenu.h"
+#include "framework/meta/editor/GameEditor.h"
+#include "framework/meta/editor/TestUIGameEditorMenus.h"
+
+namespace framework {
+
+void GameEditorRegister::OnStart() {
+  GameEditor* editor = GameEditor::instance();
+  if (!editor) return;
+  editor->RegisterMenu(TestUIGameEditorMenu::instance());
+  editor->RegisterMenu(TestUIGameEditorMenu2::instance());
+  editor->RegisterMenu(CoreServerGameEditorMenu::instance());
+}
+
+}  // namespace framework
