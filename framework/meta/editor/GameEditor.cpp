@@ -21,8 +21,10 @@ GameEditor* GameEditor::instance() { return platform::Instance<GameEditor>::Get(
 
 void GameEditor::OnCreated() {
   if (!IsAvailable()) return;
-  if (!platform::Instance<GameEditor>::Claim(*this)) return;
+  if (!platform::Instance<GameEditor>::Claim(*this, true)) return;
   _available = true;
+  // Asked for on the command line: shown from the start.
+  isShown = platform::Application::IsDeveloperMode();
   _menus.clear();
   _menuBar.clear();
 }
@@ -47,7 +49,9 @@ platform::di::Container* GameEditor::SceneContainer() const {
 
 void GameEditor::RegisterMenu(IGameEditorMenu& menu) {
   if (!_available) return;
-  if (!_menus.emplace(menu.name(), &menu).second) {
+  auto [it, added] = _menus.emplace(menu.name(), &menu);
+  if (!added && it->second == &menu) return;  // the same menu again (a restarted scene)
+  if (!added) {
     platform::Log::Error("GameEditor: a menu named '" + menu.name() + "' is registered already");
     return;
   }

@@ -2,7 +2,8 @@
 // The developer overlay: a menu bar along the top with a button per registered menu and
 // a left pane in which the open menu draws itself, with a back stack of menus. It runs
 // only in a debug build or when the host was started with --developer; there a long
-// press anywhere (1 s, moved less than 2 px) shows or hides it. Elsewhere it stays inert:
+// press anywhere (1 s, moved less than 2 px) shows or hides it, and --developer shows it
+// from the start. The instance is kept across scene loads. Elsewhere it stays inert:
 // it takes no instance slot and Toggle does nothing.
 #include <memory>
 #include <string>
@@ -36,7 +37,8 @@ class GameEditor : public platform::ui::GuiBehaviour, public platform::di::IInje
 
   void Inject(platform::di::Container& container) override;
 
-  // A name registered already is refused with a logged error.
+  // Another menu under a name registered already is refused with a logged error; the same
+  // menu again changes nothing.
   void RegisterMenu(IGameEditorMenu& menu);
   IGameEditorMenu* GetCurrentMenu() const;
   // An unregistered name is logged and changes nothing.

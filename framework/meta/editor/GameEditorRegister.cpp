@@ -2,6 +2,8 @@
 
 #include "framework/meta/editor/CoreServerGameEditorMenu.h"
 #include "framework/meta/editor/GameEditor.h"
+#include "framework/meta/editor/InAppGameEditorMenu.h"
+#include "framework/meta/editor/PlayerInfoGameEditorMenu.h"
 #include "framework/meta/editor/TestUIGameEditorMenus.h"
 
 namespace framework {
@@ -12,6 +14,8 @@ void GameEditorRegister::OnStart() {
   editor->RegisterMenu(TestUIGameEditorMenu::instance());
   editor->RegisterMenu(TestUIGameEditorMenu2::instance());
   editor->RegisterMenu(CoreServerGameEditorMenu::instance());
+  editor->RegisterMenu(InAppGameEditorMenu::instance());
+  editor->RegisterMenu(PlayerInfoGameEditorMenu::instance());
 }
 
 }  // namespace framework

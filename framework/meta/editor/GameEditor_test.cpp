@@ -45,6 +45,8 @@ class GameEditorTest : public platform::ui::testing::UiTest {
     platform::Application::SetDeveloperMode(true);
     MakeEventSystem();
     editor = &Make("GameEditor").AddComponent<GameEditor>();
+    EXPECT_TRUE(editor->isShown);  // asked for on the command line
+    editor->isShown = false;
   }
   ~GameEditorTest() override { platform::Application::SetDeveloperMode(false); }
 
@@ -78,6 +80,9 @@ TEST_F(GameEditorTest, RegistryRefusesADuplicateNameAndKeepsTheBarInRegistration
   editor->RegisterMenu(a2);
   editor->RegisterMenu(b);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "'A' is registered already"));
+  log.Clear();
+  editor->RegisterMenu(b);  // the same menu again, as a restarted scene registers it
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "registered already"));
   ASSERT_EQ(editor->menuBarMenus().size(), 2u);
   EXPECT_EQ(editor->menuBarMenus()[0], &a);
   EXPECT_EQ(editor->menuBarMenus()[1], &b);
