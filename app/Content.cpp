@@ -7,6 +7,7 @@
 #include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/kernel/util/UtilComponents.h"
+#include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -22,6 +23,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/system/Application.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 
@@ -67,6 +69,8 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   modules::Morvane::Tutorial::RegisterTutorialModuleComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
+  framework::RegisterGameEditorComponents();
+  platform::Application::SetDeveloperMode(options.developer);
   if (!options.inputFile.empty()) {
     std::string why;
     auto script = platform::InputScript::Load(options.inputFile, why);

@@ -71,6 +71,7 @@ options:
   --fps N            frames per simulated second (default 60)
   --events           print each analytics and telemetry event as one JSON line
   --summary          at exit, print the scene the run ended in and the player record
+  --developer        the developer overlay: shown at start, a long press hides or shows it
   --server URL       play against the game server at URL (its bundles at URL/bundles/);
                      http only on this machine (127.0.0.1, localhost, [::1]), else https
   --server-config FILE
@@ -108,6 +109,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       o.events = true;
     } else if (a == "--summary") {
       o.summary = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--headless") {
       o.headless = true;
       o.forceHeadless = true;

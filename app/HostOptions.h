@@ -30,6 +30,8 @@ struct HostOptions {
   // local recorders. --summary: at exit, the scene the run ended in and the player record.
   bool events = false;
   bool summary = false;
+  // --developer: the developer tools (the overlay opened by a long press) as in a debug build.
+  bool developer = false;
   // --server: the game server (and its bundle host, URL + "bundles/") for this run, ending
   // in "/". --server-config: a JSON object over the authored server settings. Without
   // either the game runs offline.

@@ -14,7 +14,8 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_EQ(o->scene, "Snake - Menu");
   EXPECT_FALSE(o->events);
   EXPECT_FALSE(o->summary);
-  o = ParseHostOptions({"run", "--events", "--summary", "--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "42", "--now",
+  EXPECT_FALSE(o->developer);
+  o = ParseHostOptions({"run", "--events", "--summary", "--developer", "--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "42", "--now",
                         "2026-01-31T12:00:00Z", "--quiet"},
                        error);
   ASSERT_TRUE(o) << error;
@@ -25,6 +26,7 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_TRUE(o->quiet);
   EXPECT_TRUE(o->events);
   EXPECT_TRUE(o->summary);
+  EXPECT_TRUE(o->developer);
 }
 
 TEST(HostOptions, ErrorsNameTheProblem) {

@@ -45,6 +45,7 @@ struct ModuleOrder {
   static constexpr int TWEENS = 300;  // tweens move things; animators follow; canvases lay out last
   static constexpr int MEDIA = 310;
   static constexpr int CANVAS = 320;
+  static constexpr int GUI = 390;  // the immediate-mode GUI's pass, after the late frame, before drawing
   static constexpr int RENDER = 400;
   static constexpr int DEFAULT = 1000;
 };

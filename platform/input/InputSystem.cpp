@@ -18,6 +18,8 @@ void InputSystem::InjectKey(Key key, bool down) {
   _queuedKeys.emplace_back(key, down);
 }
 
+void InputSystem::InjectText(std::string_view utf8) { _queuedText.append(utf8); }
+
 bool InputSystem::GetKeyDown(Key k) const { return _down[static_cast<int>(k)]; }
 bool InputSystem::GetKey(Key k) const { return _held[static_cast<int>(k)]; }
 bool InputSystem::GetKeyUp(Key k) const { return _up[static_cast<int>(k)]; }
@@ -89,6 +91,8 @@ void InputSystem::OnInput() {
     }
   }
   _queuedKeys.clear();
+  _text.clear();
+  _text.swap(_queuedText);
 
   _handlers.Invoke();
 }

@@ -26,9 +26,12 @@ struct PointerEvent {
   Vec2 position{0};  // screen pixels, origin bottom-left
 };
 
-// Digit1, Digit2: the digit row's keys.
-enum class Key { Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, Digit1, Digit2, H };
-inline constexpr int KEY_COUNT = static_cast<int>(Key::H) + 1;
+// DigitN: the main row's digit keys (not the keypad's).
+enum class Key {
+  Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, Digit1, Digit2, H,
+  Digit0, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Backspace
+};
+inline constexpr int KEY_COUNT = static_cast<int>(Key::Backspace) + 1;
 
 class InputSystem : public IEngineModule {
  public:
@@ -40,6 +43,8 @@ class InputSystem : public IEngineModule {
   // phase (by a handler) wait for the following frame.
   void InjectPointer(const PointerEvent& e);
   void InjectKey(Key key, bool down);
+  // Typed text (UTF-8), as the host's text input delivers it; queued like the keys.
+  void InjectText(std::string_view utf8);
 
   // This frame's pointer events, in the order they were injected.
   const std::vector<PointerEvent>& PointerEventsThisFrame() const { return _current; }
@@ -48,6 +53,8 @@ class InputSystem : public IEngineModule {
   bool GetKeyDown(Key k) const;
   bool GetKey(Key k) const;
   bool GetKeyUp(Key k) const;
+  // The text typed since the last frame, in typing order.
+  const std::string& TextThisFrame() const { return _text; }
   bool AnyPointerDown() const;  // a pointer is held
   bool IsPointerDown(int pointerId) const;
   // Last known position of the pointer; (0, 0) for one never seen.
@@ -81,6 +88,8 @@ class InputSystem : public IEngineModule {
   std::vector<PointerEvent> _queued;
   std::vector<PointerEvent> _current;
   std::vector<std::pair<Key, bool>> _queuedKeys;
+  std::string _queuedText;
+  std::string _text;
   bool _held[KEY_COUNT] = {};
   bool _down[KEY_COUNT] = {};
   bool _up[KEY_COUNT] = {};

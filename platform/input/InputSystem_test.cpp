@@ -104,6 +104,16 @@ TEST_F(InputSystemTest, KeysAreDownHeldAndUpPerFrame) {
   EXPECT_THROW(input.InjectKey(static_cast<Key>(99), true), MisuseError);
 }
 
+TEST_F(InputSystemTest, TypedTextArrivesWithTheNextInputPhaseAndLastsOneFrame) {
+  input.InjectText("a");
+  input.InjectText("\xc3\xa9");  // typing order kept, UTF-8 as given
+  EXPECT_EQ(input.TextThisFrame(), "");
+  Step();
+  EXPECT_EQ(input.TextThisFrame(), "a\xc3\xa9");
+  Step();
+  EXPECT_EQ(input.TextThisFrame(), "");
+}
+
 TEST_F(InputSystemTest, HandlersRunInOrderOfAdditionAndCanBeRemovedAtAnyTime) {
   testing::Journal calls;
   Connection second;
@@ -172,6 +182,7 @@ TEST_F(InputSystemTest, SteadyFramesOfPointerEventsAllocateNothing) {
     input.InjectPointer(Pointer(0, PointerPhase::Move, static_cast<float>(i), 1));
     input.InjectPointer(Pointer(0, PointerPhase::Up, 2, 2));
     input.InjectKey(Key::Left, i % 2 == 0);
+    input.InjectText("ab");
     input.Action("Move").WriteValue({0, 1});
     Step();
   };

@@ -36,6 +36,7 @@ struct Facts {
 
   Application::UrlOpener urlOpener;
 
+  std::atomic<bool> developerMode{false};
   std::atomic<bool> focused{true};
   std::atomic<bool> paused{false};
   std::atomic<bool> quitRequested{false};
@@ -180,6 +181,9 @@ bool Application::IsDebugBuild() {
 #endif
 }
 
+bool Application::IsDeveloperMode() { return State().developerMode; }
+void Application::SetDeveloperMode(bool on) { State().developerMode = on; }
+
 std::string Application::SystemLanguage() {
   std::lock_guard lock(State().mutex);
   auto& language = State().language;
@@ -322,6 +326,7 @@ void Application::ResetToDefaults() {
     s.dataPath.clear();
     s.dataPathCreated = false;
     s.urlOpener = nullptr;
+    s.developerMode = false;
   }
   {
     std::lock_guard lock(State().deviceIdMutex);

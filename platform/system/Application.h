@@ -27,6 +27,9 @@ class Application {
 
   // Whether this library was built without NDEBUG.
   static bool IsDebugBuild();
+  // Whether the host was started with --developer: developer tools run as in a debug build.
+  static bool IsDeveloperMode();
+  static void SetDeveloperMode(bool on);
 
   // From $LANG until set.
   static std::string SystemLanguage();

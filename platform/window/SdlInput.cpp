@@ -21,6 +21,15 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_1: key = Key::Digit1; return true;
     case SDL_SCANCODE_2: key = Key::Digit2; return true;
     case SDL_SCANCODE_H: key = Key::H; return true;
+    case SDL_SCANCODE_0: key = Key::Digit0; return true;
+    case SDL_SCANCODE_3: key = Key::Digit3; return true;
+    case SDL_SCANCODE_4: key = Key::Digit4; return true;
+    case SDL_SCANCODE_5: key = Key::Digit5; return true;
+    case SDL_SCANCODE_6: key = Key::Digit6; return true;
+    case SDL_SCANCODE_7: key = Key::Digit7; return true;
+    case SDL_SCANCODE_8: key = Key::Digit8; return true;
+    case SDL_SCANCODE_9: key = Key::Digit9; return true;
+    case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
     default: return false;
   }
 }
@@ -115,6 +124,7 @@ HostEvent SdlInput::Handle(const SDL_Event& e) {
       if (e.key.repeat == 0 && MapKey(e.key.keysym.scancode, key)) _input->InjectKey(key, e.type == SDL_KEYDOWN);
       return HostEvent::None;
     }
+    case SDL_TEXTINPUT: _input->InjectText(e.text.text); return HostEvent::None;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: return HostEvent::Resized;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/testing/EngineFixture.h"
 
 namespace platform::window {
@@ -104,6 +106,23 @@ TEST_F(SdlInputTest, EscapeAndBackAreTheBackKeyAndRepeatsAreNotPresses) {
   sdl.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
   Step();
   EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+}
+
+TEST_F(SdlInputTest, DigitRowBackspaceAndTypedTextReachTheInput) {
+  sdl.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_0));
+  sdl.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_9));
+  sdl.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  sdl.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_1));  // the keypad is not the digit row
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "-4");
+  sdl.Handle(text);
+  Step();
+  EXPECT_TRUE(input.GetKeyDown(Key::Digit0));
+  EXPECT_TRUE(input.GetKeyDown(Key::Digit9));
+  EXPECT_TRUE(input.GetKeyDown(Key::Backspace));
+  EXPECT_FALSE(input.GetKeyDown(Key::Digit1));
+  EXPECT_EQ(input.TextThisFrame(), "-4");
 }
 
 TEST_F(SdlInputTest, WindowEventsReachTheHost) {
