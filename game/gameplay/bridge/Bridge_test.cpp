@@ -10,6 +10,9 @@
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
+#include "framework/server/purchases/IInAppSystem.h"
+#include "framework/server/purchases/INativeInAppSystem.h"
+#include "framework/server/purchases/InGameSystem.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
@@ -26,6 +29,7 @@
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/TempFolder.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/text/Culture.h"
@@ -133,6 +137,31 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
                           "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
+}
+
+TEST_F(BridgeTest, TheCoreSceneStartsTheDeviceStoreAndThePurchaseServices) {
+  platform::testing::TempFolder data;
+  platform::Application::SetPersistentDataPath(data.Path());
+  platform::UseAssetScenes(engine);
+  engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
+  engine.LoadScene("Snake - Menu");
+  platform::testing::LogCapture log;
+  CoreService& core = CoreService::Instance();
+  for (int frames = 0; !core.Ready() && frames < 10; ++frames) Step();
+  ASSERT_TRUE(core.Ready()) << log.Dump();
+  Step(3);
+  EXPECT_TRUE(log.Contains("#Tasks# InitNativeInApps completed.")) << log.Dump();
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+
+  auto store = core.Resolve<framework::INativeInAppSystem>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->areNativeInAppsLoaded());
+  // The stand-in store's catalogue, with its localized prices.
+  ASSERT_EQ(store->nativeInApps().count("com.snake.coins1"), 1u);
+  EXPECT_EQ(store->nativeInApps().at("com.snake.coins1").price(), "€1.99");
+  EXPECT_NE(core.Resolve<framework::IInAppSystem>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IInGameSystem>(), nullptr);
+  platform::Application::SetPersistentDataPath({});
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {
