@@ -106,7 +106,9 @@ TEST_F(BridgeTest, WithoutAQueueTheContextTaskStillCompletesAndSaysSo) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "#Tasks# SetContext has no event queue"));
 }
 
-TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingServices) {
+TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextBindsTheRecordingServicesAndStartsThePurchases) {
+  platform::testing::TempFolder data;  // the device store's unconfirmed purchases
+  platform::Application::SetPersistentDataPath(data.Path());
   platform::UseAssetScenes(engine);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
   engine.LoadScene("Snake - Menu");
@@ -116,7 +118,17 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   ASSERT_TRUE(core.Ready()) << log.Dump();
   Step(3);
   EXPECT_TRUE(log.Contains("#Tasks# SetBiGameEventDataProvider completed."));
+  EXPECT_TRUE(log.Contains("#Tasks# InitNativeInApps completed.")) << log.Dump();
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+
+  // The stand-in store's catalogue with its localized prices, and the purchase services.
+  auto store = core.Resolve<framework::INativeInAppSystem>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->areNativeInAppsLoaded());
+  ASSERT_EQ(store->nativeInApps().count("com.snake.coins1"), 1u);
+  EXPECT_EQ(store->nativeInApps().at("com.snake.coins1").price(), "€1.99");
+  EXPECT_NE(core.Resolve<framework::IInAppSystem>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IInGameSystem>(), nullptr);
 
   auto queue = core.Resolve<framework::BiGameEventSystem>();
   ASSERT_NE(queue, nullptr);
@@ -137,30 +149,6 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
                           "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
-}
-
-TEST_F(BridgeTest, TheCoreSceneStartsTheDeviceStoreAndThePurchaseServices) {
-  platform::testing::TempFolder data;
-  platform::Application::SetPersistentDataPath(data.Path());
-  platform::UseAssetScenes(engine);
-  engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
-  engine.LoadScene("Snake - Menu");
-  platform::testing::LogCapture log;
-  CoreService& core = CoreService::Instance();
-  for (int frames = 0; !core.Ready() && frames < 10; ++frames) Step();
-  ASSERT_TRUE(core.Ready()) << log.Dump();
-  Step(3);
-  EXPECT_TRUE(log.Contains("#Tasks# InitNativeInApps completed.")) << log.Dump();
-  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
-
-  auto store = core.Resolve<framework::INativeInAppSystem>();
-  ASSERT_NE(store, nullptr);
-  EXPECT_TRUE(store->areNativeInAppsLoaded());
-  // The stand-in store's catalogue, with its localized prices.
-  ASSERT_EQ(store->nativeInApps().count("com.snake.coins1"), 1u);
-  EXPECT_EQ(store->nativeInApps().at("com.snake.coins1").price(), "€1.99");
-  EXPECT_NE(core.Resolve<framework::IInAppSystem>(), nullptr);
-  EXPECT_NE(core.Resolve<framework::IInGameSystem>(), nullptr);
   platform::Application::SetPersistentDataPath({});
 }
 

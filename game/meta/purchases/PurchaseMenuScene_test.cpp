@@ -59,13 +59,10 @@ class PurchaseMenuSceneTest : public testing::GameTest {
 };
 
 TEST_F(PurchaseMenuSceneTest, TheShopAndTheNoAdsOfferOpenFromTheMenuLoggedOutAndFitTheScreen) {
-  struct Size {
-    int width, height;
-  };
-  for (const Size size : {Size{1080, 1920}, Size{1080, 2520}, Size{1536, 2048}}) {
-    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+  for (const testing::ScreenSize size : testing::SCREEN_SIZES) {
+    const std::string name = size.Name();
     SCOPED_TRACE(name);
-    platform::Screen::Set(size.width, size.height, 160);
+    size.Use();
     BootReturningPlayer();
     ASSERT_NE(PurchasesSystem::Instance(), nullptr);
     EXPECT_FALSE(PurchasesSystem::Instance()->IsAvailable()) << "no core scene: logged out";

@@ -118,13 +118,10 @@ TEST_F(PurchasePopupsTest, TheAuthoredShopBuildsItsSectionsInsideTheScreenOfPhon
                                               "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5}},
         {"type": "GraphicRaycaster"}],
         "children": [{"name": "ShopPopup", "template": "UI/Shop/ShopPopup"}]}})")));
-  struct Size {
-    int width, height;
-  };
-  for (const Size size : {Size{1080, 1920}, Size{1080, 2520}, Size{1536, 2048}}) {
-    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+  for (const testing::ScreenSize size : testing::SCREEN_SIZES) {
+    const std::string name = size.Name();
     SCOPED_TRACE(name);
-    platform::Screen::Set(size.width, size.height, 160);
+    size.Use();
     platform::SceneObject* root = platform::Instantiate(*canvas);
     ASSERT_NE(root, nullptr);
     ShopMenu& shop = *root->FindChild("ShopPopup")->GetComponent<ShopMenu>();

@@ -115,6 +115,15 @@ class GameRun : public framework::testing::PurchasesOver<PelloryGameStaticModel>
   PurchasesSystem* dispatcher = nullptr;
 };
 
+// The phones (16:9, 21:9) and the tablet the popups are laid out for.
+struct ScreenSize {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+  // Makes it the screen, at a phone's density.
+  void Use() const { platform::Screen::Set(width, height, 160); }
+};
+inline constexpr ScreenSize SCREEN_SIZES[] = {{1080, 1920}, {1080, 2520}, {1536, 2048}};
+
 // Every active rect of the tree lies inside the screen.
 inline void ExpectInsideScreen(const platform::SceneObject& root, const std::string& size) {
   platform::Vec3 corners[4];
