@@ -7,7 +7,6 @@
 #include "framework/kernel/data/DataComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/kernel/util/UtilComponents.h"
-#include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -69,7 +68,6 @@ bool RegisterContent(platform::Engine& engine, const HostOptions& options, std::
   modules::Morvane::Tutorial::RegisterTutorialModuleComponents();
   game::RegisterBridgeComponents();
   game::RegisterGameComponents();
-  framework::RegisterGameEditorComponents();
   platform::Application::SetDeveloperMode(options.developer);
   if (!options.inputFile.empty()) {
     std::string why;

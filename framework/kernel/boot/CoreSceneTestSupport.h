@@ -11,12 +11,18 @@
 #include "framework/kernel/boot/KernelComponents.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/server/purchases/DIInAppInstaller.h"
+#include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "framework/services/consent/TaskConsentForm.h"
+#include "framework/services/errors/ErrorModuleInstaller.h"
+#include "framework/services/notifications/LocalPushNotificationApi.h"
+#include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/engine/ResourceLoading.h"
@@ -48,6 +54,12 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterClanComponents();
     RegisterMetaInstallerComponents();
     RegisterAssetComponents();
+    RegisterErrorComponents();
+    RegisterStatisticsComponents();
+    RegisterNotificationComponents();
+    RegisterInAppComponents();
+    RegisterSalesComponents();
+    RegisterGameEditorComponents();
     ResetStandIns();
   }
   ~CoreSceneTest() override {

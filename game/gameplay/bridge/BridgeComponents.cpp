@@ -2,6 +2,7 @@
 
 #include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
+#include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/purchases/DIInAppInstaller.h"
@@ -49,6 +50,7 @@ void RegisterBridgeComponents() {
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();
   framework::RegisterAssetComponents();
+  framework::RegisterGameEditorComponents();
 }
 
 }  // namespace game

@@ -45,6 +45,8 @@ void LocalNotificationFacility::Load() {
   std::string text;
   std::error_code error;
   const auto path = Application::PersistentDataPath() / FILE_NAME;
+  // What a save cut off by a kill left beside the file; this process saves it next.
+  RemoveStaleTemporaries(path);
   if (ReadWholeFile(path, text, error, 1 << 20) != ReadResult::Ok) return;
   Json parsed = Json::parse(text, nullptr, false);
   if (!parsed.is_array()) {
