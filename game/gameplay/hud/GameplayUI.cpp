@@ -4,7 +4,6 @@
 
 #include "game/core/ILives.h"
 #include "game/core/IPlayerController.h"
-#include "game/gameplay/hud/BoosterBanner.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/WinMenu.h"
@@ -110,13 +109,7 @@ void GameplayUI::ShowSnakeRush() {
   if (_snakeRushTitle) _snakeRushTitle->SetActive(true);
 }
 
-// The banner of a booster unlocked at this level, when the HUD has the banner service.
-platform::Routine GameplayUI::ShowBoosterBanner() {
-  if (BoosterBannersService* banners = BoosterBannersService::Instance())
-    co_await banners->Show(GetBottomBoosters());
-  else
-    co_await platform::WaitNextFrame();
-}
+platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
 
 std::vector<const BoosterAsset*> GameplayUI::GetBottomBoosters() const {
   std::vector<SingleBoosterWidget*> widgets;
