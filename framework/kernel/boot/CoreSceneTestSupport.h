@@ -14,7 +14,6 @@
 #include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/server/purchases/DIInAppInstaller.h"
 #include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
@@ -57,7 +56,6 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterErrorComponents();
     RegisterStatisticsComponents();
     RegisterNotificationComponents();
-    RegisterInAppComponents();
     RegisterSalesComponents();
     RegisterGameEditorComponents();
     ResetStandIns();
