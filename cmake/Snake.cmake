@@ -9,6 +9,16 @@ endif()
 add_compile_options(-gz)
 add_link_options(-gz)
 
+# Links a few at a time: under the sanitizers each of the largest test programs takes
+# several GB to link, and a full set of them at once ran a 24 GB machine out of memory.
+cmake_host_system_information(RESULT SNAKE_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR SNAKE_LINK_JOBS "${SNAKE_MEMORY_MB} / 8192")
+if(SNAKE_LINK_JOBS LESS 1)
+  set(SNAKE_LINK_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS snake_link=${SNAKE_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK snake_link)
+
 # Packed relative relocations: the sanitizers' check records are pointer tables, and as plain
 # relocations they took a third of each sanitizer test program (about 0.4 GB in the largest).
 include(CheckLinkerFlag)
