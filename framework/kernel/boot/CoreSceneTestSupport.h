@@ -14,7 +14,6 @@
 #include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
-#include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
@@ -56,7 +55,6 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterErrorComponents();
     RegisterStatisticsComponents();
     RegisterNotificationComponents();
-    RegisterSalesComponents();
     RegisterGameEditorComponents();
     ResetStandIns();
   }
