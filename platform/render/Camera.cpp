@@ -51,8 +51,15 @@ void Camera::OnDisabled() {
 }
 
 Rect Camera::PixelRect() const {
-  const float w = static_cast<float>(Screen::Width());
-  const float h = static_cast<float>(Screen::Height());
+  float w = static_cast<float>(Screen::Width());
+  float h = static_cast<float>(Screen::Height());
+  if (!targetTexture.empty()) {
+    const RenderWorld* world = _world ? _world : Owner().GetEngine().FindModule<RenderWorld>();
+    if (const RenderTarget* target = world ? world->FindTarget(targetTexture) : nullptr; target && target->HasSize()) {
+      w = static_cast<float>(target->width);
+      h = static_cast<float>(target->height);
+    }
+  }
   const float x0 = math::Clamp01(viewport.x), y0 = math::Clamp01(viewport.y);
   const float x1 = math::Clamp01(viewport.x + viewport.width), y1 = math::Clamp01(viewport.y + viewport.height);
   return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};

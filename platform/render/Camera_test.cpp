@@ -126,6 +126,25 @@ TEST_F(CameraTest, PixelSizeAndAspectFollowTheScreenAndViewport) {
   EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);
 }
 
+TEST_F(CameraTest, ACameraDrawingIntoASizedTargetTakesTheTargetsSize) {
+  Camera& camera = MakeCamera("cam");
+  camera.targetTexture = "Snapshot";
+  EXPECT_EQ(camera.PixelWidth(), 800);  // no such target yet: the screen
+  RenderTarget& target = RenderWorld::Of(engine).Target("Snapshot");
+  EXPECT_FALSE(target.HasSize());
+  EXPECT_EQ(camera.PixelWidth(), 800);
+  target.width = 270;
+  target.height = 480;
+  EXPECT_EQ(&RenderWorld::Of(engine).Target("Snapshot"), &target);
+  EXPECT_EQ(camera.PixelWidth(), 270);
+  EXPECT_EQ(camera.PixelHeight(), 480);
+  EXPECT_FLOAT_EQ(camera.Aspect(), 270.0f / 480.0f);
+  camera.viewport = {0, 0, 0.5f, 1};
+  EXPECT_EQ(camera.PixelWidth(), 135);
+  camera.targetTexture.clear();
+  EXPECT_EQ(camera.PixelWidth(), 400);
+}
+
 TEST_F(CameraTest, FrustumContainsAndExcludes) {
   struct Case {
     const char* name;

@@ -18,6 +18,17 @@ Camera* RenderWorld::MainCamera() const {
   return _cameras.empty() ? nullptr : _cameras.front();
 }
 
+RenderTarget& RenderWorld::Target(std::string_view name) {
+  auto it = _targets.find(name);
+  if (it == _targets.end()) it = _targets.emplace(std::string(name), RenderTarget{}).first;
+  return it->second;
+}
+
+const RenderTarget* RenderWorld::FindTarget(std::string_view name) const {
+  auto it = _targets.find(name);
+  return it == _targets.end() ? nullptr : &it->second;
+}
+
 void RenderWorld::AddCamera(Camera& camera) {
   if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) _cameras.push_back(&camera);
 }

@@ -8,9 +8,13 @@
 // state.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderTarget.h"
 
 namespace platform {
 
@@ -33,6 +37,10 @@ class RenderWorld : public IEngineModule {
   Engine& GetEngine() const { return *_engine; }
   uint64_t RenderedFrames() const { return _renderedFrames; }
 
+  // The render target of that name, made (of size 0) on first use.
+  RenderTarget& Target(std::string_view name);
+  const RenderTarget* FindTarget(std::string_view name) const;
+
   // Runs the visibility pass now (the render phase does this each frame).
   void UpdateVisibility();
   void OnRender() override;
@@ -49,6 +57,7 @@ class RenderWorld : public IEngineModule {
 
   Engine* _engine;
   RenderHook _hook;
+  std::map<std::string, RenderTarget, std::less<>> _targets;
   std::vector<Camera*> _cameras;
   std::vector<Renderer*> _renderers;  // holes (nullptr) only while a pass runs
   std::vector<Ref<Renderer>> _leaving;  // disabled while seen: reported at the next pass

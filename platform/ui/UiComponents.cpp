@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/InputModule.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ListScroller.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -240,6 +242,21 @@ struct LayoutElementView {
   }
 };
 
+struct DropdownView : SelectableView {
+  std::vector<Dropdown::OptionData> options;
+  int value;
+  static void Describe(serial::Fields<DropdownView>& f) {
+    f.Base<SelectableView>();
+    f("options", &DropdownView::options)("value", &DropdownView::value);
+  }
+  static DropdownView Of(const Dropdown& d) { return {SelectableView::Of(d), d.Options(), d.Value()}; }
+  void ApplyTo(Dropdown& d) const {
+    SelectableView::ApplyTo(d);
+    d.SetOptions(options);
+    d.SetValueWithoutNotify(value);
+  }
+};
+
 struct FitterView {
   ContentSizeFitter::FitMode horizontalFit, verticalFit;
   static void Describe(serial::Fields<FitterView>& f) {
@@ -334,6 +351,21 @@ void Toggle::Describe(serial::Fields<Toggle>& f) {
 }
 SNAKE_UI_THROUGH_VIEW(Toggle, ToggleView)
 
+void Dropdown::OptionData::Describe(serial::Fields<OptionData>& f) { f("text", &OptionData::text); }
+void Dropdown::Describe(serial::Fields<Dropdown>& f) {
+  f.Base<Selectable>();
+  f("captionText", &Dropdown::captionText)("itemHeight", &Dropdown::itemHeight)("fontSize", &Dropdown::fontSize)(
+      "onValueChanged", &Dropdown::onValueChanged);
+}
+SNAKE_UI_THROUGH_VIEW(Dropdown, DropdownView)
+
+void ListScrollerCell::Describe(serial::Fields<ListScrollerCell>& f) {
+  f("cellIdentifier", &ListScrollerCell::cellIdentifier);
+}
+void ListScroller::Describe(serial::Fields<ListScroller>& f) {
+  f("scrollRect", &ListScroller::scrollRect)("spacing", &ListScroller::spacing);
+}
+
 void ToggleGroup::Describe(serial::Fields<ToggleGroup>& f) { f("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 
 void Slider::Describe(serial::Fields<Slider>& f) {
@@ -389,6 +421,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Toggle>("Toggle");
   ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+  ComponentRegistry::Register<Dropdown>("Dropdown");
+  ComponentRegistry::Register<ListScroller>("ListScroller");
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<RectMask2D>("RectMask2D");

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -219,6 +220,51 @@ TEST_F(WidgetTest, ImagesClampTheirFillKeepTheSpritesAspectAndScrollUvs) {
   raw.ScrollUv({0.5f, 0});
   EXPECT_FLOAT_EQ(raw.uvRect.x, 0.25f);
   EXPECT_FLOAT_EQ(raw.uvRect.y, 0.75f);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(WidgetTest, DropdownOpensItsListOnTopAndSelectsATappedOption) {
+  SceneObject& o = MakeImage("dropdown", canvas, 100, 1000, 300, 60);
+  Dropdown& dropdown = o.AddComponent<Dropdown>();
+  dropdown.captionText = &MakeFill("caption", o).AddComponent<Text>();
+  dropdown.captionText->raycastTarget = false;
+  std::vector<int> changed;
+  connections.push_back(dropdown.onValueChanged.AddListener([&](int v) { changed.push_back(v); }));
+  EXPECT_EQ(dropdown.Value(), -1);
+  dropdown.AddOptions({"MAIN", "STORAGE", "FARM"});
+  EXPECT_EQ(dropdown.Value(), 0);
+  EXPECT_EQ(dropdown.captionText->GetText(), "MAIN");
+  EXPECT_TRUE(changed.empty());
+
+  Tap({250, 1030});
+  ASSERT_TRUE(dropdown.IsExpanded());
+  ASSERT_EQ(dropdown.Items().size(), 3u);
+  // Rows hang below the dropdown, 60 each: "FARM" spans y 820..880.
+  Tap({250, 850});
+  EXPECT_FALSE(dropdown.IsExpanded());
+  EXPECT_EQ(dropdown.SelectedText(), "FARM");
+  EXPECT_EQ(dropdown.captionText->GetText(), "FARM");
+  EXPECT_EQ(changed, std::vector<int>{2});
+
+  // A tap beside the list closes it unchanged; the same option again does not notify.
+  Tap({250, 1030});
+  Tap({900, 300});
+  EXPECT_FALSE(dropdown.IsExpanded());
+  Tap({250, 1030});
+  Tap({250, 850});
+  EXPECT_EQ(changed, std::vector<int>{2});
+
+  dropdown.SetInteractable(false);
+  Tap({250, 1030});
+  EXPECT_FALSE(dropdown.IsExpanded());
+  dropdown.ClearOptions();
+  EXPECT_EQ(dropdown.Value(), -1);
+  EXPECT_EQ(dropdown.SelectedText(), "");
 }
 
 }  // namespace
