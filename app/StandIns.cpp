@@ -13,6 +13,7 @@
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/gameanalytics/GameAnalyticsSdk.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/push/PushMessaging.h"
 #include "platform/sdk/signin/PlatformSignIn.h"
 #include "platform/sdk/socialevents/SocialEventsSdk.h"
 #include "platform/serial/Serial.h"
@@ -69,6 +70,7 @@ const std::vector<Entry>& Table() {
        [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Interstitial).show}; }},
       {"mediation.banner.load",
        [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Banner).load}; }},
+      {"push", [] { return std::vector<ScriptedBehaviour*>{&PushMessaging::Shared().dependencies}; }},
   };
   return table;
 }

@@ -4,6 +4,12 @@
 
 namespace framework {
 
+namespace {
+// The push token: its last four characters tell tokens apart in a log, the rest stays out.
+constexpr std::string_view TAILED_KEY = "token";
+std::string Tail(const std::string& text) { return "…" + (text.size() > 4 ? text.substr(text.size() - 4) : text); }
+}  // namespace
+
 bool IsBlankedKey(std::string_view key) { return key == "session" || key == "id_user"; }
 
 void BlankSecrets(platform::serial::Json& value) {
@@ -11,6 +17,8 @@ void BlankSecrets(platform::serial::Json& value) {
     for (auto& [key, member] : platform::serial::Members(value)) {
       if (IsBlankedKey(key))
         member = "";
+      else if (key == TAILED_KEY && member.is_string())
+        member = Tail(member.get<std::string>());
       else
         BlankSecrets(member);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Copies of requests and replies for logs and analytics blank the player's session and
-// user id, by key, at any depth. The request itself is never changed.
+// user id, by key, at any depth, and keep only the last four characters of a push token.
+// The request itself is never changed.
 #include <string>
 #include <string_view>
 

@@ -77,7 +77,13 @@ ReferenceGame::ReferenceGame(ReferenceServer& server)
     p["test_ab_current"] = Text(r, "abTest");
     p["test_ab_current_variant"] = Text(r, "variant");
   });
-  server.AddCommand("User/UpdateToken", [](const ServerRequest&, ReferenceServer&) { return ServerReply::Ok(); }, true);
+  // A push token the device could not have been given is refused.
+  server.AddCommand(
+      "User/UpdateToken",
+      [](const ServerRequest& request, ReferenceServer&) {
+        return Text(request, "token").empty() ? ServerReply::Refused(ErrorCodes::BadParameters) : ServerReply::Ok();
+      },
+      true);
   // The error reports of a player without a session: taken as they come.
   server.AddCommand("GameDataEvents/SendEventsAnonymous", [](const ServerRequest& request, ReferenceServer&) {
     const auto& events = request.parameters.is_object() ? request.parameters.value("analytics_events", Json()) : Json();

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "framework/kernel/boot/GameSettings.h"
+#include "framework/kernel/bus/IMessageBus.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
+#include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/data/UserModel.h"
+#include "framework/server/engine/CallFactory.h"
 #include "framework/services/notifications/LocalPushNotificationGenerator.h"
 #include "framework/services/notifications/NotificationTime.h"
 #include "platform/core/Log.h"
@@ -14,6 +18,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/push/PushMessaging.h"
 #include "platform/serial/Serial.h"
 #include "platform/system/Application.h"
 #include "platform/text/Localization.h"
@@ -56,6 +61,18 @@ LocalPushNotificationApi::LocalPushNotificationApi() : developmentBuild(platform
 void LocalPushNotificationApi::Inject(platform::di::Container& container) {
   _analytics = container.TryResolve<IAnalyticsProvider>();
   _userModel = container.TryResolve<UserModel>();
+  _messageBus = container.TryResolve<IMessageBusGlobalSubscriber>();
+  firebaseInitialized.SetCalls(container.TryResolve<CallFactory>());
+  const auto settings = container.TryResolve<GameSettings>();
+  firebaseInitialized.SetAppVersion(settings ? settings->APP_VERSION : 0);
+}
+
+void LocalPushNotificationApi::OnLoginOk(const LoginOkEvent&) {
+  firebaseInitialized.InitializePushManager(platform::sdk::PushMessaging::Shared());
+}
+
+void LocalPushNotificationApi::OnRequestToken(const EventRequestToken&) {
+  firebaseInitialized.InitializePushManager(platform::sdk::PushMessaging::Shared());
 }
 
 void LocalPushNotificationApi::SubscribeNotificationGenerator(LocalPushNotificationGenerator& generator) {
@@ -73,6 +90,10 @@ void LocalPushNotificationApi::UnsubscribeNotificationGenerator(LocalPushNotific
 void LocalPushNotificationApi::OnStart() {
   if (initialized) return;
   initialized = true;
+  if (_messageBus) {
+    _onLoginOk = _messageBus->Connect<LoginOkEvent>(this, &LocalPushNotificationApi::OnLoginOk);
+    _onRequestToken = _messageBus->Connect<EventRequestToken>(this, &LocalPushNotificationApi::OnRequestToken);
+  }
   _notificationAnalytics = std::make_unique<LocalPushNotificationAnalytics>(_analytics);
   using Mode = platform::sdk::GameNotificationsManager::OperatingMode;
   _manager = std::make_unique<platform::sdk::GameNotificationsManager>(Mode::QueueClearAndReschedule, true);
@@ -103,6 +124,9 @@ void LocalPushNotificationApi::OnApplicationQuit() {
 }
 
 void LocalPushNotificationApi::OnDestroyed() {
+  _onLoginOk = {};
+  _onRequestToken = {};
+  firebaseInitialized.Teardown();
   if (_manager) _manager->Teardown();
   _manager.reset();
   _notificationAnalytics.reset();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/services/push/PushTokenClient.h"
+#include "platform/core/Connection.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -23,7 +25,10 @@ namespace framework {
 
 class LocalPushNotificationGenerator;
 class IAnalyticsProvider;
+class IMessageBusGlobalSubscriber;
 class UserModel;
+struct LoginOkEvent;
+struct EventRequestToken;
 
 struct PlayNotification {
   int32_t daysWithoutPlaying = 0;
@@ -81,6 +86,11 @@ class LocalPushNotificationApi : public platform::Component, public platform::di
   static bool NotificationsSent() { return notificationsSent; }
   static void ResetForTests() { notificationsSent = false; }
 
+  // After a login (or an explicit request) the push token is registered for and uploaded.
+  void OnLoginOk(const LoginOkEvent& event);
+  void OnRequestToken(const EventRequestToken& event);
+  bool FirebaseInitialized() const { return firebaseInitialized.Registered(); }
+
   void OnStart() override;
   void OnFrame() override;
   void OnApplicationFocus(bool hasFocus) override;
@@ -102,6 +112,10 @@ class LocalPushNotificationApi : public platform::Component, public platform::di
   std::vector<platform::Ref<LocalPushNotificationGenerator>> notificacionGenerators;
   std::shared_ptr<IAnalyticsProvider> _analytics;
   std::shared_ptr<UserModel> _userModel;
+  std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
+  PushTokenClient firebaseInitialized{"#LocalPush firebase# ", false};
+  platform::Connection _onLoginOk;
+  platform::Connection _onRequestToken;
 };
 
 // Makes "LocalPushNotificationApi" known to content. Again is harmless.

@@ -6,7 +6,11 @@
 #include "framework/services/notifications/LocalPushNotificationGenerator.h"
 #include "framework/services/notifications/NotificationTime.h"
 #include "framework/services/notifications/PendingNotification.h"
+#include "framework/kernel/bus/MessageBus.h"
+#include "framework/kernel/bus/MessageBusController.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
+#include "framework/kernel/data/SessionEvents.h"
+#include "platform/sdk/push/PushMessaging.h"
 #include "framework/kernel/data/UserModel.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
@@ -249,6 +253,30 @@ TEST_F(RemindersTest, OnlyATapWithATrackingTypeInTextDataSendsAClickEvent) {
     EXPECT_FALSE(Scheduled().empty());
     engine.DestroyNow(api.Owner());
   }
+}
+
+TEST_F(RemindersTest, LoginsRegisterForThePushTokenOnceUntilTheComponentGoes) {
+  auto& push = platform::sdk::PushMessaging::Shared();
+  push.Reset();
+  auto bus = std::make_shared<MessageBusController>(std::make_shared<MessageBus>());
+  container.Bind<IMessageBusGlobalSubscriber>().FromInstance(bus);
+  platform::testing::LogCapture log;
+  push.SetToken("reminder-token-4321");
+  auto& api = Api();
+  EXPECT_FALSE(api.FirebaseInitialized());
+  bus->Notify(LoginOkEvent{});
+  bus->Notify(LoginOkEvent{});
+  bus->Notify(EventRequestToken{});
+  EXPECT_TRUE(api.FirebaseInitialized());
+  EXPECT_EQ(push.calls.Count("AddTokenReceived"), 1u);
+  EXPECT_TRUE(log.Contains("#LocalPush firebase# Received Registration Token: …4321"));
+  EXPECT_FALSE(log.Contains("reminder-token"));
+  push.Deliver({"sender-2", {}});
+  EXPECT_TRUE(log.Contains("#LocalPush firebase# Received a new message from: sender-2"));
+  engine.DestroyNow(api.Owner());
+  push.SetToken("reminder-token-8765");
+  EXPECT_FALSE(log.Contains("…8765"));
+  push.Reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/services/consent/TaskConsentForm.h"
 #include "framework/services/errors/ErrorModuleInstaller.h"
 #include "framework/services/notifications/LocalPushNotificationApi.h"
+#include "framework/services/push/FirebaseMessagingController.h"
 #include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
@@ -40,6 +41,7 @@ void RegisterBridgeComponents() {
   framework::RegisterErrorComponents();
   framework::RegisterStatisticsComponents();
   framework::RegisterNotificationComponents();
+  framework::RegisterPushComponents();
   framework::RegisterConsentComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();

@@ -43,6 +43,16 @@ void AppAnalyticsSdk::SetCrashlyticsCustomKey(const std::string& key, const std:
   calls.Record("SetCustomKey", {{"key", key}, {"value", value}});
 }
 
+void AppAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {
+  calls.Record("SetAnalyticsCollectionEnabled", {{"enabled", enabled ? "true" : "false"}});
+}
+
+void AppAnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
+  calls.Record("SetUserProperty", {{"name", name}, {"value", value}});
+}
+
+void AppAnalyticsSdk::SetUserId(const std::string& id) { calls.Record("SetUserId", {{"id", id}}); }
+
 void AppAnalyticsSdk::Reset() {
   _consent.clear();
   _customKeys.clear();

@@ -27,6 +27,10 @@ class AppAnalyticsSdk {
   void SetCrashlyticsCustomKey(const std::string& key, const std::string& value);
   // The crash reporter's custom keys as last set.
   const std::map<std::string, std::string>& CustomKeys() const { return _customKeys; }
+  // Recorded only.
+  void SetAnalyticsCollectionEnabled(bool enabled);
+  void SetUserProperty(const std::string& name, const std::string& value);
+  void SetUserId(const std::string& id);
 
   ScriptedBehaviour behaviour;
   SdkCallLog calls{"app analytics"};
