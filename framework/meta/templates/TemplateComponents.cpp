@@ -2,6 +2,8 @@
 
 #include "framework/meta/templates/ExampleGachaMenu.h"
 #include "framework/meta/templates/GachaPrizeViews.h"
+#include "framework/meta/templates/InventoryMenu.h"
+#include "framework/meta/templates/InventoryWidgets.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
@@ -13,6 +15,12 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<IconGachaView>("IconGachaView");
   ComponentRegistry::Register<CharacterGachaView>("CharacterGachaView");
   ComponentRegistry::Register<ExampleGachaMenu>("ExampleGachaMenu");
+  ComponentRegistry::Register<InventoryMenu>("InventoryMenu");
+  ComponentRegistry::Register<InventoryWidget>("InventoryWidget");
+  ComponentRegistry::Register<InventorySlotWidget>("InventorySlotWidget");
+  ComponentRegistry::Register<InventoryItemWidget>("InventoryItemWidget");
+  ComponentRegistry::Register<ItemInfoWidget>("ItemInfoWidget");
+  ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
 }
 
 }  // namespace framework
