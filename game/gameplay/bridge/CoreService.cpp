@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "framework/kernel/data/UserModel.h"
-#include "game/gameplay/bridge/SupportChatInstaller.h"
+#include "framework/services/help/HelpshiftSystem.h"
 #include "framework/kernel/logging/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
@@ -57,7 +57,7 @@ platform::Routine CoreService::LoadCoreScene() {
   while (load && !load->IsDone()) co_await platform::WaitEndOfFrame();
   if (pending == load) pending.reset();
   while (!Ready()) co_await platform::WaitEndOfFrame();
-  HelpshiftCoreInstaller::Install(platform::di::ProjectContext::Instance());
+  framework::HelpshiftCoreInstaller::Install(platform::di::ProjectContext::Instance());
 }
 
 platform::Routine CoreService::KeepLoggedIn() {

@@ -13,7 +13,7 @@
 #include "framework/kernel/data/UserModel.h"
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
-#include "game/gameplay/bridge/SupportChatInstaller.h"
+#include "framework/services/help/HelpshiftSystem.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
@@ -74,8 +74,8 @@ TEST_F(CoreServiceTest, LoadsTheCoreSceneOnceBesideTheMenuAndTurnsReady) {
   EXPECT_NE(service.Resolve<framework::Kernel>(), nullptr);
   EXPECT_EQ(service.Resolve<std::string>(), nullptr);  // not bound
   Step();  // the core-scene routine then installs the support chat's bindings
-  EXPECT_NE(service.Resolve<IHelpSystem>(), nullptr);
-  EXPECT_NE(service.Resolve<IHelpProviderService>(), nullptr);
+  EXPECT_NE(service.Resolve<framework::IHelpSystem>(), nullptr);
+  EXPECT_NE(service.Resolve<framework::IHelpProviderService>(), nullptr);
   EXPECT_FALSE(service.LoggedIn());
   EXPECT_TRUE(log.Contains("#Tasks# InitControllers completed."));
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, ""));

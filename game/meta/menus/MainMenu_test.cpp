@@ -1,5 +1,6 @@
 // The menu scene as content holds it, driven frame by frame with a fixed clock: the first
-// start into level 1, the arrival of the pending coins, the upgrades and the sound switch.
+// start into level 1, the arrival of the pending coins, the upgrades, the sound switch and
+// the help entry.
 #include "game/meta/menus/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "framework/services/help/IHelpSystem.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/SnakeUpgradeWidget.h"
+#include "platform/di/Container.h"
 #include "platform/di/Context.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
@@ -231,6 +234,26 @@ TEST_F(MainMenuTest, SoundButtonMutesBothAndShowsTheMutedView) {
   sound._button->Press();
   EXPECT_FALSE(audio.MusicService()->IsMuted());
   EXPECT_TRUE(sound._enableView->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, HelpButtonOpensTheQuestionsOnceTheFrameworkHasAHelpSystem) {
+  struct Help : framework::IHelpSystem {
+    void ShowConversation() override { ++conversations; }
+    void ShowFAQS() override { ++faqs; }
+    int conversations = 0, faqs = 0;
+  };
+  SaveRecord([](PlayerModel& r) { r.CurrentLevel = 2; });
+  BootMenu();
+  HelpButton& button = *engine.FindObjectOfType<HelpButton>();
+  ASSERT_TRUE(button._button);
+  button._button->Press();  // no framework yet: nothing
+  auto help = std::make_shared<Help>();
+  platform::di::ProjectContext::Create();
+  button._button->Press();  // a framework without a help system: nothing
+  platform::di::ProjectContext::Instance().Bind<framework::IHelpSystem>().FromInstance(help);
+  button._button->Press();
+  EXPECT_EQ(help->faqs, 1);
+  EXPECT_EQ(help->conversations, 0);
 }
 
 TEST_F(MainMenuTest, MenuLivesViewShowsTheCountAndTimer) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/services/help/IHelpSystem.h"
+#include "game/gameplay/bridge/CoreService.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/core/Log.h"
@@ -79,7 +81,9 @@ void HelpButton::Describe(platform::serial::Fields<HelpButton>& f) { f("_button"
 
 void HelpButton::OnStart() {
   if (platform::ui::Button* button = _button.Get())
-    _listener = button->onClick.AddListener([] { platform::Log::Info("#Help# No help system available"); });
+    _listener = button->onClick.AddListener([] {
+      if (auto help = CoreService::Instance().Resolve<framework::IHelpSystem>()) help->ShowFAQS();
+    });
 }
 
 void HelpButton::OnDestroyed() {

@@ -57,7 +57,8 @@ class SoundButton : public platform::Component {
   platform::Connection _listener;
 };
 
-// The menu's help entry. The framework has no help system yet: a click is logged.
+// The menu's help entry: a click opens the help's questions and answers once the
+// framework is up, and does nothing before.
 class HelpButton : public platform::Component {
  public:
   platform::Ref<platform::ui::Button> _button;

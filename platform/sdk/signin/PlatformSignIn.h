@@ -5,6 +5,13 @@
 // Refuse is the player cancelling (the reason is the platform's text); Late signs in N
 // frames later; Never leaves the request unanswered.
 //
+// Achievements: the game service holds those defined on it; loading plays `achievements`
+// (Answer lists them; anything else answers no list), and each report or increment plays
+// `reports` (Answer accepts it; anything else refuses it and changes nothing). A report
+// sets the percentage (the larger one stays), an increment adds steps of the
+// achievement's total. Only a signed-in player's requests reach the service. Requests are
+// recorded (service "game service").
+//
 // Everything but RedeemServerAuthCode is main-thread only; a server redeems from its own
 // thread.
 #include <functional>
@@ -12,10 +19,18 @@
 #include <optional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/sdk/ScriptedBehaviour.h"
+#include "platform/sdk/SdkCallLog.h"
 
 namespace platform::sdk {
+
+struct PlatformAchievement {
+  std::string id;
+  double percentCompleted = 0;
+  bool completed = false;
+};
 
 class PlatformSignIn {
  public:
@@ -43,7 +58,17 @@ class PlatformSignIn {
   // The id the local player signs in with.
   void SetUserId(std::string id) { _userId = std::move(id); }
 
+  // The game service's achievements, as the game's makers defined them; `totalSteps` is
+  // what an increment counts toward.
+  void DefineAchievement(std::string id, int totalSteps = 100);
+  void LoadAchievements(std::function<void(std::optional<std::vector<PlatformAchievement>>)> done);
+  void ReportProgress(const std::string& id, double percent, std::function<void(bool)> done);
+  void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done);
+
   ScriptedBehaviour behaviour;
+  ScriptedBehaviour achievements;
+  ScriptedBehaviour reports;
+  SdkCallLog calls{"game service"};
 
   // Signed out, the default id, no codes, an empty script answering every request; for
   // tests.
@@ -52,6 +77,15 @@ class PlatformSignIn {
  private:
   std::string _userId = DEFAULT_USER_ID;
   bool _signedIn = false;
+
+  struct Achievement {
+    PlatformAchievement state;
+    int totalSteps = 100;
+    int steps = 0;
+  };
+  Achievement* FindAchievement(const std::string& id);
+  void Accept(std::function<void()> change, std::function<void(bool)> done);
+  std::vector<Achievement> _achievements;
 
   std::mutex _codesMutex;
   std::map<std::string, std::string> _codes;  // code -> user id, guarded
