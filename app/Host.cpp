@@ -69,15 +69,13 @@ class EventPrinter {
       for (const auto& event : analytics->AttributionEvents()) PrintAnalytics(*event, true);
       _analyticsEvents = analytics->OnEvent(&PrintAnalytics);
     }
-    if (auto sender = container.TryResolve<framework::RecordingBiGameEventSender>()) {
-      if (sender != _sender.lock() || sender->Sent().size() < _telemetryPrinted) _telemetryPrinted = 0;
-      _sender = sender;
-      const auto& sent = sender->Sent();
-      for (; _telemetryPrinted < sent.size(); ++_telemetryPrinted) {
+    if (auto queue = container.TryResolve<framework::BiGameEventSystem>(); queue && queue != _queue.lock()) {
+      _queue = queue;
+      _telemetryTaken = queue->OnTaken([](const framework::BiGameEventModel& record) {
         nlohmann::ordered_json line;
-        line["telemetry"] = nlohmann::ordered_json::parse(sender->Lines()[_telemetryPrinted], nullptr, false);
+        line["telemetry"] = serial::Write(record);
         Print(line);
-      }
+      });
     }
   }
 
@@ -94,10 +92,10 @@ class EventPrinter {
   }
 
   std::weak_ptr<framework::RecordingAnalyticsProvider> _analytics;
-  std::weak_ptr<framework::RecordingBiGameEventSender> _sender;
-  size_t _telemetryPrinted = 0;
+  std::weak_ptr<framework::BiGameEventSystem> _queue;
   Connection _sdkCalls;
   Connection _analyticsEvents;
+  Connection _telemetryTaken;
 };
 
 void PrintSummary(Engine& engine, bool saved) {

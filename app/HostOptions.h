@@ -26,8 +26,8 @@ struct HostOptions {
   // Starts this level at once through the shell's AutoPlay switch, in the level scene.
   std::optional<int> level;
   int fps = 60;
-  // --events: each analytics and telemetry event, as one JSON line, once it reaches the
-  // local recorders. --summary: at exit, the scene the run ended in and the player record.
+  // --events: each analytics event, service stand-in call and telemetry record the queue
+  // takes, as one JSON line. --summary: at exit, the scene the run ended in and the player record.
   bool events = false;
   bool summary = false;
   // --developer: the developer tools (the overlay opened by a long press) as in a debug build.

@@ -16,6 +16,7 @@
 #include "platform/sdk/push/PushMessaging.h"
 #include "platform/sdk/signin/PlatformSignIn.h"
 #include "platform/sdk/socialevents/SocialEventsSdk.h"
+#include "platform/sdk/store/DeviceStore.h"
 #include "platform/serial/Serial.h"
 
 namespace app {
@@ -71,6 +72,15 @@ const std::vector<Entry>& Table() {
       {"mediation.banner.load",
        [] { return std::vector<ScriptedBehaviour*>{&MediationSdk::Shared().Script(MediationFormat::Banner).load}; }},
       {"push", [] { return std::vector<ScriptedBehaviour*>{&PushMessaging::Shared().dependencies}; }},
+      // The device store is made by its installer: these set the stores made after.
+      {"store",
+       [] {
+         auto& chosen = DeviceStore::Chosen();
+         return std::vector<ScriptedBehaviour*>{&chosen.services, &chosen.initialization, &chosen.purchase};
+       }},
+      {"store.services", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().services}; }},
+      {"store.init", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().initialization}; }},
+      {"store.purchase", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().purchase}; }},
   };
   return table;
 }

@@ -9,6 +9,7 @@
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/store/DeviceStore.h"
 
 namespace app {
 namespace {
@@ -26,6 +27,9 @@ class StandInsTest : public ::testing::Test {
     platform::sdk::ConsentSdk::Shared().Reset();
     platform::sdk::AttributionSdk::Shared().Reset();
     platform::sdk::MediationSdk::Shared().Reset();
+    auto& store = platform::sdk::DeviceStore::Chosen();
+    for (auto* behaviour : {&store.services, &store.initialization, &store.purchase})
+      behaviour->SetDefault(Behaviour::Answer());
   }
 };
 
@@ -43,6 +47,13 @@ TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   auto& mediation = platform::sdk::MediationSdk::Shared();
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Interstitial).show.Default(), Behaviour::Never());
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Rewarded).show.Default(), Behaviour::Answer());
+
+  // The store is made later, by its installer: it starts from the choice.
+  ASSERT_TRUE(ApplyStandInChoice({{"store", Behaviour::Late(2)}, {"store.purchase", Behaviour::Never()}}, why));
+  platform::sdk::DeviceStore store({}, {}, "key");  // never initialized: no data folder needed
+  EXPECT_EQ(store.services.Default(), Behaviour::Late(2));
+  EXPECT_EQ(store.initialization.Default(), Behaviour::Late(2));
+  EXPECT_EQ(store.Script("gems_100").Default(), Behaviour::Never());
 
   // A part of a name after the whole name, whatever order they came in.
   platform::sdk::StandInChoice choice{{"consent.form", Behaviour::Refuse()}, {"consent", Behaviour::Fail()}};

@@ -22,6 +22,7 @@
 #include "framework/services/notifications/LocalPushNotificationApi.h"
 #include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "framework/services/telemetry/calls/BiGameEventModuleInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
@@ -44,6 +45,7 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterKernelUiComponents();
     platform::ui::RegisterUiComponents();
     RegisterTelemetryComponents();
+    RegisterTelemetryCallComponents();
     RegisterAnalyticsComponents();
     RegisterAttributionComponents();
     RegisterConsentComponents();

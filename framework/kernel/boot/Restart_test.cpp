@@ -1,7 +1,8 @@
 // The session's life cycle through the authored core scene against the loopback reference
 // server: the first start registers, a sync error and a long time in the background each
 // restart the kernel through the authored restart graph and come back logged in, and the
-// idle graph starts once after a minute without a touch. Also the catalogue's own steps.
+// idle graph starts once after a minute without a touch; the telemetry queue leaves over
+// the server's call. Also the catalogue's own steps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/kernel/bus/DIMessageBusInstaller.h"
 #include "framework/kernel/data/GameStaticModel.h"
+#include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/SessionEvents.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/kernel/ui/KernelUiComponents.h"
@@ -29,6 +31,7 @@
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
+#include "framework/services/telemetry/BiGameEventSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/EngineInjection.h"
@@ -190,6 +193,30 @@ TEST_F(SessionLifeCycleTest, AwakeIsSentOncePerLocalDayAndNotInTheFirstNinetySec
   StepSeconds(91);
   EXPECT_NE(awakes(), firstDay);
   EXPECT_EQ(awakes(), RestartManager::LocalDayText());
+}
+
+TEST_F(SessionLifeCycleTest, TheQueueLeavesOverTheServerCallOnceTheServerSwitchesItOn) {
+  Boot();
+  ASSERT_TRUE(StepUntil([&] { return log.Contains("#Tasks# LoginOrRegister completed") && BootCompleted(); }))
+      << log.Dump();
+  auto queue = project->Resolve<BiGameEventSystem>();
+  ASSERT_NE(queue, nullptr);
+  EXPECT_FALSE(queue->SystemActive());  // no reply switched it on
+  GameVariableModel active{BiGameEventSystem::SYSTEM_ACTIVE_KEY, "string", "True", {}};
+  project->Resolve<IGameDynamicModel>()->GetGameVariables().insert_or_assign(active.Name, active);
+  queue->SetDataProvider(queue->DataProvider());  // reads the server variables again
+
+  BiGameEventModel record;
+  record.event_name = "goal_reached";
+  record.current_goal = "G1";
+  queue->EnqueueEvent(record);
+  queue->ForceSendEvents();
+  ASSERT_TRUE(StepUntil([&] { return queue->Queued().empty() && !queue->SendingEvents(); })) << log.Dump();
+  const auto records = server.TelemetryRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].at("event_name"), "goal_reached");
+  EXPECT_EQ(server.RequestCount("GameDataEvents/SendEvents"), 1u);
+  EXPECT_TRUE(project->Resolve<RecordingBiGameEventSender>()->Sent().empty());
 }
 
 class CatalogueTest : public platform::testing::EngineTest {};

@@ -97,6 +97,26 @@ TEST_F(QueueFileTest, MergesByNameParametersGoalAndSubGoalsSummingOverTheHolders
   EXPECT_THAT(q[3].event_values, ::testing::ElementsAre(11));
 }
 
+// What the host prints for each record: merged ones and session records too, as taken.
+TEST_F(QueueFileTest, ListenersAreToldEveryRecordTakenStampedAndNothingWhenOff) {
+  auto queue = NewQueue();
+  std::vector<std::string> told;
+  platform::Connection listening = queue->OnTaken([&](const BiGameEventModel& record) {
+    told.push_back(record.event_name + " " + std::to_string(record.event_values.empty() ? 0 : static_cast<int>(record.event_values[0])) +
+                   " #" + std::to_string(record.event_id.sequence) + " @" + std::to_string(record.event_time - now));
+  });
+  queue->EnqueueEvent(Record("sink", {1}, {"coins"}));
+  queue->EnqueueEvent(Record("sink", {2}, {"coins"}));  // folded into the first
+  queue->EnqueueSessionEvent(Record("session_start", {}));
+  queue->SetActive(false);
+  queue->EnqueueEvent(Record("sink", {3}, {"coins"}));
+  queue->SetActive(true);
+  listening.Dispose();
+  queue->EnqueueEvent(Record("earn", {4}, {"coins"}));
+  EXPECT_THAT(told, ::testing::ElementsAre("sink 1 #0 @0", "sink 2 #1 @0", "session_start 0 #2 @0"));
+  EXPECT_EQ(queue->Queued().size(), 2u);
+}
+
 TEST_F(QueueFileTest, ARecordThatWentOutNeverAbsorbsAndSuccessRemovesExactlyWhatWasCarried) {
   auto queue = NewQueue();
   queue->EnqueueEvent(Record("sink", {1}, {"coins"}));

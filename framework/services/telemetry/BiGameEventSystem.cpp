@@ -131,6 +131,7 @@ void BiGameEventSystem::EnqueueEvent(BiGameEventModel eventModel) {
   eventModel.event_id.install = _install;
   eventModel.event_id.sequence = _nextSequence++;
   _dirty = true;
+  _taken.Invoke(eventModel);
   uint64_t hash = 0;
   if (eventModel.IsMergeable()) {
     hash = BiGameEventMergeIndex::KeyHash(eventModel);
@@ -155,6 +156,7 @@ void BiGameEventSystem::EnqueueSessionEvent(BiGameEventModel sessionEventModel) 
   sessionEventModel.event_id.install = _install;
   sessionEventModel.event_id.sequence = _nextSequence++;
   _dirty = true;
+  _taken.Invoke(sessionEventModel);
   for (BiGameEventModel& record : _sessions) {
     if (record.event_params == sessionEventModel.event_params) {
       record = std::move(sessionEventModel);

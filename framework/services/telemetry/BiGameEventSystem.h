@@ -17,6 +17,7 @@
 
 #include "framework/services/telemetry/BiGameEventMergeIndex.h"
 #include "framework/services/telemetry/IBiGameEventSystem.h"
+#include "platform/core/ListenerList.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/serial/Serial.h"
 #include "platform/system/PersistentFiles.h"
@@ -97,6 +98,11 @@ class BiGameEventSystem : public IBiGameEventSystem, public platform::di::ILateT
   // The lines PrintAllData hands the debug facade, the session id blanked.
   std::vector<std::string> DumpLines() const;
   const platform::PersistentFiles& Files() const { return _files; }
+  // Told every record the queue takes, stamped, as it came (before a merge folds it in);
+  // a switched-off queue takes nothing.
+  platform::Connection OnTaken(std::function<void(const BiGameEventModel&)> listener) {
+    return _taken.Add(std::move(listener));
+  }
   const std::string& PersistenceFile() const { return _settings.persistenceFile; }
 
  private:
@@ -117,6 +123,7 @@ class BiGameEventSystem : public IBiGameEventSystem, public platform::di::ILateT
   std::shared_ptr<const CoreServerSettings> _serverSettings;
   platform::PersistentFiles _files;
   Clock _clock;
+  platform::ListenerList<const BiGameEventModel&> _taken;
 
   std::vector<BiGameEventModel> _queue;
   std::vector<BiGameEventModel> _sessions;

@@ -14,6 +14,7 @@
 #include "framework/services/push/FirebaseMessagingController.h"
 #include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
+#include "framework/services/telemetry/calls/BiGameEventModuleInstaller.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
 #include "game/gameplay/bridge/InitLocale.h"
@@ -36,6 +37,7 @@ void RegisterBridgeComponents() {
   ComponentRegistry::Register<NativeReviewRequest>("NativeReviewRequest");
   // The core scene's service installers: the framework's own registration does not know them yet.
   framework::RegisterTelemetryComponents();
+  framework::RegisterTelemetryCallComponents();
   framework::RegisterAnalyticsComponents();
   framework::RegisterAttributionComponents();
   framework::RegisterErrorComponents();

@@ -103,7 +103,7 @@ TEST_F(BridgeTest, WithoutAQueueTheContextTaskStillCompletesAndSaysSo) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "#Tasks# SetContext has no event queue"));
 }
 
-TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingServices) {
+TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheRecordingAnalytics) {
   platform::UseAssetScenes(engine);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
   engine.LoadScene("Snake - Menu");
@@ -123,11 +123,13 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextAndBindsTheRecordingSe
   core.Resolve<framework::IGameDynamicModel>()->GetGameVariables().insert_or_assign(active.Name, active);
   queue->SetDataProvider(queue->DataProvider());  // reads the server variables again
   core.Resolve<framework::BiGameEventUseCases>()->EnqueueGoalEvent();
-  queue->ForceSendEvents();
-  auto sent = core.Resolve<framework::RecordingBiGameEventSender>();
-  ASSERT_EQ(sent->Sent().size(), 1u);
-  EXPECT_EQ(sent->Sent()[0].event_name, "goal_reached");
-  EXPECT_EQ(sent->Sent()[0].current_goal, "_START");
+  ASSERT_EQ(queue->Queued().size(), 1u);
+  EXPECT_EQ(queue->Queued()[0].event_name, "goal_reached");
+  EXPECT_EQ(queue->Queued()[0].current_goal, "_START");
+  // The queue leaves over the game server's call, not the local recorder.
+  auto sender = core.Resolve<framework::IBiGameEventSender>();
+  ASSERT_NE(sender, nullptr);
+  EXPECT_TRUE(sender->CarriesQueue());
 
   // Development builds record analytics: the authored settings switch them on. Until the
   // facade is started with the player's country the app analytics service takes nothing,

@@ -63,7 +63,16 @@ std::string StoreProduct::ToText() const { return definition.id + " (" + sdk::To
 
 DeviceStore::DeviceStore(std::vector<ProductDefinition> catalogue, std::filesystem::path dataFolder,
                          std::string receiptKey)
-    : _catalogue(std::move(catalogue)), _dataFolder(std::move(dataFolder)), _receiptKey(std::move(receiptKey)) {}
+    : services(Chosen().services.Default()),
+      initialization(Chosen().initialization.Default()),
+      _catalogue(std::move(catalogue)),
+      _dataFolder(std::move(dataFolder)),
+      _receiptKey(std::move(receiptKey)) {}
+
+DeviceStore::HostChoice& DeviceStore::Chosen() {
+  static HostChoice choice;
+  return choice;
+}
 
 DeviceStore::~DeviceStore() {
   *_alive = false;
@@ -193,7 +202,7 @@ StoreProduct* DeviceStore::Find(std::string_view id) {
 
 ScriptedBehaviour& DeviceStore::Script(const std::string& productId) {
   auto& slot = _scripts[productId];
-  if (!slot) slot = std::make_unique<ScriptedBehaviour>();
+  if (!slot) slot = std::make_unique<ScriptedBehaviour>(Chosen().purchase.Default());
   return *slot;
 }
 

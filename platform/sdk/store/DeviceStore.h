@@ -151,6 +151,13 @@ class DeviceStore {
   // The receipts' purchase time in Unix seconds; the system clock when unset.
   std::function<int64_t()> now;
 
+  // The host's choice for stores made from now on: a new store's `services` and
+  // `initialization`, and each product's script, start from these defaults.
+  struct HostChoice {
+    ScriptedBehaviour services, initialization, purchase;
+  };
+  static HostChoice& Chosen();
+
   // Scripting, for tests.
   ScriptedBehaviour services;
   ScriptedBehaviour initialization;
