@@ -203,6 +203,37 @@ TEST_F(WindowPlayTest, APlayClickOnTheMenuStartsThePlayersLevel) {
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 2);
 }
 
+// The shop and the no-ads offer open from the menu's buttons and close with their own.
+TEST_F(WindowPlayTest, TheShopAndTheNoAdsOfferOpenAndCloseWithClicksOnTheMenu) {
+  Preferences::Current().SetString("user_data", R"({"CurrentLevel": 2})");
+  engine.LoadScene("Snake - Menu");
+  // The start-up's splash comes up over the menu, then goes.
+  ASSERT_TRUE(RunUntil([&] { return !SplashGone(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/ShopButton") != nullptr && SplashGone(); }, 10));
+  Frame();
+  // Press and release in one frame, as the play click does, so no motion of the
+  // display's own pointer comes between them.
+  auto click = [&](const std::string& path) {
+    const Vec2 at = ScreenCentreOf(path);
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    Frame();
+    Frame();
+  };
+  for (const char* popup : {"ShopPopup", "NoAdsOfferPopup"}) {
+    SCOPED_TRACE(popup);
+    const std::string path = std::string("Menu/Canvas/") + popup;
+    // Found from the menu's root: a lookup by path sees active objects only.
+    SceneObject* shown = engine.Find("Menu")->FindChild(std::string("Canvas/") + popup);
+    ASSERT_NE(shown, nullptr);
+    click(std::string("Menu/Canvas/") + (std::string(popup) == "ShopPopup" ? "ShopButton" : "NoAdsButton"));
+    ASSERT_TRUE(RunUntil([&] { return shown->ActiveInHierarchy(); }, 1));
+    EXPECT_TRUE(shown->FindChild("Panel/NotInitialized")->ActiveInHierarchy()) << "logged out";
+    click(path + "/Panel/Close");
+    EXPECT_TRUE(RunUntil([&] { return !shown->ActiveInHierarchy(); }, 2));
+  }
+}
+
 // The widget module's sample scene, played with the mouse once both menus have been
 // closed with Escape.
 class WidgetsWindowTest : public WindowPlayTest {

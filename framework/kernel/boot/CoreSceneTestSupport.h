@@ -14,6 +14,8 @@
 #include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/server/purchases/DIInAppInstaller.h"
+#include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
@@ -58,6 +60,8 @@ class CoreSceneTest : public platform::testing::EngineTest {
     RegisterStatisticsComponents();
     RegisterNotificationComponents();
     RegisterGameEditorComponents();
+    RegisterInAppComponents();
+    RegisterSalesComponents();
     ResetStandIns();
   }
   ~CoreSceneTest() override {

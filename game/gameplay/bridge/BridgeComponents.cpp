@@ -5,6 +5,8 @@
 #include "framework/meta/editor/DIGameEditorInstaller.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
+#include "framework/server/purchases/DIInAppInstaller.h"
+#include "framework/server/sales/ExampleSalesMenu.h"
 #include "framework/services/ads/DIVideoAdInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
 #include "framework/services/analytics/attribution/AppsflyerTasks.h"
@@ -47,6 +49,8 @@ void RegisterBridgeComponents() {
   framework::RegisterConsentComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
+  framework::RegisterInAppComponents();
+  framework::RegisterSalesComponents();  // the purchases' start-up task
   framework::RegisterClanComponents();
   framework::RegisterMetaInstallerComponents();
   framework::RegisterAssetComponents();

@@ -11,6 +11,9 @@
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
+#include "framework/server/purchases/IInAppSystem.h"
+#include "framework/server/purchases/INativeInAppSystem.h"
+#include "framework/server/purchases/InGameSystem.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
@@ -27,6 +30,7 @@
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/TempFolder.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/text/Culture.h"
@@ -103,7 +107,9 @@ TEST_F(BridgeTest, WithoutAQueueTheContextTaskStillCompletesAndSaysSo) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "#Tasks# SetContext has no event queue"));
 }
 
-TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheRecordingAnalytics) {
+TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderBindsTheRecordingServicesAndStartsThePurchases) {
+  platform::testing::TempFolder data;  // the device store's unconfirmed purchases
+  platform::Application::SetPersistentDataPath(data.Path());
   platform::UseAssetScenes(engine);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
   engine.LoadScene("Snake - Menu");
@@ -113,7 +119,17 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheR
   ASSERT_TRUE(core.Ready()) << log.Dump();
   Step(3);
   EXPECT_TRUE(log.Contains("#Tasks# SetBiGameEventDataProvider completed."));
+  EXPECT_TRUE(log.Contains("#Tasks# InitNativeInApps completed.")) << log.Dump();
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+
+  // The stand-in store's catalogue with its localized prices, and the purchase services.
+  auto store = core.Resolve<framework::INativeInAppSystem>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->areNativeInAppsLoaded());
+  ASSERT_EQ(store->nativeInApps().count("com.snake.coins1"), 1u);
+  EXPECT_EQ(store->nativeInApps().at("com.snake.coins1").price(), "€1.99");
+  EXPECT_NE(core.Resolve<framework::IInAppSystem>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IInGameSystem>(), nullptr);
 
   auto queue = core.Resolve<framework::BiGameEventSystem>();
   ASSERT_NE(queue, nullptr);
@@ -140,6 +156,7 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheR
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
                           "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
+  platform::Application::SetPersistentDataPath({});
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {

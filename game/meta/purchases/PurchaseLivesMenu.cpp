@@ -49,6 +49,12 @@ void PurchaseLivesMenu::Show(std::function<void()> onPurchaseSuccess, std::funct
   if (platform::SceneObject* camera = _purchasesLivesCamera.Get()) camera->SetActive(true);
 }
 
+bool PurchaseLivesMenu::OnEvent(const std::string& name, const std::string&) {
+  if (name != "Show") return false;
+  Show(nullptr, nullptr);
+  return true;
+}
+
 void PurchaseLivesMenu::Initialize() {
   const platform::Localization& texts = platform::Localization::Shared();
   if (platform::ui::Text* label = _purchaseLabel.Get())

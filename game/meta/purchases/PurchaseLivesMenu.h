@@ -3,6 +3,7 @@
 // few coins it opens the coin shop over itself and spends nothing. The coins taken and the
 // lives added go into one save of the player record.
 #include <functional>
+#include <string>
 
 #include "game/meta/purchases/PurchasePopup.h"
 #include "platform/engine/Resources.h"
@@ -37,6 +38,8 @@ class PurchaseLivesMenu : public PurchasePopup {
   // Lives = (Lives + amount) clamped to 0..MaxLives, saved.
   void RechargeLives(int amount);
   void OnPurchaseButtonClicked();
+  // Content's buttons open it without callbacks: "Show".
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 
   static void Describe(platform::serial::Fields<PurchaseLivesMenu>& f);
 

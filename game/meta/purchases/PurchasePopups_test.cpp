@@ -15,6 +15,7 @@
 #include "game/meta/purchases/PurchasesUIModelService.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -106,6 +107,35 @@ TEST_F(PurchasePopupsTest, TheShopIsBuiltOnceAndNotBeforePurchasesAreAvailable) 
   EXPECT_FALSE(shop._sections[4].purchasesParent.Get()->ActiveSelf());
   EXPECT_TRUE(shop.IsVisible());
   EXPECT_EQ(PlayerRecord().GrantedPurchases.size(), 1u);
+}
+
+TEST_F(PurchasePopupsTest, TheAuthoredShopBuildsItsSectionsInsideTheScreenOfPhonesAndTablets) {
+  // An overlay canvas scaled as the menu's is, holding the authored shop.
+  const auto canvas = std::make_shared<platform::Template>("ShopCanvas", std::make_shared<const platform::serial::Json>(
+      platform::serial::Json::parse(R"({"object": {"name": "Canvas", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "settings": {"renderMode": "ScreenSpaceOverlay"}},
+        {"type": "CanvasScaler", "settings": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                                              "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5}},
+        {"type": "GraphicRaycaster"}],
+        "children": [{"name": "ShopPopup", "template": "UI/Shop/ShopPopup"}]}})")));
+  for (const testing::ScreenSize size : testing::SCREEN_SIZES) {
+    const std::string name = size.Name();
+    SCOPED_TRACE(name);
+    size.Use();
+    platform::SceneObject* root = platform::Instantiate(*canvas);
+    ASSERT_NE(root, nullptr);
+    ShopMenu& shop = *root->FindChild("ShopPopup")->GetComponent<ShopMenu>();
+    shop.Show();
+    Step(2);
+    ASSERT_TRUE(shop.IsInitialized());
+    const int counts[] = {3, 1, 2, 1, 1};
+    ASSERT_EQ(shop._sections.size(), 5u);
+    for (size_t i = 0; i < shop._sections.size(); ++i) EXPECT_EQ(Widgets(shop._sections[i]), counts[i]) << i;
+    EXPECT_EQ(shop._coinCounterLabel.Get()->GetText(), "2,000");
+    testing::ExpectInsideScreen(shop.Owner(), name);
+    engine.DestroyNow(*root);
+  }
+  platform::Screen::ResetToDefaults();
 }
 
 TEST_F(PurchasePopupsTest, TheNoAdsOfferClosesWhenItsFirstRewardSequenceEndsAndPaysOnce) {

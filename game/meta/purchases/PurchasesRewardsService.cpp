@@ -6,6 +6,7 @@
 #include "framework/kernel/data/InAppStaticModel.h"
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
+#include "game/gameplay/hud/RectTransformRegistry.h"
 #include "game/gameplay/services/UIElementMover.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/purchases/SerializableDictionarySerial.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -206,9 +208,10 @@ std::string PurchasesRewardsService::FlyingIcon(const std::string& rewardId) con
 }
 
 platform::Transform* PurchasesRewardsService::GetTargetTransform(std::string_view rewardId) {
-  if (!TargetLookup) return nullptr;
-  if (platform::Transform* own = TargetLookup(rewardId)) return own;
-  return TargetLookup(DEFAULT_TARGET_ID);
+  const RectTransformRegistry* registry = RectTransformRegistry::Instance();
+  if (!registry) return nullptr;
+  if (platform::ui::RectTransform* own = registry->GetRectTransform(rewardId)) return own;
+  return registry->GetRectTransform(DEFAULT_TARGET_ID);
 }
 
 void PurchasesRewardsService::DoAddReward(std::string_view rewardId, int amount) {

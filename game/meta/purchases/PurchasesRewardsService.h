@@ -67,11 +67,6 @@ class PurchasesRewardsService : public platform::Component, public IPurchasesRew
   static constexpr float REWARD_ICON_INTERVAL = 0.2f;
 
   using Callback = std::function<void()>;
-  // The on-screen target registered under an id, or null. Set by whoever holds the
-  // scene's target registry, which clears it when it goes (a raw hook); without one the
-  // icons fly to no target.
-  static inline std::function<platform::Transform*(std::string_view id)> TargetLookup;
-
   platform::AssetRef<PurchasesRewardsDatabase> _rewardsDatabase;
 
   static PurchasesRewardsService* Instance();

@@ -6,18 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/gameplay/bridge/PelloryGameData.h"
+#include "game/gameplay/hud/RectTransformRegistry.h"
 #include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/Preferences.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/testing/EngineFixture.h"
 
 namespace game {
@@ -35,7 +36,6 @@ class PurchasesRewardsTest : public platform::testing::EngineTest {
     Step(1, 0);
     start = Now();
   }
-  void TearDown() override { PurchasesRewardsService::TargetLookup = nullptr; }
 
   double Now() const { return engine.GetTimeState().unscaledTime; }
   // Steps until `seconds` after the purchase.
@@ -181,15 +181,13 @@ TEST_F(PurchasesRewardsTest, AMissingFlierOrAFlierGoneMidFlightLosesNothing) {
 }
 
 TEST_F(PurchasesRewardsTest, TargetIsTheRewardsOwnElseTheShopDefault) {
-  platform::Transform& coins = Make("CoinsCounter").GetTransform();
-  platform::Transform& shop = Make("Shop").GetTransform();
-  std::map<std::string, platform::Transform*, std::less<>> targets{{"coins", &coins}};
-  PurchasesRewardsService::TargetLookup = [&](std::string_view id) -> platform::Transform* {
-    auto found = targets.find(id);
-    return found == targets.end() ? nullptr : found->second;
-  };
+  EXPECT_EQ(PurchasesRewardsService::GetTargetTransform("coins"), nullptr) << "no registry in the scene";
+  auto& coins = Make("CoinsCounter").AddComponent<platform::ui::RectTransform>();
+  auto& shop = Make("Shop").AddComponent<platform::ui::RectTransform>();
+  auto& registry = Make("Targets").AddComponent<RectTransformRegistry>();
+  registry._rects.push_back({"coins", platform::Ref<platform::ui::RectTransform>(&coins)});
   EXPECT_EQ(PurchasesRewardsService::GetTargetTransform("magnet"), nullptr);
-  targets["default_shop"] = &shop;
+  registry._rects.push_back({"default_shop", platform::Ref<platform::ui::RectTransform>(&shop)});
   EXPECT_EQ(PurchasesRewardsService::GetTargetTransform("coins"), &coins);
   EXPECT_EQ(PurchasesRewardsService::GetTargetTransform("magnet"), &shop);
 }

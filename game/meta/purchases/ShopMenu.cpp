@@ -130,6 +130,18 @@ void ShopMenu::OnDestroyed() {
   PurchasePopup::OnDestroyed();
 }
 
+bool ShopMenu::OnEvent(const std::string& name, const std::string&) {
+  if (name != "Show") return false;
+  Show();
+  return true;
+}
+
+bool NoAdsOfferMenu::OnEvent(const std::string& name, const std::string&) {
+  if (name != "Show") return false;
+  Show();
+  return true;
+}
+
 void NoAdsOfferMenu::Describe(platform::serial::Fields<NoAdsOfferMenu>& f) {
   f.Base<PurchasePopup>();
   f("_noAdsOfferWidget", &NoAdsOfferMenu::_noAdsOfferWidget);

@@ -5,6 +5,7 @@
 // available; until then it shows its not-initialized content and tries again at the next
 // show. A purchase listener exactly while visible: a success is granted with the coin
 // counter and the no-ads section refreshed as the icons land.
+#include <string>
 #include <vector>
 
 #include "game/core/IPurchases.h"
@@ -48,6 +49,8 @@ class ShopMenu : public PurchasePopup, public IPurchasesInAppEventsListener {
   void OnPurchaseInAppError(const CallInApp*, const InAppStaticModel*) override {}
   void OnPurchaseInAppUnknownError(const CallInApp*, const InAppStaticModel*) override {}
   void OnPurchaseInAppSuccess(const CallInApp* callInApp, const InAppStaticModel* inAppModel) override;
+  // Content's buttons open it: "Show".
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 
   static void Describe(platform::serial::Fields<ShopMenu>& f);
 
@@ -81,6 +84,8 @@ class NoAdsOfferMenu : public PurchasePopup, public IPurchasesInAppEventsListene
   void OnPurchaseInAppError(const CallInApp*, const InAppStaticModel*) override {}
   void OnPurchaseInAppUnknownError(const CallInApp*, const InAppStaticModel*) override {}
   void OnPurchaseInAppSuccess(const CallInApp* callInApp, const InAppStaticModel* inAppModel) override;
+  // Content's buttons open it: "Show".
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 
   static void Describe(platform::serial::Fields<NoAdsOfferMenu>& f);
 
