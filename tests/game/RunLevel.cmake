@@ -1,6 +1,6 @@
 # Plays one level with the game itself and checks the level the saved record ends on.
 #   cmake -DSNAKE=<snake> -DLEVEL=1 -DDATA_DIR=<fresh folder> -DEXPECT_CURRENT_LEVEL=2
-#         [-DINPUT=<input script>] [-DEXPECT_WIN_STREAK=N] -P RunLevel.cmake
+#         [-DINPUT=<input script>] [-DEXPECT_WIN_STREAK=N] [-DEXPECT_LOSE_CAUSE=collision] -P RunLevel.cmake
 # The data folder is emptied first, so every run starts from a new player's record.
 foreach(var SNAKE LEVEL DATA_DIR EXPECT_CURRENT_LEVEL)
   if(NOT DEFINED ${var})
@@ -9,7 +9,11 @@ foreach(var SNAKE LEVEL DATA_DIR EXPECT_CURRENT_LEVEL)
 endforeach()
 
 file(REMOVE_RECURSE "${DATA_DIR}")
-set(command "${SNAKE}" run --headless --level ${LEVEL} --summary --seconds 240 --data-dir "${DATA_DIR}" --quiet)
+set(command "${SNAKE}" run --headless --level ${LEVEL} --summary --seconds 240 --data-dir "${DATA_DIR}")
+# The cause of a loss is an info line of the log, which --quiet would drop.
+if(NOT DEFINED EXPECT_LOSE_CAUSE)
+  list(APPEND command --quiet)
+endif()
 if(DEFINED INPUT)
   list(APPEND command --input "${INPUT}")
 endif()
@@ -31,5 +35,11 @@ if(DEFINED EXPECT_WIN_STREAK)
   string(REGEX MATCH "\"CurrentWinStreak\":([0-9]+)" found "${output}")
   if(NOT found OR NOT CMAKE_MATCH_1 EQUAL EXPECT_WIN_STREAK)
     message(FATAL_ERROR "CurrentWinStreak is '${CMAKE_MATCH_1}', expected ${EXPECT_WIN_STREAK}\n${output}")
+  endif()
+endif()
+if(DEFINED EXPECT_LOSE_CAUSE)
+  string(REGEX MATCH "level [^ ]+ lost, cause ([a-z ]+)" found "${errors}")
+  if(NOT found OR NOT CMAKE_MATCH_1 STREQUAL EXPECT_LOSE_CAUSE)
+    message(FATAL_ERROR "the level was not lost by '${EXPECT_LOSE_CAUSE}' (found: '${found}')")
   endif()
 endif()

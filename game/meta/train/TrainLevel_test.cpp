@@ -7,6 +7,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/meta/train/TrainController.h"
 #include "game/meta/train/TrainLevelSystem.h"
+#include "game/meta/train/TrainLevelUpProgressBar.h"
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -14,6 +15,8 @@
 #include "platform/media/AudioLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -45,6 +48,32 @@ TEST_F(TrainLevelTest, TheLaneOfBerriesAddsWagonsRaisesTheTrainAndWinsTheLevel) 
   EXPECT_EQ(train->CurrentLevel(), 3);  // quotas of one and two wagons
   EXPECT_TRUE(train->Stopped());
   EXPECT_EQ(Record().CurrentWinStreak, 1);
+}
+
+// The record's game level (100) is past the one the bar waits for, so the bar shows.
+TEST_F(TrainLevelTest, TheHudBarShowsTheTrainLevelAndItsProgress) {
+  ASSERT_NE(train, nullptr);
+  TrainLevelUpProgressBar* bar = train->_trainLevelWidget.Get();
+  ASSERT_NE(bar, nullptr) << "the train has no bar in the HUD";
+  const platform::ui::Canvas* canvas = bar->GetComponent<platform::ui::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->IsRootCanvas());
+  EXPECT_EQ(canvas->EffectiveRenderMode(), platform::ui::RenderMode::ScreenSpaceOverlay);
+  ASSERT_TRUE(RunUntil([&] { return bar->Alpha() > 0.999f; }, 2));
+  EXPECT_EQ(bar->CurrentLevel(), 1);
+
+  Drive(platform::Vec2(0, 1));
+  ASSERT_TRUE(RunUntil([&] { return train->CurrentLevel() == 2; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return bar->CurrentLevel() == 2 && bar->Alpha() > 0.999f; }, 2));
+  const platform::ui::Image* fill = bar->_levelWidgets[1]._fillObject.Get();
+  ASSERT_NE(fill, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return fill->FillAmount() > 0; }, 2));
+  EXPECT_LE(fill->FillAmount(), 1);
+  // The third level is the bar's last widget: a level-up never shows it, the bar fades out.
+  ASSERT_TRUE(RunUntil([&] { return train->CurrentLevel() == 3; }, 5));
+  StepSeconds(1.5f);
+  EXPECT_EQ(bar->CurrentLevel(), 2);
+  EXPECT_LT(bar->Alpha(), 0.001f);
 }
 
 TEST_F(TrainLevelTest, ASecondWagonContactAfterTheLossChangesNothing) {
