@@ -1,5 +1,6 @@
 #include "framework/meta/templates/TemplateComponents.h"
 
+#include "framework/meta/templates/CityBuildingMenu.h"
 #include "framework/meta/templates/ExampleGachaMenu.h"
 #include "framework/meta/templates/GachaPrizeViews.h"
 #include "framework/meta/templates/InventoryMenu.h"
@@ -15,6 +16,8 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<IconGachaView>("IconGachaView");
   ComponentRegistry::Register<CharacterGachaView>("CharacterGachaView");
   ComponentRegistry::Register<ExampleGachaMenu>("ExampleGachaMenu");
+  ComponentRegistry::Register<CityBuildingMenu>("CityBuildingMenu");
+  ComponentRegistry::Register<BuildingCellView>("BuildingCellView");
   ComponentRegistry::Register<InventoryMenu>("InventoryMenu");
   ComponentRegistry::Register<InventoryWidget>("InventoryWidget");
   ComponentRegistry::Register<InventorySlotWidget>("InventorySlotWidget");
