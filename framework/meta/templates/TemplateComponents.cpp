@@ -5,6 +5,7 @@
 #include "framework/meta/templates/GachaPrizeViews.h"
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
+#include "framework/meta/templates/SnapshotCamera.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
@@ -24,6 +25,7 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<InventoryItemWidget>("InventoryItemWidget");
   ComponentRegistry::Register<ItemInfoWidget>("ItemInfoWidget");
   ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
+  ComponentRegistry::Register<SnapshotCamera>("SnapshotCamera");
 }
 
 }  // namespace framework
