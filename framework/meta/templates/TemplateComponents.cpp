@@ -6,6 +6,7 @@
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
 #include "framework/meta/templates/SnapshotCamera.h"
+#include "framework/meta/templates/TestNotificationGenerator.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
@@ -26,6 +27,7 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<ItemInfoWidget>("ItemInfoWidget");
   ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
   ComponentRegistry::Register<SnapshotCamera>("SnapshotCamera");
+  ComponentRegistry::Register<TestNotificationGenerator>("TestNotificationGenerator");
 }
 
 }  // namespace framework
