@@ -55,21 +55,21 @@ TEST_F(GachaViewsTest, AnIconShowsItsSpriteAndAmountAndOnlyAHighlightedOneTakesT
   IconGachaView& plain = MakeIcon();
   const platform::Color authored = plain.imgHolder->color;
   plain.Setup(Prize(GachaType::RESOURCES, "Template/Prizes/Coins", 250));
-  EXPECT_EQ(plain.icon, "coins");
-  EXPECT_EQ(plain.imgHolder->sprite, "coins");
+  EXPECT_EQ(plain.icon, "coin");
+  EXPECT_EQ(plain.imgHolder->sprite, "coin");
   EXPECT_EQ(plain.valueText->GetText(), "250");
   EXPECT_EQ(plain.imgHolder->color, authored);
 
   IconGachaView& lit = MakeIcon();
-  lit.Setup(Prize(GachaType::RESOURCES, "Template/Prizes/Gems", 5, true));
-  EXPECT_EQ(lit.icon, "gems");
+  lit.Setup(Prize(GachaType::RESOURCES, "Template/Prizes/Cherries", 5, true));
+  EXPECT_EQ(lit.icon, "fruit_cherry");
   EXPECT_EQ(lit.imgHolder->color, lit.highlightColor);
   EXPECT_NE(lit.highlightColor, authored);
 }
 
 TEST_F(GachaViewsTest, AnIconPathThatIsMissingOrLeavesTheAssetsIsRefusedAndTheAmountStillShows) {
   const std::string paths[] = {"Template/Prizes/Missing", "../../../etc/passwd", "/etc/passwd",
-                               "Template\\Prizes\\Gems", std::string("Template/Prizes/Gems\0/x", 23),
+                               "Template\\Prizes\\Gems", std::string("Template/Prizes/Cherries\0/x", 27),
                                "Scenes/Snake - Core"};  // a scene is no object template
   for (const std::string& json : paths) {
     IconGachaView& view = MakeIcon();
@@ -118,7 +118,7 @@ TEST_F(ExampleGachaMenuTest, ShowsAViewPerKnownPrizeAndHidingTakesThemAllAway) {
   menu.AssociatePrizes({Prize(GachaType::RESOURCES, "Template/Prizes/Coins", 100),
                         Prize(GachaType::ITEMS, "Template/Prizes/Sword", 1),  // no view for items
                         Prize(GachaType::CHARACTERS, "Template/Prizes/Knight", 1),
-                        Prize(GachaType::RESOURCES, "Template/Prizes/Gems", 3, true)});
+                        Prize(GachaType::RESOURCES, "Template/Prizes/Cherries", 3, true)});
   ASSERT_EQ(menu.Icons().size(), 2u);
   EXPECT_EQ(menu.Icons()[0]->GetTransform().Parent(), menu.iconGrid.Get());
   EXPECT_EQ(menu.Icons()[1]->GetComponent<IconGachaView>()->valueText->GetText(), "3");

@@ -1,9 +1,12 @@
 #include "framework/meta/templates/TemplateComponents.h"
 
+#include "framework/meta/templates/CityBuildingMenu.h"
 #include "framework/meta/templates/ExampleGachaMenu.h"
 #include "framework/meta/templates/GachaPrizeViews.h"
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
+#include "framework/meta/templates/SnapshotCamera.h"
+#include "framework/meta/templates/TestNotificationGenerator.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/serial/Serial.h"
@@ -15,12 +18,16 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<IconGachaView>("IconGachaView");
   ComponentRegistry::Register<CharacterGachaView>("CharacterGachaView");
   ComponentRegistry::Register<ExampleGachaMenu>("ExampleGachaMenu");
+  ComponentRegistry::Register<CityBuildingMenu>("CityBuildingMenu");
+  ComponentRegistry::Register<BuildingCellView>("BuildingCellView");
   ComponentRegistry::Register<InventoryMenu>("InventoryMenu");
   ComponentRegistry::Register<InventoryWidget>("InventoryWidget");
   ComponentRegistry::Register<InventorySlotWidget>("InventorySlotWidget");
   ComponentRegistry::Register<InventoryItemWidget>("InventoryItemWidget");
   ComponentRegistry::Register<ItemInfoWidget>("ItemInfoWidget");
   ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
+  ComponentRegistry::Register<SnapshotCamera>("SnapshotCamera");
+  ComponentRegistry::Register<TestNotificationGenerator>("TestNotificationGenerator");
 }
 
 }  // namespace framework
