@@ -90,13 +90,18 @@ TEST_F(PurchasesModuleTest, InGameOutcomesAndUnknownIds) {
   EXPECT_EQ(emitted->lines.size(), 2u);
 }
 
-TEST_F(PurchasesModuleTest, WithoutAnEmitterPurchasesStillRun) {
-  withEmitter = false;
+class PurchasesModuleWithoutEmitterTest : public PurchasesModuleTest {
+ protected:
+  PurchasesModuleWithoutEmitterTest() { withEmitter = false; }  // the container is built in SetUp
+};
+
+TEST_F(PurchasesModuleWithoutEmitterTest, PurchasesStillRun) {
   StartStore();
   const int32_t before = purchases.Resource("player-1", "coins");
   Module().PurchaseInApp("coins_pack_1");
   ASSERT_TRUE(StepUntil([&] { return purchases.Resource("player-1", "coins") != before; }, 5));
   EXPECT_EQ(purchases.Resource("player-1", "coins") - before, 1000);
+  ASSERT_TRUE(StepUntil([&] { return inApp.LastPurchaseResult() == PURCHASE_RESULT::SUCCESS; }, 5));
   EXPECT_TRUE(emitted->lines.empty());
 }
 
