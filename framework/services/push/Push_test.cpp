@@ -51,9 +51,14 @@ class PushTest : public testing::ServerFixture {
       if (r.command == CallUserUpdateToken::COMMAND) out.push_back(r);
     return out;
   }
+  // Waits for `expected` uploads to reach the server and for each one's answer.
   bool SettleUploads(size_t expected) {
-    const bool reached = expected == 0 || StepUntil([&] { return Uploads().size() >= expected; }, 5);
-    Step(30);  // any further upload and the answer's handler
+    const bool reached = expected == 0 || StepUntil([&] {
+      return Uploads().size() >= expected && events.Count("ok " + std::string(CallUserUpdateToken::COMMAND)) +
+                                                     events.Count("server-error " + std::string(CallUserUpdateToken::COMMAND)) >=
+                                                 expected;
+    }, 5);
+    Step(5);  // any further upload
     return reached;
   }
   platform::IPreferences& Prefs() { return platform::Preferences::Current(); }
@@ -86,6 +91,7 @@ TEST_F(PushTest, ATokenIsUploadedWhenTheServerDoesNotHoldItForThisVersion) {
     if (row.stored) Prefs().SetString(PushTokenClient::LAST_TOKEN_KEY, row.stored);
     Prefs().SetFloat(PushTokenClient::LAST_TOKEN_VERSION, row.storedVersion);
     server.ClearRequests();
+    events.Clear();
     if (row.refused) server.AddFault(std::string(CallUserUpdateToken::COMMAND), testing::Fault::Refuse(1));
     PushTokenClient client("#test# ", false);
     client.SetCalls(Container().Resolve<CallFactory>());

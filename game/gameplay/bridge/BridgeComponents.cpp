@@ -13,7 +13,9 @@
 #include "framework/services/consent/TaskConsentForm.h"
 #include "framework/services/errors/ErrorModuleInstaller.h"
 #include "framework/services/notifications/LocalPushNotificationApi.h"
+#include "framework/services/purchases/PurchaseSystem.h"
 #include "framework/services/push/FirebaseMessagingController.h"
+#include "framework/services/social/AchievementSystem.h"
 #include "framework/services/statistics/StatisticsSystem.h"
 #include "framework/services/telemetry/DIBiGameEventInstaller.h"
 #include "framework/services/telemetry/calls/BiGameEventModuleInstaller.h"
@@ -46,6 +48,8 @@ void RegisterBridgeComponents() {
   framework::RegisterStatisticsComponents();
   framework::RegisterNotificationComponents();
   framework::RegisterPushComponents();
+  framework::RegisterAchievementComponents();
+  framework::RegisterPurchasesModuleComponents();
   framework::RegisterConsentComponents();
   framework::RegisterVideoAdComponents();
   framework::RegisterServerComponents();
