@@ -11,6 +11,9 @@
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
+#include "framework/server/consent/IdfaSystem.h"
+#include "framework/server/goals/IProgressGoalsSystem.h"
+#include "framework/server/ranking/RankingSettings.h"
 #include "framework/services/analytics/IAnalyticsProvider.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
@@ -18,6 +21,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
+#include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/gameplay/bridge/InitLocale.h"
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "platform/di/Context.h"
@@ -27,6 +31,7 @@
 #include "platform/engine/Template.h"
 #include "platform/system/Application.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/TempFolder.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/text/Culture.h"
@@ -46,6 +51,7 @@ class BridgeTest : public platform::testing::EngineTest {
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     framework::RegisterKernelComponents();
     RegisterBridgeComponents();
+    RegisterRankingComponents();  // the game's controller, which the core scene names
   }
   ~BridgeTest() override {
     platform::di::ProjectContext::Reset();
@@ -104,6 +110,9 @@ TEST_F(BridgeTest, WithoutAQueueTheContextTaskStillCompletesAndSaysSo) {
 }
 
 TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheRecordingAnalytics) {
+  platform::testing::TempFolder data;  // the queue's file starts empty
+  const auto formerData = platform::Application::PersistentDataPath();
+  platform::Application::SetPersistentDataPath(data.Path());
   platform::UseAssetScenes(engine);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
   engine.LoadScene("Snake - Menu");
@@ -126,6 +135,13 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheR
   ASSERT_EQ(queue->Queued().size(), 1u);
   EXPECT_EQ(queue->Queued()[0].event_name, "goal_reached");
   EXPECT_EQ(queue->Queued()[0].current_goal, "_START");
+  // The project container holds every installer the scene lists: the game's ranking
+  // controller over the framework's settings, progress goals and the tracking question.
+  EXPECT_NE(std::dynamic_pointer_cast<RankingController>(core.Resolve<framework::IRankingController>()), nullptr);
+  EXPECT_NE(core.Resolve<framework::RankingSettings>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IProgressGoalsSystem>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IdfaSystem>(), nullptr);
+
   // The queue leaves over the game server's call, not the local recorder.
   auto sender = core.Resolve<framework::IBiGameEventSender>();
   ASSERT_NE(sender, nullptr);
@@ -140,6 +156,7 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderAndTheR
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
                           "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
+  platform::Application::SetPersistentDataPath(formerData);
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {
