@@ -13,6 +13,7 @@
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/gameanalytics/GameAnalyticsSdk.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/review/InAppReview.h"
 #include "platform/sdk/signin/PlatformSignIn.h"
 #include "platform/sdk/socialevents/SocialEventsSdk.h"
 #include "platform/sdk/store/DeviceStore.h"
@@ -79,6 +80,10 @@ const std::vector<Entry>& Table() {
       {"store.services", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().services}; }},
       {"store.init", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().initialization}; }},
       {"store.purchase", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().purchase}; }},
+      {"review",
+       [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().request, &InAppReview::Shared().launch}; }},
+      {"review.request", [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().request}; }},
+      {"review.launch", [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().launch}; }},
   };
   return table;
 }

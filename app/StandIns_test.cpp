@@ -9,6 +9,7 @@
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/review/InAppReview.h"
 #include "platform/sdk/store/DeviceStore.h"
 
 namespace app {
@@ -27,6 +28,7 @@ class StandInsTest : public ::testing::Test {
     platform::sdk::ConsentSdk::Shared().Reset();
     platform::sdk::AttributionSdk::Shared().Reset();
     platform::sdk::MediationSdk::Shared().Reset();
+    platform::sdk::InAppReview::Shared().Reset();
     auto& store = platform::sdk::DeviceStore::Chosen();
     for (auto* behaviour : {&store.services, &store.initialization, &store.purchase})
       behaviour->SetDefault(Behaviour::Answer());
@@ -35,7 +37,8 @@ class StandInsTest : public ::testing::Test {
 
 TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5,mediation.interstitial.show=never", 1);
+  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5,mediation.interstitial.show=never,review.launch=fail",
+         1);
   std::string why;
   ASSERT_TRUE(UseStandIns(why)) << why;
   auto& consent = platform::sdk::ConsentSdk::Shared();
@@ -47,6 +50,8 @@ TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   auto& mediation = platform::sdk::MediationSdk::Shared();
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Interstitial).show.Default(), Behaviour::Never());
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Rewarded).show.Default(), Behaviour::Answer());
+  EXPECT_EQ(platform::sdk::InAppReview::Shared().launch.Default().kind, Behaviour::Kind::Fail);
+  EXPECT_EQ(platform::sdk::InAppReview::Shared().request.Default(), Behaviour::Answer());
 
   // The store is made later, by its installer: it starts from the choice.
   ASSERT_TRUE(ApplyStandInChoice({{"store", Behaviour::Late(2)}, {"store.purchase", Behaviour::Never()}}, why));
