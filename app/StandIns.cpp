@@ -12,8 +12,11 @@
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/sdk/gameanalytics/GameAnalyticsSdk.h"
+#include "platform/sdk/haptics/HapticFeedback.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/sdk/push/PushMessaging.h"
+#include "platform/sdk/review/InAppReview.h"
 #include "platform/sdk/signin/PlatformSignIn.h"
 #include "platform/sdk/socialevents/SocialEventsSdk.h"
 #include "platform/sdk/store/DeviceStore.h"
@@ -81,6 +84,12 @@ const std::vector<Entry>& Table() {
       {"store.services", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().services}; }},
       {"store.init", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().initialization}; }},
       {"store.purchase", [] { return std::vector<ScriptedBehaviour*>{&DeviceStore::Chosen().purchase}; }},
+      {"review",
+       [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().request, &InAppReview::Shared().launch}; }},
+      {"review.request", [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().request}; }},
+      {"review.launch", [] { return std::vector<ScriptedBehaviour*>{&InAppReview::Shared().launch}; }},
+      {"haptics", [] { return std::vector<ScriptedBehaviour*>{&HapticFeedback::Shared().behaviour}; }},
+      {"notifications", [] { return std::vector<ScriptedBehaviour*>{&LocalNotificationFacility::Shared().permission}; }},
   };
   return table;
 }

@@ -8,7 +8,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/sdk/attribution/AttributionSdk.h"
 #include "platform/sdk/consent/ConsentSdk.h"
+#include "platform/sdk/haptics/HapticFeedback.h"
 #include "platform/sdk/mediation/MediationSdk.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
+#include "platform/sdk/review/InAppReview.h"
 #include "platform/sdk/store/DeviceStore.h"
 
 namespace app {
@@ -27,6 +30,9 @@ class StandInsTest : public ::testing::Test {
     platform::sdk::ConsentSdk::Shared().Reset();
     platform::sdk::AttributionSdk::Shared().Reset();
     platform::sdk::MediationSdk::Shared().Reset();
+    platform::sdk::InAppReview::Shared().Reset();
+    platform::sdk::HapticFeedback::Shared().behaviour.SetDefault(Behaviour::Answer());
+    platform::sdk::LocalNotificationFacility::Shared().permission.SetDefault(Behaviour::Answer());
     auto& store = platform::sdk::DeviceStore::Chosen();
     for (auto* behaviour : {&store.services, &store.initialization, &store.purchase})
       behaviour->SetDefault(Behaviour::Answer());
@@ -35,7 +41,8 @@ class StandInsTest : public ::testing::Test {
 
 TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
-  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5,mediation.interstitial.show=never", 1);
+  setenv("SNAKE_STAND_INS", "consent=never,attribution.conversion=late:5,mediation.interstitial.show=never,review.launch=fail",
+         1);
   std::string why;
   ASSERT_TRUE(UseStandIns(why)) << why;
   auto& consent = platform::sdk::ConsentSdk::Shared();
@@ -47,6 +54,8 @@ TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   auto& mediation = platform::sdk::MediationSdk::Shared();
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Interstitial).show.Default(), Behaviour::Never());
   EXPECT_EQ(mediation.Script(platform::sdk::MediationFormat::Rewarded).show.Default(), Behaviour::Answer());
+  EXPECT_EQ(platform::sdk::InAppReview::Shared().launch.Default().kind, Behaviour::Kind::Fail);
+  EXPECT_EQ(platform::sdk::InAppReview::Shared().request.Default(), Behaviour::Answer());
 
   // The store is made later, by its installer: it starts from the choice.
   ASSERT_TRUE(ApplyStandInChoice({{"store", Behaviour::Late(2)}, {"store.purchase", Behaviour::Never()}}, why));
@@ -54,6 +63,15 @@ TEST_F(StandInsTest, TheAssetThenTheEnvironmentChooseEachStandInsAnswers) {
   EXPECT_EQ(store.services.Default(), Behaviour::Late(2));
   EXPECT_EQ(store.initialization.Default(), Behaviour::Late(2));
   EXPECT_EQ(store.Script("gems_100").Default(), Behaviour::Never());
+
+  // A device that does not vibrate; a player who allows no notifications.
+  ASSERT_TRUE(ApplyStandInChoice({{"haptics", Behaviour::Never()}, {"notifications", Behaviour::Refuse()}}, why));
+  auto& haptics = platform::sdk::HapticFeedback::Shared();
+  haptics.calls.Clear();
+  haptics.Perform(platform::sdk::HapticFeedback::LONG_PRESS);
+  ASSERT_EQ(haptics.calls.Calls().size(), 1u);
+  EXPECT_EQ(haptics.calls.Calls()[0].Field("felt"), "false");
+  EXPECT_EQ(platform::sdk::LocalNotificationFacility::Shared().permission.Default().kind, Behaviour::Kind::Refuse);
 
   // A part of a name after the whole name, whatever order they came in.
   platform::sdk::StandInChoice choice{{"consent.form", Behaviour::Refuse()}, {"consent", Behaviour::Fail()}};

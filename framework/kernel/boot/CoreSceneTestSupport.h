@@ -78,7 +78,7 @@ class CoreSceneTest : public platform::testing::EngineTest {
 
   // The authored core scene's text with the game's own components stood aside: the
   // framework's installer takes the data installer's place, plain tasks take the game's
-  // task and its language set-up.
+  // task and its language set-up, and the game's ranking controller is left out.
   static std::string FrameworkCoreSceneText() {
     auto authored = platform::Resources::LoadJson("Scenes/Snake - Core");
     if (!authored) return {};
@@ -87,6 +87,8 @@ class CoreSceneTest : public platform::testing::EngineTest {
         {"\"PelloryGameDataInstaller\"", "\"Game.DIGameDataInstaller\""},
         {"\"type\":\"PelloryTaskSetBiGameEventDataProvider\"", "\"type\":\"Task\""},
         {"\"type\":\"InitLocale\"", "\"type\":\"Task\""},
+        {"\"ProjectContext/Installers/GameRanking\",", ""},
+        {"{\"name\":\"GameRanking\",\"components\":[{\"type\":\"Game.DIRankingInstaller\"}]},", ""},
     };
     for (auto [from, to] : swaps)
       if (size_t at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);

@@ -39,7 +39,9 @@
 #include "platform/engine/Template.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/crash/CrashReporter.h"
+#include "platform/system/Application.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/TempFolder.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/text/Localization.h"
@@ -196,6 +198,9 @@ TEST_F(SessionLifeCycleTest, AwakeIsSentOncePerLocalDayAndNotInTheFirstNinetySec
 }
 
 TEST_F(SessionLifeCycleTest, TheQueueLeavesOverTheServerCallOnceTheServerSwitchesItOn) {
+  platform::testing::TempFolder data;  // the queue's file starts empty
+  const auto formerData = platform::Application::PersistentDataPath();
+  platform::Application::SetPersistentDataPath(data.Path());
   Boot();
   ASSERT_TRUE(StepUntil([&] { return log.Contains("#Tasks# LoginOrRegister completed") && BootCompleted(); }))
       << log.Dump();
@@ -217,6 +222,7 @@ TEST_F(SessionLifeCycleTest, TheQueueLeavesOverTheServerCallOnceTheServerSwitche
   EXPECT_EQ(records[0].at("event_name"), "goal_reached");
   EXPECT_EQ(server.RequestCount("GameDataEvents/SendEvents"), 1u);
   EXPECT_TRUE(project->Resolve<RecordingBiGameEventSender>()->Sent().empty());
+  platform::Application::SetPersistentDataPath(formerData);
 }
 
 class CatalogueTest : public platform::testing::EngineTest {};

@@ -32,7 +32,8 @@ using morvane::buildings::BuildingDynamicModel;
 constexpr int64_t NOW = 1700000000;
 
 // MAIN completes at once; TAVERN costs wood and gold over a minute a level, earns
-// experience and produces gold into its own storage; "coins" is the premium resource.
+// experience and produces gold into its own storage; "coins" is the premium resource;
+// "stone" converts to it on interpolated prices.
 const char* const GAME_DATA = R"({
   "buildings": [
     {"id": "MAIN", "name": "Town hall", "worker_required": "none", "build_resource_1": ["none", "none"],
@@ -51,7 +52,9 @@ const char* const GAME_DATA = R"({
     {"id": "time", "premium_conversion_range": [10, 60], "premium_conversion_value": [1, 6]},
     {"id": "wood", "initial": 1000, "min_warehouse_capacity": 1000,
      "premium_conversion_range": [100, 200], "premium_conversion_value": [1, 2]},
-    {"id": "gold", "initial": 1000, "min_warehouse_capacity": 2000}
+    {"id": "gold", "initial": 1000, "min_warehouse_capacity": 2000},
+    {"id": "stone", "interpolate_conversion": true,
+     "premium_conversion_range": [60, 600, 3600], "premium_conversion_value": [1, 5, 20]}
   ]
 })";
 
@@ -356,6 +359,31 @@ TEST_F(BuildingSystemTest, ProfileAndBuildingSystemHoldEachOther) {
   EXPECT_EQ(system->GetMaxCapacity("gold"), 2000);
 }
 
+
+// The profile's conversion pays the rules kernel's price, fractions rounded up, and keeps
+// a balance that only equals the price.
+TEST_F(BuildingSystemTest, PremiumConversionPaysTheRulesKernelsPriceRoundedUp) {
+  user->Inject(Container());
+  struct Case {
+    int32_t amount, price;
+  };
+  const Case cases[] = {{30, 1}, {61, 2}, {330, 3}, {2100, 13}, {5100, 28}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    SetResources({});
+    profile->resources["stone"].SetValue(0);
+    EXPECT_TRUE(user->ConvertResourcesFromPremium("coins", "stone", c.amount));
+    EXPECT_EQ(Profile().coins, 100 - c.price);
+    EXPECT_EQ(profile->resources["stone"].Value(), c.amount);
+  }
+  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("User/ConvertResource") >= std::size(cases); }));
+  EXPECT_EQ(Sent("User/ConvertResource"), Json({{"resource", "stone"}, {"amount", 5100}}));
+
+  SetResources({.coins = 13});
+  EXPECT_FALSE(user->ConvertResourcesFromPremium("coins", "stone", 2100));
+  EXPECT_EQ(Profile().coins, 13);
+  EXPECT_EQ(profile->resources["stone"].Value(), 5100);
+}
 
 // The dispatcher over the same registry and building system: "created id" and
 // "finished id" lines in the order the bus carried them.

@@ -11,6 +11,9 @@
 #include "framework/kernel/data/IGameDynamicModel.h"
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/logging/Debug.h"
+#include "framework/server/consent/IdfaSystem.h"
+#include "framework/server/goals/IProgressGoalsSystem.h"
+#include "framework/server/ranking/RankingSettings.h"
 #include "framework/server/purchases/IInAppSystem.h"
 #include "framework/server/purchases/INativeInAppSystem.h"
 #include "framework/server/purchases/InGameSystem.h"
@@ -21,6 +24,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/bridge/BridgeWidgets.h"
 #include "game/gameplay/bridge/CoreService.h"
+#include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/gameplay/bridge/InitLocale.h"
 #include "game/gameplay/bridge/PelloryBiGameEvents.h"
 #include "platform/di/Context.h"
@@ -50,6 +54,7 @@ class BridgeTest : public platform::testing::EngineTest {
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     framework::RegisterKernelComponents();
     RegisterBridgeComponents();
+    RegisterRankingComponents();  // the game's controller, which the core scene names
   }
   ~BridgeTest() override {
     platform::di::ProjectContext::Reset();
@@ -108,7 +113,8 @@ TEST_F(BridgeTest, WithoutAQueueTheContextTaskStillCompletesAndSaysSo) {
 }
 
 TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderBindsTheRecordingServicesAndStartsThePurchases) {
-  platform::testing::TempFolder data;  // the device store's unconfirmed purchases
+  platform::testing::TempFolder data;  // the queue's file starts empty; the device store's unconfirmed purchases
+  const auto formerData = platform::Application::PersistentDataPath();
   platform::Application::SetPersistentDataPath(data.Path());
   platform::UseAssetScenes(engine);
   engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
@@ -142,6 +148,13 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderBindsTh
   ASSERT_EQ(queue->Queued().size(), 1u);
   EXPECT_EQ(queue->Queued()[0].event_name, "goal_reached");
   EXPECT_EQ(queue->Queued()[0].current_goal, "_START");
+  // The project container holds every installer the scene lists: the game's ranking
+  // controller over the framework's settings, progress goals and the tracking question.
+  EXPECT_NE(std::dynamic_pointer_cast<RankingController>(core.Resolve<framework::IRankingController>()), nullptr);
+  EXPECT_NE(core.Resolve<framework::RankingSettings>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IProgressGoalsSystem>(), nullptr);
+  EXPECT_NE(core.Resolve<framework::IdfaSystem>(), nullptr);
+
   // The queue leaves over the game server's call, not the local recorder.
   auto sender = core.Resolve<framework::IBiGameEventSender>();
   ASSERT_NE(sender, nullptr);
@@ -156,7 +169,7 @@ TEST_F(BridgeTest, TheCoreSceneGivesTheQueueTheGameContextItsServerSenderBindsTh
   EXPECT_THAT(core.Resolve<framework::RecordingAnalyticsProvider>()->Lines(),
               ElementsAre("VideoAdEvent VIDEO action=Available zone= provider= type=Rewarded",
                           "DesignEvent VIDEO_INTERSTITIAL value=none parameters={} categories=[]"));
-  platform::Application::SetPersistentDataPath({});
+  platform::Application::SetPersistentDataPath(formerData);
 }
 
 TEST(InitLocaleChoiceTest, DevelopmentBuildsHonourTheForcedLanguageAndDevicesMapToSpanishOrEnglish) {

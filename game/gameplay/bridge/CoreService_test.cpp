@@ -14,6 +14,7 @@
 #include "game/gameplay/bridge/BridgeComponents.h"
 #include "game/gameplay/bridge/PelloryGameData.h"
 #include "framework/services/help/HelpshiftSystem.h"
+#include "game/meta/ranking/DIRankingInstaller.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
@@ -32,6 +33,7 @@ class CoreServiceTest : public platform::testing::EngineTest {
     platform::Preferences::SetCurrent(prefs);
     framework::RegisterKernelComponents();
     RegisterBridgeComponents();
+    RegisterRankingComponents();  // the game's controller, which the core scene names
     engine.RegisterScene("Snake - Menu", [](platform::Scene& s) { s.CreateObject("Menu"); });
     engine.LoadScene("Snake - Menu");
   }

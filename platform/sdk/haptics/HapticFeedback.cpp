@@ -10,7 +10,10 @@ HapticFeedback& HapticFeedback::Shared() {
 }
 
 void HapticFeedback::Perform(int feedbackConstant) {
-  calls.Record("PerformHapticFeedback", {{"constant", std::to_string(feedbackConstant)}});
+  if (behaviour.Next().kind == Behaviour::Kind::Answer)
+    calls.Record("PerformHapticFeedback", {{"constant", std::to_string(feedbackConstant)}});
+  else
+    calls.Record("PerformHapticFeedback", {{"constant", std::to_string(feedbackConstant)}, {"felt", "false"}});
 }
 
 }  // namespace platform::sdk

@@ -1,5 +1,8 @@
 #pragma once
 // Stand-in of the device's haptic feedback: records each feedback with its constant.
+// `behaviour` plays the device: anything but Answer is a device that does not vibrate,
+// and the recorded call says "felt": "false".
+#include "platform/sdk/ScriptedBehaviour.h"
 #include "platform/sdk/SdkCallLog.h"
 
 namespace platform::sdk {
@@ -15,6 +18,7 @@ class HapticFeedback {
 
   void Perform(int feedbackConstant);
 
+  ScriptedBehaviour behaviour;
   SdkCallLog calls{"haptics"};
 };
 

@@ -68,6 +68,13 @@ void LocalNotificationFacility::Save() {
 
 void LocalNotificationFacility::Schedule(const GameNotification& notification) {
   Load();
+  if (permission.Next().kind != Behaviour::Kind::Answer) {
+    calls.Record("Schedule", {{"id", std::to_string(notification.Id)},
+                              {"title", notification.Title},
+                              {"deliveryTime", std::to_string(notification.DeliveryTime)},
+                              {"allowed", "false"}});
+    return;
+  }
   _scheduled.push_back(notification);
   calls.Record("Schedule", {{"id", std::to_string(notification.Id)},
                             {"title", notification.Title},
@@ -93,6 +100,7 @@ void LocalNotificationFacility::Reset() {
   _loaded = false;
   _scheduled.clear();
   _openedBy.reset();
+  permission.Reset();
   calls.Clear();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/ScriptedBehaviour.h"
 #include "platform/sdk/SdkCallLog.h"
 
 namespace platform::sdk {
@@ -63,6 +64,9 @@ class LocalNotificationFacility {
   // Forgets what it holds (the file is read again at next use) and the tap; for tests.
   void Reset();
 
+  // Whether the player lets the app post notifications: anything but Answer keeps a
+  // scheduled notification off the device (the call says "allowed": "false").
+  ScriptedBehaviour permission;
   SdkCallLog calls{"local notifications"};
 
  private:
