@@ -1,5 +1,6 @@
 #include "game/gameplay/hud/FlyCoins.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,14 +44,53 @@ FlyCoins* FlyCoins::Instance() { return platform::Instance<FlyCoins>::Get(); }
 
 void FlyCoins::Describe(platform::serial::Fields<FlyCoins>& f) { f("_mainMenu", &FlyCoins::_mainMenu); }
 
-void FlyCoins::OnCreated() { platform::Instance<FlyCoins>::Claim(*this); }
+void FlyCoins::OnCreated() {
+  platform::Instance<FlyCoins>::Claim(*this);
+  _inFlight.reserve(32);
+}
 
-void FlyCoins::OnDestroyed() { platform::Instance<FlyCoins>::Release(*this); }
+void FlyCoins::OnDestroyed() {
+  // The mover drops its icons unlanded when the scene goes: what they carry is credited
+  // here, where it would have landed.
+  if (PlayerRecordService* records = PlayerRecordService::Instance()) {
+    for (const Flight& flight : _inFlight) {
+      if (flight.toPending)
+        records->Change<PendingRewardsSection>("coins flown",
+                                               [&](PendingRewardsSection& p) { p.PendingCoins += flight.coins; });
+      else
+        records->Credit(flight.coins, "coins flown");
+    }
+  }
+  _inFlight.clear();
+  platform::Instance<FlyCoins>::Release(*this);
+}
+
+int FlyCoins::CoinsInFlight() const {
+  int coins = 0;
+  for (const Flight& flight : _inFlight) coins += flight.coins;
+  return coins;
+}
+
+uint64_t FlyCoins::Launch(int coins) {
+  const uint64_t id = _nextFlight++;
+  _inFlight.push_back({id, coins, ILevelRun::Current() != nullptr});
+  return id;
+}
+
+void FlyCoins::Land(uint64_t id) {
+  for (size_t i = 0; i < _inFlight.size(); ++i)
+    if (_inFlight[i].id == id) {
+      const int coins = _inFlight[i].coins;
+      _inFlight.erase(_inFlight.begin() + static_cast<std::ptrdiff_t>(i));
+      UpdateCoins(coins);
+      return;
+    }
+}
 
 int FlyCoins::CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : left >= 6 ? 5 : 1; }
 
 platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int coins,
-                                      std::function<void()> onComplete) {
+                                      std::function<void()> onComplete, std::function<void(int batch)> onLaunch) {
   // The routine runs on the caller's host: it keeps handles, not this or the origin.
   const platform::Ref<FlyCoins> self(this);
   const platform::Ref<platform::Transform> origin(originTransform);
@@ -71,12 +111,16 @@ platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int 
   const std::string sprite = CoinSprite();
   int left = coins;
   while (left > 0) {
+    FlyCoins* flier = self.Get();
+    if (!flier) break;  // gone with its scene: what never took off stays with the caller
     const int batch = CoinBatch(left);
     left -= batch;
+    const uint64_t flight = flier->Launch(batch);
+    if (onLaunch) onLaunch(batch);
     UIElementMover* mover = UIElementMover::Instance();
     const std::string_view moverState = mover ? "OK" : "null";
-    auto land = [self, batch] {
-      if (FlyCoins* flier = self.Get()) flier->UpdateCoins(batch);
+    auto land = [self, flight] {
+      if (FlyCoins* landed = self.Get()) landed->Land(flight);
     };
     if (!originTransform) {
       framework::Debug::Log(std::forward_as_tuple("[FlyCoins] Spawning ", batch, " coins from random origin to target ",

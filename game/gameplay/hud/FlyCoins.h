@@ -1,9 +1,12 @@
 #pragma once
 // Turns an amount of coins into a stream of coin icons flown to the scene's "coins"
 // target and credits each icon's share as it lands: to the pending coins while a level
-// runs, to the coins (and the menu's display) elsewhere. It does not save the record;
-// its callers do.
+// runs, to the coins (and the menu's display) elsewhere. Icons still in the air when the
+// flier goes (the scene is left) are credited then, so each launched coin counts once.
+// It does not save the record; its callers do.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -34,15 +37,32 @@ class FlyCoins : public platform::Component {
   // A routine the caller starts on one of its own components: one icon per batch, 0.1 s
   // of game time apart, from the origin (or a random point near the top when none), then
   // onComplete one frame after the last launch, before the last icons have landed.
-  platform::Routine GiveCoins(platform::Transform* origin, int coins, std::function<void()> onComplete = {});
+  // onLaunch, when given, hears each batch as its icon leaves. Once the flier is gone
+  // nothing more is launched.
+  platform::Routine GiveCoins(platform::Transform* origin, int coins, std::function<void()> onComplete = {},
+                              std::function<void(int batch)> onLaunch = {});
   // Credits one landed batch.
   void UpdateCoins(int coins);
+  // Coins launched and not yet credited.
+  int CoinsInFlight() const;
 
   static void Describe(platform::serial::Fields<FlyCoins>& f);
 
  protected:
   void OnCreated() override;
   void OnDestroyed() override;
+
+ private:
+  struct Flight {
+    uint64_t id;
+    int coins;
+    bool toPending;  // launched while a level ran
+  };
+  uint64_t Launch(int coins);
+  void Land(uint64_t id);
+
+  std::vector<Flight> _inFlight;
+  uint64_t _nextFlight = 1;
 };
 
 }  // namespace game

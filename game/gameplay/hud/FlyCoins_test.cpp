@@ -116,6 +116,36 @@ TEST_F(FlyCoinsTest, InALevelCoinsFromAnOriginLandAsPendingCoinsOnTheHud) {
   EXPECT_EQ(ui->CoinsCounterText(), std::to_string(pending + 30));
 }
 
+// The mover drops its icons when the scene goes; the flier credits what they carried,
+// where they would have landed, and launches nothing more.
+TEST_F(FlyCoinsTest, IconsInTheAirWhenTheSceneGoesAreCreditedThereOnce) {
+  for (const bool inLevel : {false, true}) {
+    SCOPED_TRACE(inLevel ? "level" : "menu");
+    BootMenu();
+    StepSeconds(3);
+    if (inLevel) {
+      PlayToRunning();
+      Run()->Player()->SetStopped(true);
+    }
+    const int coins = Record().Coins;
+    const int pending = Record().PendingCoins;
+    std::vector<int> launched;
+    // Run on the shell, which outlives the scene, as a caller of another scene would.
+    Shell().StartRoutine(Flier().GiveCoins(nullptr, 137, {}, [&](int batch) { launched.push_back(batch); }));
+    StepSeconds(0.35f);
+    EXPECT_EQ(launched, (std::vector<int>{50, 25, 25, 5}));
+    EXPECT_EQ(Flier().CoinsInFlight(), 105);
+    EXPECT_EQ(Record().Coins, coins) << "nothing has landed yet";
+    engine.LoadScene("Snake - Menu");
+    EXPECT_EQ(Record().Coins, coins + (inLevel ? 0 : 105));
+    EXPECT_EQ(Record().PendingCoins, pending + (inLevel ? 105 : 0));
+    Record().PendingCoins = 0;  // not this test's arrival
+    StepSeconds(3);
+    EXPECT_EQ(launched.size(), 4u) << "nothing leaves once the flier is gone";
+    EXPECT_EQ(Record().Coins, coins + (inLevel ? 0 : 105));
+  }
+}
+
 TEST_F(FlyCoinsTest, WithoutItsTargetTheCoinsStillFlyAndAreCredited) {
   BootMenu();
   StepSeconds(3);

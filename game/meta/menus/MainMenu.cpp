@@ -4,6 +4,7 @@
 #include "game/core/IStarRewards.h"
 
 #include "game/core/PlayerRecordService.h"
+#include "game/gameplay/hud/FlyCoins.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/services/UIElementMover.h"
@@ -38,9 +39,6 @@ const PlayerModel* Record() {
 void PlaySound(std::string_view name) {
   if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService()) audio->SoundService()->PlaySound(name);
 }
-// The coin flier's batch: 50 coins per icon while more than 100 are left, 25 while more
-// than 50, 5 while 6 or more, else 1.
-int CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : left >= 6 ? 5 : 1; }
 }  // namespace
 
 MainMenu* MainMenu::Instance() { return platform::Instance<MainMenu>::Get(); }
@@ -139,23 +137,32 @@ platform::Routine MainMenu::Arrival() {
   }
   if (platform::SceneObject* container = _playButtonContainer.Get()) container->SetActive(true);
   _arrivalDone = true;
+  co_await SaveLateLandings();  // the last icons land after the arrival's save
 }
 
 platform::Routine MainMenu::FlyPendingCoins(int coins) {
-  // Launch times are counted from the start, so frame rounding does not add up.
-  const double start = platform::Time::TimeSinceStart();
-  int left = coins;
-  for (int icon = 1; left > 0; ++icon) {
-    const int batch = CoinBatch(left);
-    left -= batch;
-    // Out of the pending coins as it leaves, credited as it lands or when the menu goes
-    // first: a menu left mid-flight leaves the next visit only what never took off.
-    if (PlayerRecordService* records = Records()) records->TakePendingCoins("coins flown home", batch);
-    SendCoins(batch);
-    const double next = start + 0.1 * icon;
-    co_await platform::WaitUntil([next] { return platform::Time::TimeSinceStart() >= next - 1e-6; });
+  if (coins <= 0) co_return;
+  FlyCoins* flier = FlyCoins::Instance();
+  if (!flier) {
+    // No coin flier in this scene: the coins are credited at once.
+    if (PlayerRecordService* records = Records())
+      records->Credit(records->TakePendingCoins("coins flown home", coins), "coins flown home");
+    Refresh();
+    co_return;
   }
-  co_await platform::WaitNextFrame();
+  // Each batch leaves the pending coins as it takes off and the flier credits it as it
+  // lands, or when the menu goes first: a menu left mid-flight leaves the next visit only
+  // what never took off.
+  co_await flier->GiveCoins(nullptr, coins, {}, [](int batch) {
+    if (PlayerRecordService* records = Records()) records->TakePendingCoins("coins flown home", batch);
+  });
+}
+
+platform::Routine MainMenu::SaveLateLandings() {
+  const platform::Ref<FlyCoins> watched(FlyCoins::Instance());
+  if (!watched || watched->CoinsInFlight() == 0) co_return;
+  co_await platform::WaitUntil([watched] { return !watched || watched->CoinsInFlight() == 0; });
+  if (PlayerRecordService* records = Records()) records->Save();
 }
 
 void MainMenu::SendCoins(int coins) {

@@ -88,6 +88,8 @@ class MainMenu : public platform::Component, public ICoinsDisplay {
   platform::Routine FirstStart();
   platform::Routine Arrival();
   platform::Routine FlyPendingCoins(int coins);
+  // Saves once the coin flier has landed everything it carries.
+  platform::Routine SaveLateLandings();
   // Flies `sprite` to `target` (or applies at once without a flier or a target) and runs
   // `apply` exactly once.
   void FlyThenApply(const std::string& sprite, platform::Transform* target, std::function<void()> apply);

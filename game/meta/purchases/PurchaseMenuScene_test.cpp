@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/gameplay/hud/FlyCoins.h"
+#include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/purchases/PurchaseLivesMenu.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
@@ -170,6 +172,38 @@ TEST_F(PurchaseMenuSceneTest, ALevelStartedWithoutTheMenuKeepsTheShellBesideItsP
   ASSERT_NE(PurchasesRewardsService::Instance(), nullptr);
   EXPECT_NE(PurchasesRewardsService::Instance()->_rewardsDatabase.Get(), nullptr);
   EXPECT_NE(PurchasesUIModelService::Instance(), nullptr);
+}
+
+// The arrival's coins fly under the open shop and lives popups; the menu is left while
+// they are in the air and entered again: every pending coin reaches the wallet once.
+TEST_F(PurchaseMenuSceneTest, TheMenuLeftMidArrivalWithItsPopupsOpenCreditsItsCoinsOnce) {
+  platform::Screen::Set(1080, 1920, 160);
+  PlayerModel record;
+  record.CurrentLevel = 2;
+  record.Coins = 100;
+  record.Save();
+  BootMenu();
+  Record().PendingCoins = 500;
+  Tap(Canvas("ShopButton"));
+  Canvas("PurchaseLivesPopup").GetComponent<PurchaseLivesMenu>()->Show({}, {});  // the shop covers its button
+  ASSERT_TRUE(Canvas("PurchaseLivesPopup").GetComponent<PurchaseLivesMenu>()->IsVisible());
+  ASSERT_TRUE(Canvas("ShopPopup").GetComponent<ShopMenu>()->IsVisible());
+  StepSeconds(1.25f);  // the first icons are in the air, none has landed
+  ASSERT_GT(FlyCoins::Instance()->CoinsInFlight(), 0);
+  const int inTheAir = FlyCoins::Instance()->CoinsInFlight();
+  EXPECT_EQ(Record().Coins, 100);
+  EXPECT_EQ(Record().PendingCoins, 500 - inTheAir);
+
+  engine.LoadScene("Snake - Menu");
+  EXPECT_EQ(Record().Coins, 100 + inTheAir);
+  EXPECT_EQ(Record().PendingCoins, 500 - inTheAir);
+  ASSERT_TRUE(RunUntil([&] { return MainMenu::Instance() && MainMenu::Instance()->ArrivalDone(); }, 10));
+  StepSeconds(1.5f);  // the last icons land
+  EXPECT_EQ(Record().Coins, 600);
+  EXPECT_EQ(Record().PendingCoins, 0);
+  PlayerModel saved;
+  saved.Load();
+  EXPECT_EQ(saved.Coins, 600);
 }
 
 }  // namespace
