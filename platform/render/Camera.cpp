@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RenderImage.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform {
@@ -45,6 +46,24 @@ void Camera::OnEnabled() {
   _world = &RenderWorld::Of(Owner().GetEngine());
   _world->AddCamera(*this);
 }
+
+void Camera::RunPostRenderPasses() {
+  _passCount = 0;
+  if (_postRender.Empty()) return;
+  RenderImage image(*this);
+  _postRender.Invoke(image);
+}
+
+void Camera::RecordPass(std::string_view material) {
+  if (_passCount < _lastPasses.size()) {
+    _lastPasses[_passCount].assign(material);
+  } else {
+    _lastPasses.emplace_back(material);
+  }
+  ++_passCount;
+}
+
+void RenderImage::Blit(std::string_view material) { _camera->RecordPass(material); }
 
 void Camera::OnDisabled() {
   if (_world) _world->RemoveCamera(*this);

@@ -7,16 +7,22 @@
 // bottom-left; screen points are pixels of the whole screen, origin bottom-left. The z
 // of a converted point is its distance along the camera's forward from the camera; a
 // point behind the camera comes out mirrored, with a negative z.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/serial/Fwd.h"
 
 namespace platform {
 
+class RenderImage;
 class RenderWorld;
 
 class Camera : public Component {
@@ -71,12 +77,27 @@ class Camera : public Component {
   // a box just outside a corner of the frustum can pass.
   static bool BoundsInFrustum(const Plane planes[6], const Bounds& worldBounds);
 
+  // Passes over the finished image, run in the order they were added once the camera has
+  // rendered (after the render hook, headless as well). The passes of the last frame are
+  // recorded as the names of the materials they ran.
+  Connection AddPostRenderPass(std::function<void(RenderImage&)> pass) { return _postRender.Add(std::move(pass)); }
+  size_t PostRenderPassCount() const { return _postRender.Count(); }
+  std::span<const std::string> LastPasses() const { return {_lastPasses.data(), _passCount}; }
+
  protected:
   void OnEnabled() override;
   void OnDisabled() override;
 
  private:
+  friend class RenderImage;
+  friend class RenderWorld;
+  void RunPostRenderPasses();
+  void RecordPass(std::string_view material);
+
   RenderWorld* _world = nullptr;
+  ListenerList<RenderImage&> _postRender;
+  std::vector<std::string> _lastPasses;  // slots reused frame to frame
+  size_t _passCount = 0;
   // Half extents of the view at depth 1 (perspective) or in world units (orthographic).
   Vec2 HalfExtents() const;
 };

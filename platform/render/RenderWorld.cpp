@@ -124,6 +124,8 @@ void RenderWorld::OnRender() {
   UpdateVisibility();
   ++_renderedFrames;
   if (_hook) _hook(*this);
+  // A pass may switch a camera off, which takes it out of the list.
+  for (size_t i = 0; i < _cameras.size(); ++i) _cameras[i]->RunPostRenderPasses();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderWorld.h"
 
@@ -36,6 +37,11 @@ Bounds PointBounds(const std::vector<Vec3>& points, float width) {
 }
 
 }  // namespace
+
+MaterialInstance& Renderer::OwnMaterial() {
+  if (!_ownMaterial || _ownMaterial->Material() != material) _ownMaterial = std::make_unique<MaterialInstance>(material);
+  return *_ownMaterial;
+}
 
 Renderer::~Renderer() {
   if (_world && _worldIndex >= 0) _world->RemoveRenderer(*this);

@@ -4,11 +4,13 @@
 // also headless; a change is reported with OnBecameVisible / OnBecameInvisible to every
 // component of the renderer's object.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
+#include "platform/render/Material.h"
 #include "platform/serial/Fwd.h"
 
 namespace platform {
@@ -35,6 +37,12 @@ class Renderer : public Component {
   // Axis-aligned world bounds of LocalBounds under the object's transform.
   virtual platform::Bounds Bounds() const;
 
+  // The renderer's own copy of its material's values, made at first use and made again
+  // once `material` names another material.
+  MaterialInstance& OwnMaterial();
+  // That copy when one was made, else nullptr.
+  const MaterialInstance* OwnMaterialIfMade() const { return _ownMaterial.get(); }
+
   // Seen by the main camera at the last render phase.
   bool IsVisible() const { return _visible; }
   int Layer() const;
@@ -46,6 +54,7 @@ class Renderer : public Component {
  private:
   friend class RenderWorld;
   RenderWorld* _world = nullptr;
+  std::unique_ptr<MaterialInstance> _ownMaterial;
   bool _visible = false;
   int32_t _worldIndex = -1;  // slot in RenderWorld's list; -1 when not listed
 };

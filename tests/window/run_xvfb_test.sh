@@ -12,7 +12,8 @@
 #     ground's tiles, the icons, panels and the joystick) as their files hold them;
 #  4. the main menu and a level of each theme (4, 8, 10) checked the same way, the win
 #     panel by the window tests, and a short windowed run of every other level up to 10:
-#     no run may log a missing asset ("no such asset").
+#     no run may log a missing asset ("no such asset");
+#  5. level 100, the train: its locomotive, its first wagon and the ribbon beside them.
 # Usage: tests/window/run_xvfb_test.sh [BUILD_DIR]   (default build/release)
 # SNAKE_KEEP_SCREENSHOT=FILE keeps the pictures (FILE, FILE-level1.png, FILE-menu.png, ...).
 set -euo pipefail
@@ -79,6 +80,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run check --seconds 5 --scene "$SNAKE_CHECK_SCENE" --screenshot "$SNAKE_WORK/window.png"
   run level1 --level 1 --seconds 5 --seed 1 --screenshot "$SNAKE_WORK/level1.png" --screenshot-regions "$SNAKE_WORK/level1.png.json"
   run menu --seconds 4 --screenshot "$SNAKE_WORK/menu.png" --screenshot-regions "$SNAKE_WORK/menu.png.json"
+  run level100 --level 100 --seconds 5 --seed 1 --screenshot "$SNAKE_WORK/level100.png" \
+    --screenshot-regions "$SNAKE_WORK/level100.png.json"
   for level in 2 3 4 5 6 7 8 9 10; do
     case "$level" in 4|8|10) seconds=5 ;; *) seconds=3 ;; esac  # the checked ones a little longer
     run "level$level" --level "$level" --seconds "$seconds" --seed 1 --screenshot "$SNAKE_WORK/level$level.png" \
@@ -102,6 +105,10 @@ for level in 4 8 10; do
   "$CHECK" --png "$WORK/level$level.png" --regions "$WORK/level$level.png.json" --assets "$WORK/assets" \
     --renderers "Level $level/Ground" --graphics "HUD/Objectives" --graphics "HUD/Coins"
 done
+echo "window test: level 100 (the train) against what the run drew"
+"$CHECK" --png "$WORK/level100.png" --regions "$WORK/level100.png.json" --assets "$WORK/assets" \
+  --renderers "Level 100/Player/Locomotive/Visual" --renderers "Level 100/Player/Wagon0/Visual" \
+  --renderers "Level 100/Ribbon"
 echo "window test: no run drew without its art"
 if grep -h "no such asset" "$WORK"/logs/*.log; then
   echo "window test: the runs above named art that has no file (scripts/make_art.py draws it)" >&2

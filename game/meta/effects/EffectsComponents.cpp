@@ -1,6 +1,7 @@
 #include "game/meta/effects/EffectsComponents.h"
 
 #include "game/meta/effects/BreakableObject.h"
+#include "game/meta/effects/CameraImageEffect.h"
 #include "game/meta/effects/ExampleExplosionConsequence.h"
 #include "game/meta/effects/ExplodeOnTrainCollision.h"
 #include "game/meta/effects/PathRibbonQuads.h"
@@ -23,6 +24,7 @@ void RegisterEffectsComponents() {
   ComponentRegistry::Register<ExplodeOnTrainCollision>("ExplodeOnTrainCollision");
   ComponentRegistry::Register<BreakableObject>("BreakableObject");
   ComponentRegistry::Register<ExampleExplosionConsequence>("ExampleExplosionConsequence");
+  ComponentRegistry::Register<CameraImageEffect>("CameraImageEffect");
 }
 
 }  // namespace game

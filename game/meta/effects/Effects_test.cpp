@@ -8,6 +8,7 @@
 #include "game/GameComponents.h"
 #include "game/core/VondleGameConstants.h"
 #include "game/meta/effects/BreakableObject.h"
+#include "game/meta/effects/CameraImageEffect.h"
 #include "game/core/IPlayerController.h"
 #include "game/meta/effects/ExampleExplosionConsequence.h"
 #include "game/meta/effects/ExplodeOnTrainCollision.h"
@@ -46,6 +47,24 @@ class EffectsTest : public platform::ui::testing::UiTest {
 
   platform::ui::Image* image = nullptr;
 };
+
+TEST_F(EffectsTest, TheCameraEffectPassesEachFinishedImageThroughItsMaterialWhileEnabled) {
+  platform::SceneObject& o = Make("Camera");
+  platform::Camera& camera = o.AddComponent<platform::Camera>();
+  CameraImageEffect& effect = o.AddComponent<CameraImageEffect>();
+  effect.EffectMaterial = "Vignette";
+  Step();
+  ASSERT_EQ(camera.LastPasses().size(), 1u);
+  EXPECT_EQ(camera.LastPasses()[0], "Vignette");
+  effect.SetEnabled(false);
+  Step();
+  EXPECT_TRUE(camera.LastPasses().empty());
+  effect.SetEnabled(true);
+  Step();
+  EXPECT_EQ(camera.LastPasses().size(), 1u);
+  platform::Destroy(o);
+  Step();
+}
 
 TEST_F(EffectsTest, AFlashPulsesTwiceOnUnscaledTimeAndEndsTransparent) {
   WhiteFlashSimple& flash = MakeFlash();

@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
@@ -47,11 +49,17 @@ void PathRibbonQuads::Describe(platform::serial::Fields<PathRibbonQuads>& f) {
   f("maxMiter", &PathRibbonQuads::maxMiter);
   f("flipNormals", &PathRibbonQuads::flipNormals);
   f("uvRepsPerUnit", &PathRibbonQuads::uvRepsPerUnit);
+  f("uvScrollSpeed", &PathRibbonQuads::uvScrollSpeed);
+  f("linkGradientToUVScroll", &PathRibbonQuads::linkGradientToUVScroll);
+  f("gradientScrollSpeed", &PathRibbonQuads::gradientScrollSpeed);
+  f("gradientOffset", &PathRibbonQuads::gradientOffset);
   f("triangulation", &PathRibbonQuads::triangulation);
   f("uvUMode", &PathRibbonQuads::uvUMode);
   f("overlayEnabled", &PathRibbonQuads::overlayEnabled);
   f("overlayMaterial", &PathRibbonQuads::overlayMaterial);
   f("overlayYOffset", &PathRibbonQuads::overlayYOffset);
+  f("overlayCopyUVScroll", &PathRibbonQuads::overlayCopyUVScroll);
+  f("overlayCopyGradient", &PathRibbonQuads::overlayCopyGradient);
 }
 
 void PathRibbonQuads::SampleCatmullRom(const std::vector<Vec3>& p, int samples, float tension, std::vector<Vec3>& out) {
@@ -318,8 +326,33 @@ void PathRibbonQuads::EnsureOverlay() {
   if (auto* filter = overlay->GetComponent<platform::MeshFilter>()) filter->mesh = _mesh;
   if (auto* renderer = overlay->GetComponent<platform::MeshRenderer>()) {
     renderer->SetEnabled(!overlayMaterial.empty());
-    renderer->material = overlayMaterial;
+    if (renderer->material != overlayMaterial) renderer->material = overlayMaterial;
   }
+}
+
+float PathRibbonQuads::GradientSpeed() const {
+  if (!linkGradientToUVScroll) return gradientScrollSpeed;
+  if (uvRepsPerUnit <= 0 || _lastTotalLen <= 1e-6f) return 0;
+  return uvScrollSpeed / (uvRepsPerUnit * _lastTotalLen);
+}
+
+void PathRibbonQuads::MoveMaterial(platform::MaterialInstance& material, float dt, bool scroll, bool gradient) const {
+  if (scroll && std::abs(uvScrollSpeed) > 0.0001f) material.mainTextureOffset.x += uvScrollSpeed * dt;
+  if (!gradient) return;
+  // Each only where the material declares it.
+  material.SetFloat(GRADIENT_SPEED, GradientSpeed());
+  material.SetFloat(GRADIENT_OFFSET, gradientOffset);
+}
+
+void PathRibbonQuads::OnFrame() {
+  const float dt = platform::Time::DeltaTime();
+  if (auto* renderer = GetComponent<platform::MeshRenderer>(); renderer && !renderer->material.empty())
+    MoveMaterial(renderer->OwnMaterial(), dt, true, true);
+  EnsureOverlay();
+  if (!overlayEnabled || overlayMaterial.empty()) return;
+  if (platform::SceneObject* overlay = Owner().FindChild(OVERLAY_NAME))
+    if (auto* renderer = overlay->GetComponent<platform::MeshRenderer>())
+      MoveMaterial(renderer->OwnMaterial(), dt, overlayCopyUVScroll, overlayCopyGradient);
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 // adaptively, and built with mitred joins, one of three triangulations, two UV channels
 // (0 along the band in texture repeats, 1 from 0 at the start to 1 at the end) and flat
 // normals. An overlay child can show the same mesh just below it. The mesh is rebuilt on
-// enable and on Rebuild only, into the same buffers.
+// enable and on Rebuild only, into the same buffers; each frame only the materials move:
+// the texture scrolls and the gradient values ("_GradSpeed", "_GradOffset") are set.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/serial/Fwd.h"
 
 namespace platform {
+class MaterialInstance;
 class Mesh;
 class MeshFilter;
 }  // namespace platform
@@ -46,11 +48,19 @@ class PathRibbonQuads : public platform::Component {
   float maxMiter = 2;
   bool flipNormals = false;
   float uvRepsPerUnit = 1;
+  float uvScrollSpeed = 0;
+  bool linkGradientToUVScroll = false;
+  float gradientScrollSpeed = 0;
+  float gradientOffset = 0;
   TriangulationMode triangulation = TriangulationMode::FlipByTurn;
   UvUAxisMode uvUMode = UvUAxisMode::Centerline;
   bool overlayEnabled = false;
   std::string overlayMaterial;
   float overlayYOffset = -0.01f;
+  bool overlayCopyUVScroll = false;
+  bool overlayCopyGradient = true;
+  static constexpr const char* GRADIENT_SPEED = "_GradSpeed";
+  static constexpr const char* GRADIENT_OFFSET = "_GradOffset";
 
   // Rebuilds the mesh from the settings and the path.
   void Rebuild();
@@ -59,6 +69,9 @@ class PathRibbonQuads : public platform::Component {
   const platform::Mesh* GetMesh() const { return _mesh.get(); }
   // Centre-line length of the last build; 1 when it was below 1e-6.
   float LastTotalLength() const { return _lastTotalLen; }
+  // The gradient's speed in band lengths per second: the texture's scroll turned into
+  // lengths along UV channel 1 when linked, else gradientScrollSpeed.
+  float GradientSpeed() const;
 
   // The steps of a build, each into a list it clears first.
   static void SampleCatmullRom(const std::vector<platform::Vec3>& points, int samplesPerSegment, float tension,
@@ -71,12 +84,14 @@ class PathRibbonQuads : public platform::Component {
 
  protected:
   void OnEnabled() override { Refresh(); }
+  void OnFrame() override;
 
  private:
   void EnsureMesh();
   void CollectPath();
   void BuildQuads(const std::vector<platform::Vec3>& p);
   void EnsureOverlay();
+  void MoveMaterial(platform::MaterialInstance& material, float dt, bool scroll, bool gradient) const;
 
   std::shared_ptr<platform::Mesh> _mesh;
   platform::Ref<platform::MeshFilter> _filter;

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -163,6 +166,49 @@ TEST_F(RibbonTest, DegeneratePathsGiveAnEmptyMeshAndTheOverlayComesAndGoes) {
   r.Refresh();
   Step();
   EXPECT_EQ(r.Owner().FindChild(PathRibbonQuads::OVERLAY_NAME), nullptr);
+}
+
+TEST_F(RibbonTest, EachFrameTheTextureScrollsAndTheGradientFollowsOnTheBandAndItsOverlay) {
+  auto declared = std::make_shared<platform::MaterialDefinition>();
+  declared->floats = {{PathRibbonQuads::GRADIENT_SPEED, 0}, {PathRibbonQuads::GRADIENT_OFFSET, 0}};
+  platform::Resources::Override<platform::MaterialDefinition>("Materials/TestGradient", declared);
+  PathRibbonQuads& r = Ribbon({Vec3(0), Vec3(0, 0, 4)});  // 4 units long
+  r.uvRepsPerUnit = 2;
+  r.uvScrollSpeed = 0.5f;
+  r.linkGradientToUVScroll = true;
+  r.gradientOffset = 0.25f;
+  r.overlayEnabled = true;
+  r.overlayMaterial = "TestGradient";
+  r.overlayCopyUVScroll = true;
+  r.Refresh();
+  platform::MeshRenderer& band = r.Owner().AddComponent<platform::MeshRenderer>();
+  band.material = "TestGradient";
+  auto* overlay = r.Owner().FindChild(PathRibbonQuads::OVERLAY_NAME)->GetComponent<platform::MeshRenderer>();
+
+  StepSeconds(1);
+  for (const platform::MaterialInstance* m : {&band.OwnMaterial(), &overlay->OwnMaterial()}) {
+    EXPECT_NEAR(m->mainTextureOffset.x, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(m->GetFloat(PathRibbonQuads::GRADIENT_SPEED), 0.5f / (2 * 4));  // band lengths a second
+    EXPECT_FLOAT_EQ(m->GetFloat(PathRibbonQuads::GRADIENT_OFFSET), 0.25f);
+  }
+  EXPECT_EQ(r.GradientSpeed(), 0.5f / 8);
+  r.linkGradientToUVScroll = false;
+  r.gradientScrollSpeed = 3;
+  EXPECT_EQ(r.GradientSpeed(), 3);
+
+  // Without the copies the overlay keeps its values; nothing is allocated frame to frame.
+  r.overlayCopyUVScroll = r.overlayCopyGradient = false;
+  const float overlayOffset = overlay->OwnMaterial().mainTextureOffset.x;
+  {
+    platform::testing::AllocationCounter allocations;
+    Step(30);
+    EXPECT_EQ(allocations.Count(), 0u);
+  }
+  EXPECT_EQ(overlay->OwnMaterial().mainTextureOffset.x, overlayOffset);
+  EXPECT_FLOAT_EQ(overlay->OwnMaterial().GetFloat(PathRibbonQuads::GRADIENT_SPEED), 0.5f / 8);
+  EXPECT_FLOAT_EQ(band.OwnMaterial().GetFloat(PathRibbonQuads::GRADIENT_SPEED), 3);
+  EXPECT_GT(band.OwnMaterial().mainTextureOffset.x, 0.7f);
+  platform::Resources::ClearCache();
 }
 
 TEST_F(RibbonTest, ARebuildOfTheSamePathUsesTheSameBuffers) {
