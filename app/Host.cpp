@@ -31,7 +31,7 @@
 #include "platform/system/Preferences.h"
 #include "platform/sdk/SdkCallLog.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
-#include "platform/window/WindowHost.h"
+#include "platform/window/WindowModuleLoader.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -159,7 +159,7 @@ bool UseServerOptions(const HostOptions& options, std::string& error) {
 int RunHost(const HostOptions& options) {
   if (options.quiet) Log::SetMinimumLevel(LogLevel::Warning);
   // A window where a display is, unless told otherwise; --window insists on one.
-  const bool wantWindow = options.forceWindow || (!options.forceHeadless && window::Window::DisplayAvailable());
+  const bool wantWindow = options.forceWindow || (!options.forceHeadless && window::DisplayAvailable());
   if (!options.screenshotFile.empty() && !wantWindow) {
     std::fprintf(stderr, "snake: --screenshot needs the window (give --window, with a display)\n");
     return 2;
@@ -189,11 +189,11 @@ int RunHost(const HostOptions& options) {
 
   // Opened before the content loads, so canvases fit the window's size from the start;
   // declared after the engine, so it goes first.
-  std::unique_ptr<window::WindowHost> windowHost;
+  std::unique_ptr<window::IWindowModuleHost> windowHost;
   if (wantWindow) {
-    windowHost = std::make_unique<window::WindowHost>(engine);
     std::string why;
-    if (!windowHost->Open(window::WindowSettings{}, why)) {
+    windowHost = window::OpenWindowModule(engine, why);
+    if (!windowHost || !windowHost->Open(why)) {
       windowHost.reset();
       if (options.forceWindow || !options.screenshotFile.empty()) {
         std::fprintf(stderr, "snake: cannot open the window: %s\n", why.c_str());

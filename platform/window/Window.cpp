@@ -8,12 +8,6 @@
 
 namespace platform::window {
 
-bool Window::DisplayAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
-}
-
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
   if (!DisplayAvailable()) {
     error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (run headless, or under xvfb-run)";

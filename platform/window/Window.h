@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/WindowModule.h"
+
 struct SDL_Window;
 
 namespace platform::window {
@@ -18,8 +20,7 @@ struct WindowSettings {
 
 class Window {
  public:
-  // Whether there is a display to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
-  static bool DisplayAvailable();
+  static bool DisplayAvailable() { return window::DisplayAvailable(); }
 
   // nullptr with error set when SDL, the window or the GL context cannot be had.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);

@@ -117,6 +117,13 @@ void CollectableController::OnEnabled() {
     if (const platform::Renderer* r = GetComponent<platform::Renderer>(); r && r->IsVisible()) _canTick = true;
   }
   UpdateRegistration();
+  // Switched off, it was hidden; switched back on (a pooled leftover reused), it appears again.
+  if (HasStarted()) PlayAppear();
+}
+
+void CollectableController::PlayAppear() {
+  _scaleTween.Kill();
+  _scaleTween = tween::Scale(View(), Vec3(1), 0.5f).SetDelay(0.1f).SetEase(tween::Ease::OutBack).SetLink(Owner());
 }
 
 platform::SceneObject* CollectableController::VisibilityVisual() const {
@@ -150,7 +157,7 @@ void CollectableController::NotifyVisibilityChanged(bool isVisible) {
 
 void CollectableController::OnStart() {
   _collider.Reset(GetComponent<platform::Collider>());
-  _scaleTween = tween::Scale(View(), Vec3(1), 0.5f).SetDelay(0.1f).SetEase(tween::Ease::OutBack).SetLink(Owner());
+  PlayAppear();
   if (CollectibleBehaviour* b = _behaviour.Get()) b->Activate(this);
 }
 

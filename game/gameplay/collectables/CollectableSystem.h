@@ -117,6 +117,7 @@ class CollectableController : public platform::Component, public ICollectable {
   bool TryAnimateToSnakeMouth(platform::Transform& target);
   void CompleteCollection();
   void UndoParenting();
+  void PlayAppear();
   void StopOtherParticles();
   // In the registry exactly when it has a behaviour, can tick and is active and enabled.
   void UpdateRegistration();

@@ -69,6 +69,9 @@ void SingleObjectiveWidget::SetObjective(const ObjectiveModel& model) {
     _objectiveBackground = kind->_objectiveBackground;
   }
   ShowCompletion(false);
+  // The background switches between both sprites in play: room for the longer one now.
+  if (platform::ui::Image* background = _background.Get())
+    background->sprite.reserve(std::max(_objectiveBackground.size(), _completedBackground.size()));
   if (platform::ui::Text* counter = _counter.Get()) counter->SetText(_shown.counter);
   if (platform::ui::Slider* slider = _slider.Get()) slider->SetValueWithoutNotify(0);
   UpdateBackground();

@@ -24,6 +24,9 @@ class ISnakeView {
   virtual bool TryRemoveLastBodySegment(SnakeSegmentController*& removedSegment) = 0;
   virtual bool TryRemoveSegmentsFrom(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>* removed) = 0;
   virtual bool TrySeverSegmentsFrom(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>* removed) = 0;
+  // The segment is done with: out of the chain, and kept for reuse by the view that made
+  // it, or destroyed when that view has no pool of its kind.
+  virtual void ReleaseSegment(SnakeSegmentController& segment) = 0;
   virtual void UpdateLevelLabel(int level, float progress) = 0;
   virtual void ShowSpeedFX(bool show) = 0;
   virtual void ShowLevelUpFX() = 0;

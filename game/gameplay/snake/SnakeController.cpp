@@ -15,6 +15,7 @@
 #include "game/gameplay/snake/SnakeCollector.h"
 #include "game/gameplay/snake/SnakeContacts.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/gameplay/snake/SnakeObjectPool.h"
 #include "game/gameplay/snake/SnakePlayerComponent.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/gameplay/snake/SnakeView.h"
@@ -93,11 +94,15 @@ void SnakeController::OnCreated() {
 
   _initialVerticalPosition = GetTransform().Position().y;
   _currentVerticalOffset = 0;
-  _segmentRemovalBuffer.reserve(16);
-  _unguardedRemovalBuffer.reserve(16);
+  // An elimination lists the whole chain.
+  _segmentRemovalBuffer.reserve(64 + SnakeView::SPARE_BODY_SEGMENTS);
+  _unguardedRemovalBuffer.reserve(64 + SnakeView::SPARE_BODY_SEGMENTS);
 }
 
 void SnakeController::OnStart() {
+  // Leftovers of bites and of an elimination come from the level's pool, warmed here.
+  if (const platform::Template* leftover = _segmentCollectableTemplate.Get(); leftover && !_segmentCollectablesRoot.IsSet())
+    SnakeObjectPools::Current().For(*leftover).Grow(LEFTOVERS_PER_SNAKE);
   if (MagnetAttractor* magnet = _magnetAttractor.Get()) magnet->Initialize(_levelSystem.Get());
   _cameraRig.Initialize();
   if (ISnakeView* view = _view.Get()) {
@@ -123,6 +128,9 @@ void SnakeController::OnEnabled() {
 
 void SnakeController::InitializeSegmentsNow() {
   _segmentManager.Initialize();
+  // What it eats flies into its mouth as a child for a moment: room for a burst of bites.
+  if (platform::Transform* mouth = CollectableMouthTarget())
+    if (SnakeView* view = _viewComponent.Get()) view->MakeRoomForChildren(*mouth, 16);
   _segmentsInitialized = true;
   RebuildPath();
   PlaceSegmentsNow();
@@ -368,7 +376,10 @@ void SnakeController::LeaveCollectable(SnakeSegmentController& segment) {
   const platform::Transform& at = segment.GetTransform();
   const float dx = platform::Random::Gameplay().Range(-1.5f, 1.5f);
   const float dz = platform::Random::Gameplay().Range(-1.5f, 1.5f);
-  platform::Instantiate(*t, at.Position() + Vec3(dx, 0, dz), at.Rotation(), _segmentCollectablesRoot.Get());
+  const Vec3 position = at.Position() + Vec3(dx, 0, dz);
+  // The shared pool keeps leftovers as roots; one under a root of its own is made as before.
+  if (_segmentCollectablesRoot.IsSet()) platform::Instantiate(*t, position, at.Rotation(), _segmentCollectablesRoot.Get());
+  else SnakeObjectPools::Current().For(*t).Take(position, at.Rotation());
 }
 
 void SnakeController::Splash(const SnakeSegmentController& segment) {
@@ -380,7 +391,8 @@ void SnakeController::ScatterAndDestroy(const std::vector<SnakeSegmentController
   for (SnakeSegmentController* s : segments) {
     if (!s) continue;
     LeaveCollectable(*s);
-    Owner().GetEngine().Destroy(s->Owner());
+    if (ISnakeView* view = _view.Get()) view->ReleaseSegment(*s);
+    else Owner().GetEngine().Destroy(s->Owner());
   }
 }
 

@@ -41,6 +41,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   static constexpr const char* HeadConsumptionSoundId = "snake_swallow_1";
   // The flee-icon service's icon over a snake too small to eat what it met.
   static constexpr const char* LevelRestrictionIconId = "snake_no";
+  // Leftovers each snake adds to the level's pool at its start.
+  static constexpr size_t LEFTOVERS_PER_SNAKE = 32;
 
   float speed = 5;
   float acceleration = 5;

@@ -215,10 +215,10 @@ TEST_F(SnakeLevelTest, APlayingLevelAllocatesNothingFrameAfterFrame) {
 
 // Real play, 60 s of each level after a warm-up: level 1 with its food (the player eats,
 // grows and chases animals) and level 10 with its rivals. Nothing is won or lost on the
-// way: the player cannot be bitten and an extra objective keeps the level open. A frame
-// that makes or destroys no object (a new segment, a leftover of a bite) allocates
-// nothing.
-TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothingBesidesNewObjects) {
+// way: the player cannot be bitten and an extra objective keeps the level open. Growth,
+// bites, eliminations and their leftovers come from pools warmed at the start, so no
+// frame allocates and no object is made.
+TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothing) {
   for (int level : {1, 10}) {
     Record().CurrentLevel = level;
     PlayToRunning();
@@ -252,21 +252,17 @@ TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothingBesidesNewObject
       steer(frame);
       Step();
     }
-    int allocatingFrames = 0, framesWithNewObjects = 0, eaten = 0;
+    int allocatingFrames = 0, eaten = 0, grown = 0, cut = 0;
     size_t most = 0;
-    // A frame that adds or drops a segment anywhere, makes or destroys an object, or
-    // completes an objective (its icon changes).
-    auto shape = [&] {
-      uint64_t h = platform::ObjectTable::LiveCount();
-      for (SnakeController* s : engine.FindObjectsOfType<SnakeController>())
-        for (SnakeSegmentController* segment : s->View()->Segments())
-          h = h * 1000003 + (static_cast<uint64_t>(segment->Id().slot) << 32) + segment->Id().generation;
-      for (const ObjectiveModel& o : Run()->Objectives()) h = h * 31 + static_cast<uint64_t>(o.ElementCount <= 0);
-      return h;
+    const size_t objectsAtStart = platform::ObjectTable::LiveCount();
+    auto chainLength = [&] {
+      size_t n = 0;
+      for (SnakeController* s : engine.FindObjectsOfType<SnakeController>()) n += s->View()->Segments().size();
+      return n;
     };
     for (; frame < 65 * 60; ++frame) {
       steer(frame);
-      const size_t objects = shape();
+      const size_t lengthBefore = chainLength();
       const int levelBefore = player.CurrentLevel();
       size_t allocations = 0;
       {
@@ -275,18 +271,21 @@ TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothingBesidesNewObject
         allocations = counter.Count();
       }
       eaten += player.CurrentLevel() - levelBefore;
-      const bool reshaped = shape() != objects;
-      if (reshaped) {
-        ++framesWithNewObjects;
-        continue;
-      }
+      const size_t lengthAfter = chainLength();
+      grown += lengthAfter > lengthBefore;
+      cut += lengthAfter < lengthBefore;
       if (allocations > 0) ++allocatingFrames;
       most = std::max(most, allocations);
     }
-    EXPECT_EQ(Run()->State(), State::Running) << level;
     EXPECT_EQ(allocatingFrames, 0) << "level " << level << ": up to " << most << " allocations in a frame";
+    // Eliminated rivals' heads go; nothing is made.
+    EXPECT_LE(platform::ObjectTable::LiveCount(), objectsAtStart) << "level " << level << ": objects made in play";
+    EXPECT_GT(grown, 0) << level;
+    if (level == 10) {
+      EXPECT_GT(cut, 0) << "no bite among the rivals";
+    }
+    EXPECT_EQ(Run()->State(), State::Running) << level;
     EXPECT_GT(eaten, 0) << level;
-    EXPECT_LT(framesWithNewObjects, 60 * 60 / 10) << level;
     EXPECT_GT(player.View()->Segments().size(), segmentsAtStart) << level;
     engine.LoadScene("Snake - Menu");
     Step(2);

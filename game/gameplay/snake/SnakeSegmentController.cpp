@@ -24,6 +24,14 @@ void SnakeSegmentController::OnDestroyed() {
   if (SnakeView* view = _chainView.Get()) view->ForgetSegment(this);
 }
 
+void SnakeSegmentController::ResetForReuse() {
+  // Cleared before the object goes off, so a pulse it stops passes the wave to nobody.
+  NextSegment.Reset();
+  _chainView.Reset();
+  _isAnimating = false;
+  _hasTriggeredChain = false;
+}
+
 void SnakeSegmentController::PlaceAt(const platform::Vec3& position, const platform::Quat& rotation) {
   platform::Rigidbody* body = _rigidbody.Get();
   if (!body || body->isKinematic) {

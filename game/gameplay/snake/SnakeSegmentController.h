@@ -56,6 +56,12 @@ class SnakeSegmentController : public platform::Component {
   platform::Ref<SnakeSegmentController> NextSegment;
   // The view whose chain holds this segment; told when the segment's object goes.
   platform::Ref<SnakeView> _chainView;
+  // The view that made it and the template it came from: where it goes back for reuse.
+  platform::Ref<SnakeView> _madeBy;
+  const platform::Template* _madeFrom = nullptr;
+
+  // Out of every chain and wave, ready to be switched off and handed out again.
+  void ResetForReuse();
 
   static void Describe(platform::serial::Fields<SnakeSegmentController>& f);
 

@@ -242,6 +242,45 @@ TEST_F(SnakeSensingTest, ABitSegmentLeavesItsOwnFoodElseTheSnakesShiftedAtRandom
   EXPECT_EQ(Count("SegmentFood"), 1);
 }
 
+// A bite gives its segments back and leaves pooled food; growth and the next bite take
+// them again with their state as new, and no object is made.
+TEST_F(SnakeSensingTest, BittenSegmentsAndEatenLeftoversComeBackAsNew) {
+  SnakeController& rival = LongRival(0);
+  const size_t objects = platform::ObjectTable::LiveCount();
+  const size_t length = Chain(rival).size();
+  SnakeSegmentController* bitten = Chain(rival)[length - 3];
+  ASSERT_TRUE(rival.RemoveBodySegmentsFrom(bitten));  // it and the one behind it
+  EXPECT_FALSE(bitten->Owner().ActiveSelf());
+  EXPECT_FALSE(bitten->NextSegment.IsSet());
+  ASSERT_EQ(Count("SegmentFood"), 2);
+  for (CollectableController* food : engine.FindObjectsOfType<CollectableController>()) {
+    if (food->Owner().Name().rfind("SegmentFood", 0) == 0) {
+      ASSERT_TRUE(food->Collect(Head(Player()), Vec3(0), nullptr));
+    }
+  }
+  StepSeconds(1);
+  EXPECT_EQ(Count("SegmentFood"), 0);
+
+  for (int i = 0; i < 2; ++i) rival.AddBodySegment();
+  const Segments grown = Chain(rival);
+  ASSERT_EQ(grown.size(), length);
+  for (size_t i = 0; i + 1 < grown.size(); ++i) {
+    EXPECT_TRUE(grown[i]->Owner().ActiveInHierarchy()) << i;
+    EXPECT_EQ(grown[i]->SegmentRole(), SnakeSegmentRole::Body) << i;
+    EXPECT_EQ(grown[i]->NextSegment.Get(), grown[i + 1]) << i;
+    EXPECT_EQ(grown[i]->GetComponent<SnakeSegmentCollisionHandler>()->Snake(), &rival) << i;
+  }
+  ASSERT_TRUE(rival.RemoveBodySegmentsFrom(grown[length - 2]));
+  ASSERT_EQ(Count("SegmentFood"), 1);
+  StepSeconds(1);
+  for (CollectableController* food : engine.FindObjectsOfType<CollectableController>())
+    if (food->Owner().Name().rfind("SegmentFood", 0) == 0) {
+      EXPECT_FALSE(food->IsCollected());
+      EXPECT_NEAR(food->_viewContainer->LocalScale().x, 1.0f, 1e-3f);  // it appeared again
+    }
+  EXPECT_EQ(platform::ObjectTable::LiveCount(), objects);
+}
+
 TEST_F(SnakeSensingTest, TooBigFoodIsDeflectedUnderTheIconAndBouncesKeepTheirCooldown) {
   SnakeController& player = Player();
   CollectableController& melon = Place("Collectables/Food/Melon", 4, 0.6f);  // beyond the mouth

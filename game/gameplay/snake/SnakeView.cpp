@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/gameplay/snake/SnakeAnimations.h"
+#include "game/gameplay/snake/SnakeContacts.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeSegmentController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -51,7 +53,8 @@ void SnakeView::Describe(platform::serial::Fields<SnakeView>& f) {
 }
 
 void SnakeView::OnCreated() {
-  _segments.reserve(64);
+  // Room for the chain to take every spare without growing.
+  _segments.reserve(64 + SPARE_BODY_SEGMENTS);
   CaptureLabelDefaults();
 }
 
@@ -67,6 +70,8 @@ void SnakeView::CaptureLabelDefaults() {
 void SnakeView::Initialize() {
   if (!_segmentsRoot) _segmentsRoot.Reset(&GetTransform());
   Transform& root = *_segmentsRoot;
+  if (!_bodyPool.Template() && _bodySegmentTemplate) _bodyPool = SnakeObjectPool(_bodySegmentTemplate.Get(), &root);
+  if (!_tailPool.Template() && _tailTemplate) _tailPool = SnakeObjectPool(_tailTemplate.Get(), &root);
   bool copied = false;
   if (!_headInstance) {
     SnakeSegmentController* head = nullptr;
@@ -97,6 +102,11 @@ void SnakeView::Initialize() {
     if (!AddBodySegment()) break;
   Relink();
   LayOutInitialSegments();
+  if (!_initialized) {
+    // Growth and bites take and give back these instead of making and destroying objects.
+    _bodyPool.Grow(SPARE_BODY_SEGMENTS);
+    _tailPool.Grow(1);
+  }
   _initialized = true;
   UpdateLevelLabel(0, 0);
   StopRoutine(_countRoutine);
@@ -106,13 +116,40 @@ void SnakeView::Initialize() {
 SnakeSegmentController* SnakeView::MakeSegment(const platform::AssetRef<platform::Template>& t, SnakeSegmentController* reference) {
   Transform& root = _segmentsRoot ? *_segmentsRoot : GetTransform();
   const Transform& pose = reference ? reference->GetTransform() : root;
-  platform::SceneObject* o = platform::Instantiate(*t, pose.Position(), pose.Rotation(), &root);
+  SnakeObjectPool* pool = PoolOf(t.Get());
+  platform::SceneObject* o = pool && pool->Template() ? pool->Take(pose.Position(), pose.Rotation())
+                                                      : platform::Instantiate(*t, pose.Position(), pose.Rotation(), &root);
   SnakeSegmentController* segment = o ? o->GetComponent<SnakeSegmentController>() : nullptr;
   if (!segment) {
     platform::Log::Error("SnakeView '" + Owner().Name() + "': template '" + t.path + "' has no SnakeSegmentController");
     if (o) Owner().GetEngine().Destroy(*o);
+    return nullptr;
   }
+  segment->_madeBy.Reset(this);
+  segment->_madeFrom = t.Get();
+  // A reused segment may have been bitten off another snake that had adopted it.
+  if (SnakeSegmentCollisionHandler* handler = segment->GetComponent<SnakeSegmentCollisionHandler>())
+    handler->SetSnakeController(Owner().GetComponentInParent<SnakeController>());
   return segment;
+}
+
+SnakeObjectPool* SnakeView::PoolOf(const platform::Template* t) {
+  if (!t) return nullptr;
+  if (t == _bodyPool.Template()) return &_bodyPool;
+  if (t == _tailPool.Template()) return &_tailPool;
+  return nullptr;
+}
+
+void SnakeView::ReleaseSegment(SnakeSegmentController& segment) {
+  SnakeView* maker = segment._madeBy.Get();
+  if (!maker || !maker->PoolOf(segment._madeFrom) || segment.Owner().IsDestroyQueued() || &segment == _headInstance.Get()) {
+    // Readable to the end of the frame; the chain forgets it when it goes.
+    Owner().GetEngine().Destroy(segment.Owner());
+    return;
+  }
+  if (std::erase(_segments, &segment) > 0) Relink();
+  segment.ResetForReuse();
+  segment.Owner().SetActive(false);
 }
 
 void SnakeView::Adopt(SnakeSegmentController& segment) {
@@ -185,7 +222,7 @@ bool SnakeView::TryRemoveLastBodySegment(SnakeSegmentController*& removedSegment
   if (_segments.size() < 2) return false;
   removedSegment = _segments[_segments.size() - 2];
   _segments.erase(_segments.end() - 2);
-  if (removedSegment) Owner().GetEngine().Destroy(removedSegment->Owner());
+  if (removedSegment) ReleaseSegment(*removedSegment);
   Relink();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/gameplay/snake/ISnakeView.h"
+#include "game/gameplay/snake/SnakeObjectPool.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -63,6 +64,7 @@ class SnakeView : public platform::Component, public ISnakeView {
   bool TryRemoveLastBodySegment(SnakeSegmentController*& removedSegment) override;
   bool TryRemoveSegmentsFrom(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>* removed) override;
   bool TrySeverSegmentsFrom(SnakeSegmentController* startSegment, std::vector<SnakeSegmentController*>* removed) override;
+  void ReleaseSegment(SnakeSegmentController& segment) override;
   void UpdateLevelLabel(int level, float progress) override;
   void ShowSpeedFX(bool show) override;
   void ShowLevelUpFX() override;
@@ -77,6 +79,10 @@ class SnakeView : public platform::Component, public ISnakeView {
   int TargetLevel() const { return _targetLevel; }
   float LevelMaskTopPadding() const { return _levelMaskTopPadding; }
   bool IsInitialized() const { return _initialized; }
+  // Body segments made at the start for growth, and switched-off ones held for reuse.
+  static constexpr size_t SPARE_BODY_SEGMENTS = 48;
+  const SnakeObjectPool& BodyPool() const { return _bodyPool; }
+  void MakeRoomForChildren(platform::Transform& t, size_t count) { _bodyPool.MakeRoomUnder(t, count); }
 
   // A segment object went away behind the view's back (its object was destroyed).
   void ForgetSegment(SnakeSegmentController* segment);
@@ -92,6 +98,7 @@ class SnakeView : public platform::Component, public ISnakeView {
  private:
   SnakeSegmentController* MakeSegment(const platform::AssetRef<platform::Template>& t, SnakeSegmentController* reference);
   void Adopt(SnakeSegmentController& segment);
+  SnakeObjectPool* PoolOf(const platform::Template* t);
   void Relink();
   void LayOutInitialSegments();
   void ApplyMaskPadding(float progress);
@@ -103,6 +110,8 @@ class SnakeView : public platform::Component, public ISnakeView {
 
   // Never holds a gone segment: a segment's object tells the view when it is destroyed.
   std::vector<SnakeSegmentController*> _segments;
+  SnakeObjectPool _bodyPool;
+  SnakeObjectPool _tailPool;
   platform::Ref<SnakeSegmentController> _headInstance;
   platform::Ref<SnakeHeadAnimationController> _headAnimationController;
   platform::Ref<platform::Camera> _cachedCamera;
