@@ -51,7 +51,7 @@ class NewPlayerTutorialTest : public testing::GameTest {
     if (Dialog().IsTyping()) {
       TapDialog();
       ASSERT_TRUE(Dialog().IsShown());
-      EXPECT_EQ(Dialog()._text->GetText(), text);
+      EXPECT_EQ(Dialog()._text->VisibleText(), text);
     }
     TapDialog();
     EXPECT_TRUE(!Dialog().IsShown() || Dialog().FullText() != text);

@@ -105,7 +105,14 @@ void TutorialDialog::Describe(platform::serial::Fields<TutorialDialog>& f) {
 
 void TutorialDialog::OnCreated() {
   if (ui::RectTransform* container = _container.Get()) _initialPosition = container->AnchoredPosition();
-  if (ui::Text* text = _text.Get()) _authoredText = text->GetText();
+  // The label shows the whole text, cut to the characters typed; its authored text is what
+  // an empty key shows. Room is made once so a dialog shown mid-level allocates nothing.
+  _fullText.reserve(TEXT_CAPACITY);
+  _line.reserve(TEXT_CAPACITY);
+  if (ui::Text* text = _text.Get()) {
+    _authoredText = text->GetText();
+    text->ReserveText(TEXT_CAPACITY);
+  }
   if (TutorialDialogSystem* registry = TutorialDialogSystem::Instance()) registry->RegisterDialog(Owner().Name(), *this);
   else platform::Log::Error("TutorialDialog '" + Owner().Name() + "': no TutorialDialogSystem to register with");
   Owner().SetActive(false);
@@ -122,16 +129,14 @@ void TutorialDialog::KillTweens() {
 
 void TutorialDialog::Show(std::function<void()> onComplete, const std::string& localeKey) {
   SetJoystickInteractive(false);
-  platform::Log::Info("Tutorial dialog '" + Owner().Name() + "' shows \"" + localeKey + "\"");
+  _line.assign("Tutorial dialog '").append(Owner().Name()).append("' shows \"").append(localeKey).append("\"");
+  platform::Log::Info(_line);
   _onComplete = std::move(onComplete);
-  // The label's text is emptied as it types, so its authored text is kept from creation.
-  _fullText = localeKey.empty() ? _authoredText
-                                : platform::Localization::Shared().GetText(localeKey, SHEET);
-  if (ui::Text* text = _text.Get()) text->SetText({});
+  _fullText.assign(localeKey.empty() ? std::string_view(_authoredText)
+                                     : platform::Localization::Shared().TextView(localeKey, SHEET));
   ShowArrow(false);
   _isShown = true;
   KillTweens();
-  StopRoutine(_typeRoutine);
 
   ui::RectTransform* container = _container.Get();
   ui::CanvasGroup* group = _canvasGroup.Get();
@@ -147,41 +152,55 @@ void TutorialDialog::Show(std::function<void()> onComplete, const std::string& l
   show.SetLink(Owner());
   _showTween = show;
 
-  _typeRoutine = StartRoutine(Type());
+  StartTyping();
   if (ui::RectTransform* focus = _showFocus.Get())
     if (TutorialHighlight* highlight = TutorialHighlight::Instance()) highlight->ShowUI(*focus);
 }
 
-platform::Routine TutorialDialog::Type() {
+void TutorialDialog::StartTyping() {
+  _characters = 0;
+  for (const char c : _fullText)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++_characters;  // UTF-8 continuation bytes go with their lead
+  _typed = 0;
+  _owed = 0;
+  _typingSince = platform::Time::FrameCount();
+  _typing = true;
+  if (ui::Text* text = _text.Get()) {
+    text->SetText(_fullText);
+    text->SetMaxVisibleCharacters(0);
+  }
   if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService())
     audio->SoundService()->PlaySound(TYPING_SOUND);
-  // A character is owed every _typeSpeed seconds; the time is carried over frames, so
-  // the pace does not depend on the frame rate.
-  size_t shown = 0;
-  float owed = 0;
-  while (shown < _fullText.size()) {
-    co_await platform::WaitNextFrame();
-    owed += platform::Time::DeltaTime();
-    const size_t before = shown;
-    while (shown < _fullText.size() && (owed >= _typeSpeed || _typeSpeed <= 0)) {
-      owed -= _typeSpeed;
-      // One character, whole: the continuation bytes of a UTF-8 sequence go with it.
-      ++shown;
-      while (shown < _fullText.size() && (static_cast<unsigned char>(_fullText[shown]) & 0xC0) == 0x80) ++shown;
-    }
-    if (shown != before)
-      if (ui::Text* text = _text.Get()) text->SetText(_fullText.substr(0, shown));
+}
+
+void TutorialDialog::StopTyping() {
+  _typing = false;
+  if (ui::Text* text = _text.Get()) text->SetMaxVisibleCharacters(-1);
+}
+
+void TutorialDialog::OnFrame() {
+  // Typing starts on the frame after the show.
+  if (!_typing || platform::Time::FrameCount() == _typingSince) return;
+  // A character is owed every _typeSpeed seconds; the time is carried over frames, so the
+  // pace does not depend on the frame rate.
+  _owed += platform::Time::DeltaTime();
+  const size_t before = _typed;
+  while (_typed < _characters && (_owed >= _typeSpeed || _typeSpeed <= 0)) {
+    _owed -= _typeSpeed;
+    ++_typed;
   }
-  _typeRoutine = {};
-  ShowArrow(true);
+  if (_typed != before)
+    if (ui::Text* text = _text.Get()) text->SetMaxVisibleCharacters(static_cast<int>(_typed));
+  if (_typed >= _characters) {
+    StopTyping();
+    ShowArrow(true);
+  }
 }
 
 void TutorialDialog::OnPointerClick(ui::PointerEventData&) {
   if (!_isShown) return;
-  if (_typeRoutine.IsRunning()) {
-    StopRoutine(_typeRoutine);
-    _typeRoutine = {};
-    if (ui::Text* text = _text.Get()) text->SetText(_fullText);
+  if (_typing) {
+    StopTyping();
     ShowArrow(true);
   } else if (platform::SceneObject* arrow = _continueArrow.Get(); !arrow || arrow->ActiveSelf()) {
     Hide();
@@ -196,8 +215,7 @@ void TutorialDialog::Hide() {
   if (!_isShown) return;
   SetJoystickInteractive(true);
   _isShown = false;
-  StopRoutine(_typeRoutine);
-  _typeRoutine = {};
+  _typing = false;
   KillTweens();
   ui::RectTransform* container = _container.Get();
   ui::CanvasGroup* group = _canvasGroup.Get();

@@ -4,15 +4,17 @@
 // darkened screen with a lit opening. The registry, the pointer and the highlight are
 // single instances; a second one destroys its own object. The registry must exist before
 // the dialogs are created (put it above them in the template).
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
 #include "platform/serial/Fwd.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/EventHandlers.h"
@@ -70,6 +72,7 @@ class TutorialDialog : public platform::Component, public platform::ui::IPointer
 
   static constexpr std::string_view SHEET = "TUTO";
   static constexpr std::string_view TYPING_SOUND = "vondle_talking_1";
+  static constexpr size_t TEXT_CAPACITY = 256;
 
   // An empty key types the label's authored text.
   void Show(std::function<void()> onComplete, const std::string& localeKey);
@@ -77,26 +80,33 @@ class TutorialDialog : public platform::Component, public platform::ui::IPointer
   void OnPointerClick(platform::ui::PointerEventData& data) override;
 
   bool IsShown() const { return _isShown; }
-  bool IsTyping() const { return _typeRoutine.IsRunning(); }
+  bool IsTyping() const { return _typing; }
   const std::string& FullText() const { return _fullText; }
 
   static void Describe(platform::serial::Fields<TutorialDialog>& f);
 
  protected:
   void OnCreated() override;
+  void OnFrame() override;
 
  private:
-  platform::Routine Type();
+  void StartTyping();
+  void StopTyping();
   void ShowArrow(bool shown);
   void KillTweens();
 
   platform::Vec2 _initialPosition{0};
   platform::tween::Tween _showTween;
   platform::tween::Tween _hideTween;
-  platform::RoutineHandle _typeRoutine;
   std::string _fullText;
   std::string _authoredText;
+  std::string _line;  // the log line, built in kept storage
   std::function<void()> _onComplete;
+  size_t _characters = 0;
+  size_t _typed = 0;
+  float _owed = 0;
+  uint64_t _typingSince = 0;
+  bool _typing = false;
   bool _isShown = false;
 };
 

@@ -9,6 +9,7 @@
 #include "game/meta/tutorial/TutorialConditions.h"
 #include "game/meta/tutorial/TutorialSteps.h"
 #include "platform/engine/Resources.h"
+#include "platform/testing/AllocationCounter.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
@@ -94,11 +95,20 @@ TEST_F(TutorialOverlaysTest, DialogTypesThenClosesOnceOnTheSecondTap) {
   EXPECT_FALSE(dialog->IsTyping());
   EXPECT_TRUE(dialog->_continueArrow->ActiveSelf());
 
-  dialog->Show([&] { ++completed; }, "TUTO_MOVE");
+  // Shown again mid-run and typed, allocating nothing.
+  {
+    platform::testing::AllocationCounter counter;
+    dialog->Show([&] { ++completed; }, "TUTO_MOVE");
+    Step(3);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
   EXPECT_EQ(dialog->FullText(), "Drag anywhere to steer your snake.");
-  Step(3);
+  const std::string& shown = dialog->_text->VisibleText();
+  EXPECT_FALSE(shown.empty());
+  EXPECT_LT(shown.size(), dialog->FullText().size());
+  EXPECT_EQ(dialog->FullText().rfind(shown, 0), 0u);
   Tap({540, 960});  // completes the text at once
-  EXPECT_EQ(dialog->_text->GetText(), dialog->FullText());
+  EXPECT_EQ(dialog->_text->VisibleText(), dialog->FullText());
   EXPECT_TRUE(dialog->_continueArrow->ActiveSelf());
   EXPECT_EQ(completed, 0);
   Tap({540, 960});
