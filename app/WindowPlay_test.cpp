@@ -18,6 +18,7 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
+#include "game/meta/tutorial/TutorialSystem.h"
 #include "modules/ui/SampleWidgets.h"
 #include "modules/ui/SampleWidgetsHost.h"
 #include "modules/ui/TabButton.h"
@@ -158,10 +159,26 @@ bool Running() {
 
 // A new player's menu goes straight into level 1 (there is nothing to choose yet).
 TEST_F(WindowPlayTest, LevelOneFromTheMenuSteeredByTheJoystickToItsEndPanel) {
+  static constexpr const char* TUTORIAL_DIALOG = "Shell/TutorialCanvas/TutorialDialog/Box";
   engine.LoadScene("Snake - Menu");
   ASSERT_TRUE(RunUntil([&] { return InScene("Snake - LevelRunner") && Running() && SplashGone(); }, 20));
   EXPECT_EQ(game::GameSystem::Instance()->PlayerModel.CurrentLevel, 1);
   const int remaining = Run()->Objectives().at(0).Remaining();
+
+  // The tutorial's dialogs hold the joystick until they are tapped away (a tap while
+  // one types shows its whole text, the next closes it).
+  ASSERT_TRUE(RunUntil([&] { return engine.Find(TUTORIAL_DIALOG) != nullptr; }, 5));
+  auto* tutorial = engine.Find("Shell/Tutorials/Level1")->GetComponent<game::TutorialController>();
+  for (int tap = 0; tap < 8 && !tutorial->IsCompleted(); ++tap) {
+    const Vec2 box = ScreenCentreOf(TUTORIAL_DIALOG);
+    Mouse(SDL_MOUSEBUTTONDOWN, box);
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, box);
+    Frame();
+    Frame();
+  }
+  ASSERT_TRUE(tutorial->IsCompleted());
+  ASSERT_TRUE(RunUntil([&] { return engine.Find(TUTORIAL_DIALOG) == nullptr; }, 2));
 
   // The berries of the objective lie straight ahead: a drag up leads the snake over them.
   Vec3 before = Head();

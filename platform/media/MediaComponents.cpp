@@ -6,6 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/serial/Serial.h"
 
@@ -93,6 +94,7 @@ void RegisterMediaComponents() {
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<AudioSource>("AudioSource");
+  ComponentRegistry::Register<ClipPlayer>("ClipPlayer");
 }
 
 }  // namespace platform

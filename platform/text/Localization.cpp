@@ -107,6 +107,10 @@ const std::string* Localization::Find(const Sheet& sheet, std::string_view key) 
 }
 
 std::string Localization::GetText(std::string_view key, std::string_view sheet) const {
+  return std::string(TextView(key, sheet));
+}
+
+std::string_view Localization::TextView(std::string_view key, std::string_view sheet) const {
   if (key.empty()) return {};
   const Sheet* s = FindSheet(sheet);
   if (s)
@@ -118,7 +122,7 @@ std::string Localization::GetText(std::string_view key, std::string_view sheet) 
   if (_warned.insert(id).second)
     Log::Warning(s ? "localisation: no text for '" + std::string(key) + "' in sheet '" + std::string(sheetName) + "'"
                    : "localisation: no sheet '" + std::string(sheetName) + "' for '" + std::string(key) + "'");
-  return std::string(key);
+  return key;
 }
 
 bool Localization::HasText(std::string_view key, std::string_view sheet) const {

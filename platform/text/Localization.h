@@ -71,6 +71,9 @@ class Localization {
 
   // An empty sheet means the default sheet. An empty key answers an empty text.
   std::string GetText(std::string_view key, std::string_view sheet = {}) const;
+  // The same without a copy: the stored text, or the key itself when there is none. It
+  // lives until the sheets are loaded again.
+  std::string_view TextView(std::string_view key, std::string_view sheet = {}) const;
   // Whether the current or the fallback language has a text for the key.
   bool HasText(std::string_view key, std::string_view sheet = {}) const;
 

@@ -55,6 +55,7 @@ TEST_F(LocalizationTest, TextsFallBackToEnglishThenToTheKey) {
   for (const Case& c : cases) {
     ASSERT_TRUE(texts.SetLanguage(c.language));
     EXPECT_EQ(texts.GetText(c.key, c.sheet), c.text) << c.language << " " << c.key;
+    EXPECT_EQ(texts.TextView(c.key, c.sheet), c.text) << c.language << " " << c.key;
   }
   EXPECT_EQ(texts.GetText("UI_MISSING"), "UI_MISSING");
   EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "once per missing key: " << log.Dump();

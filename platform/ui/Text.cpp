@@ -6,9 +6,9 @@
 
 namespace platform::ui {
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (text == _text) return;
-  _text = std::move(text);
+  _text.assign(text);
   _visibleDirty = true;
   SetLayoutDirty();
 }

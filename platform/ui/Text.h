@@ -25,7 +25,10 @@ class Text : public Graphic {
   static void WriteJson(const Text& c, serial::Json& out, serial::WriteContext& ctx);
 
   const std::string& GetText() const { return _text; }
-  void SetText(std::string text);
+  // Copied into the label's own storage, so a text that fits allocates nothing.
+  void SetText(std::string_view text);
+  // Room for a text of that many bytes, for labels that change while the game runs.
+  void ReserveText(size_t bytes) { _text.reserve(bytes); }
   int FontSize() const { return _fontSize; }
   void SetFontSize(int size);
   float LineSpacing() const { return _lineSpacing; }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/AllocationCounter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -47,6 +48,14 @@ TEST_F(WidgetTest, RichTextShowsItsVisibleCharactersWithoutMarkup) {
   label.richText = true;
   label.SetText("<color=red>x</color><u>y</u>");
   EXPECT_EQ(label.VisibleText(), "x<u>y</u>");
+  // Texts that fit the room made for them allocate nothing.
+  label.ReserveText(64);
+  const std::string longer(40, 'z');
+  platform::testing::AllocationCounter counter;
+  label.SetText(longer);
+  label.SetText(std::string_view(longer).substr(0, 20));
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(label.GetText(), std::string(20, 'z'));
 }
 
 TEST_F(WidgetTest, ButtonRunsBoundCallsThenListenersInOrderOfAddition) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/core/PlayerRecordService.h"
+#include "game/meta/expressrailway/ExpressRailwayMainMenu.h"
 #include "platform/core/Log.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/Instance.h"
@@ -312,6 +313,7 @@ void ExpressRailwayCollectableVisual::OnStart() {
 void RegisterExpressRailwayComponents() {
   platform::ComponentRegistry::Register<ExpressRailwaySystem>("ExpressRailwaySystem");
   platform::ComponentRegistry::Register<ExpressRailwayCollectableVisual>("ExpressRailwayCollectableVisual");
+  platform::ComponentRegistry::Register<ExpressRailwayMainMenu>("ExpressRailwayMainMenu");
 }
 
 }  // namespace game

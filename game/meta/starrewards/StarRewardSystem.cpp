@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/media/Animator.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Slider.h"
 
@@ -164,6 +165,12 @@ void StarChestWidget::OpenForReward(std::function<void()> onFinished) {
   if (platform::SceneObject* o = _openImage.Get()) o->SetActive(true);
   if (platform::SceneObject* c = _closeImage.Get()) c->SetActive(false);
   _onOpenFinished = std::move(onFinished);
+  if (platform::Animator* animator = Owner().GetComponent<platform::Animator>()) animator->Play(OPEN_STATE);
+}
+bool StarChestWidget::OnEvent(const std::string& name, const std::string&) {
+  if (name != OPEN_FINISHED_EVENT) return false;
+  OnOpenAnimationFinished();
+  return true;
 }
 
 void StarChestWidget::OnOpenAnimationFinished() {
@@ -177,6 +184,9 @@ void StarChestWidget::Close() {
   if (platform::SceneObject* o = _openImage.Get()) o->SetActive(false);
   if (platform::SceneObject* c = _closeImage.Get()) c->SetActive(true);
   _onOpenFinished = nullptr;
+  if (platform::Animator* animator = Owner().GetComponent<platform::Animator>();
+      animator && !animator->IsInState(CLOSED_STATE) && animator->HasState(CLOSED_STATE))
+    animator->Play(CLOSED_STATE);
 }
 
 // ---- the main menu's view ----

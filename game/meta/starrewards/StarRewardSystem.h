@@ -92,10 +92,17 @@ class StarChestWidget : public platform::Component {
   void OnOpenAnimationFinished();
   void Close();
 
+  // The animator on the widget's object plays these states; its "Open" state ends with
+  // the OPEN_FINISHED_EVENT event.
+  static constexpr const char* OPEN_STATE = "Open";
+  static constexpr const char* CLOSED_STATE = "Closed";
+  static constexpr const char* OPEN_FINISHED_EVENT = "OnOpenAnimationFinished";
+
   static void Describe(platform::serial::Fields<StarChestWidget>& f);
 
  protected:
   void OnCreated() override;
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 
  private:
   std::function<void()> _onOpenFinished;

@@ -186,5 +186,24 @@ TEST_F(StarChestTest, TheWidgetOpensForTheRewardAndHidesASmallBar) {
   EXPECT_TRUE(closed.ActiveSelf());
 }
 
+// The menu's chest: a full chest opens through its animator's "Open" state, whose end event
+// starts the reward's show; the chest closes when the show is over.
+TEST_F(StarChestTest, TheMenusChestOpensThroughItsAnimationAndClosesAfterTheShow) {
+  BootMenu();
+  StarRewardSystem* chests = StarRewardSystem::Instance();
+  ASSERT_NE(chests, nullptr);
+  StarChestWidget* widget = engine.Find("Menu/Canvas/StarChest")->GetComponent<StarChestWidget>();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_FALSE(widget->_openImage->ActiveSelf());
+  chests->AddStars(chests->RequiredStarsForLevel(1));  // chest 1: infinite lives
+  EXPECT_TRUE(widget->_openImage->ActiveSelf());
+  StepSeconds(0.5f);
+  EXPECT_TRUE(widget->_openImage->ActiveSelf()) << "still opening";
+  StepSeconds(0.3f);
+  EXPECT_FALSE(widget->_openImage->ActiveSelf());
+  EXPECT_TRUE(widget->_closeImage->ActiveSelf());
+  EXPECT_EQ(Data().Level, 2);
+}
+
 }  // namespace
 }  // namespace game

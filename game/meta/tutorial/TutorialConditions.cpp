@@ -9,6 +9,7 @@
 #include "game/gameplay/hud/WinMenu.h"
 #include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/shell/LevelStatistics.h"
+#include "game/meta/train/TrainLevelSystem.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ResourceLoading.h"
@@ -40,7 +41,9 @@ platform::SceneObject* FindActiveObjectNamed(std::string_view name) {
 
 bool LoadingScreenNotWorking::IsMet() {
   const LoadingScreen* curtain = LoadingScreen::Instance();
-  return !curtain || !curtain->Owner().ActiveSelf();
+  // The curtain lives on the shell's own object, which never goes inactive: it works
+  // while it is shown.
+  return !curtain || !curtain->IsShown();
 }
 
 void TutorialBoosterAmountCondition::Describe(platform::serial::Fields<TutorialBoosterAmountCondition>& f) {
@@ -52,6 +55,24 @@ bool TutorialBoosterAmountCondition::IsMet() {
   if (!record || !_booster) return false;
   const auto it = record->BoostersInventory.find(_booster->Type);
   return (it == record->BoostersInventory.end() ? 0 : it->second) >= _requiredCount;
+}
+
+void TutorialCollectablesCondition::Describe(platform::serial::Fields<TutorialCollectablesCondition>& f) {
+  f("_anyCollectable", &TutorialCollectablesCondition::_anyCollectable);
+  f("_collectableId", &TutorialCollectablesCondition::_collectableId);
+  f("_requiredCount", &TutorialCollectablesCondition::_requiredCount);
+}
+bool TutorialCollectablesCondition::IsMet() {
+  if (!_initialized) {
+    _initialized = true;
+    _currentCount = 0;
+    // The connection ends with this component, so the list never calls a dead one.
+    _collected = TrainLevelSystem::OnCollectableCollected.Add([this](ICollectable& item) {
+      if (_anyCollectable || item.CollectableId() == _collectableId) ++_currentCount;
+    });
+    return _requiredCount <= 0;
+  }
+  return _currentCount >= _requiredCount;
 }
 
 void TutorialCompletedCondition::Describe(platform::serial::Fields<TutorialCompletedCondition>& f) {
@@ -139,6 +160,7 @@ void RegisterTutorialConditions() {
   ComponentRegistry::Register<LoadingScreenNotWorking>("LoadingScreenNotWorking");
   ComponentRegistry::Register<TutorialBoosterAmountCondition>("TutorialBoosterAmountCondition");
   ComponentRegistry::Register<TutorialCompletedCondition>("TutorialCompletedCondition");
+  ComponentRegistry::Register<TutorialCollectablesCondition>("TutorialCollectablesCondition");
   ComponentRegistry::Register<TutorialLevelCondition>("TutorialLevelCondition");
   ComponentRegistry::Register<TutorialLevelExitCondition>("TutorialLevelExitCondition");
   ComponentRegistry::Register<TutorialMovedDistanceCondition>("TutorialMovedDistanceCondition");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/meta/tutorial/TutorialSystem.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -33,6 +34,23 @@ class TutorialBoosterAmountCondition : public TutorialCondition {
   int _requiredCount = 0;
   bool IsMet() override;
   static void Describe(platform::serial::Fields<TutorialBoosterAmountCondition>& f);
+};
+
+// Counts the items the train level systems collect from its first ask on: any item, or
+// those of one collectable id. It keeps counting for the rest of its life.
+class TutorialCollectablesCondition : public TutorialCondition {
+ public:
+  bool _anyCollectable = false;
+  int _collectableId = 0;
+  int _requiredCount = 0;
+  bool IsMet() override;
+  int CurrentCount() const { return _currentCount; }
+  static void Describe(platform::serial::Fields<TutorialCollectablesCondition>& f);
+
+ private:
+  platform::Connection _collected;
+  int _currentCount = 0;
+  bool _initialized = false;
 };
 
 // Every listed tutorial is completed; an empty list holds.

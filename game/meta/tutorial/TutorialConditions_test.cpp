@@ -9,6 +9,7 @@
 #include "game/meta/tutorial/TutorialSteps.h"
 #include "game/testing/LevelTestFixture.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/engine/Transform.h"
 
 namespace game {
@@ -87,12 +88,15 @@ TEST_F(TutorialConditionsTest, SceneAndTutorialConditions) {
 
 TEST_F(TutorialConditionsTest, ActivatingStepsAndTheTimedStep) {
   platform::SceneObject& arrow = Make("Arrow");
-  arrow.AddComponent<ActivableTutorialObject>();
+  arrow.AddComponent<ActivableTutorialObject>()._playAnimation = true;
+  auto& clip = arrow.AddComponent<platform::ClipPlayer>();
+  clip.clip = {"Pulse", 0.5f};
   arrow.SetActive(false);
   auto& step = Add<ActivableObjectTutorialStep>();
   step.objectNames = {"Arrow"};
   step.Enter();
   EXPECT_TRUE(arrow.ActiveSelf());
+  EXPECT_TRUE(clip.IsPlaying());  // its default clip, from the start
   EXPECT_TRUE(step.IsCompleted());  // no exit conditions
   step.Exit();
   EXPECT_FALSE(arrow.ActiveSelf());

@@ -5,19 +5,28 @@
 #include "game/core/ILevelRun.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/WinMenu.h"
+#include "game/meta/tutorial/TutorialConditions.h"
+#include "game/meta/tutorial/TutorialOverlays.h"
+#include "platform/core/Log.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
 void ActivableTutorialObject::Describe(platform::serial::Fields<ActivableTutorialObject>& f) {
   f("_playAnimation", &ActivableTutorialObject::_playAnimation);
 }
-void ActivableTutorialObject::Activate() { Owner().SetActive(true); }
+void ActivableTutorialObject::Activate() {
+  Owner().SetActive(true);
+  if (_playAnimation)
+    if (platform::ClipPlayer* player = Owner().GetComponent<platform::ClipPlayer>()) player->Play();
+}
 void ActivableTutorialObject::Deactivate() { Owner().SetActive(false); }
 const std::string& ActivableTutorialObject::GetName() const { return Owner().Name(); }
 
@@ -83,11 +92,88 @@ void WaitWinMenuAnimateThemeStep::Exit() {
   _winMenu = nullptr;
 }
 
-void SetTrainStopped::Describe(platform::serial::Fields<SetTrainStopped>& f) { f("StopTrain", &SetTrainStopped::StopTrain); }
-void SetTrainStopped::Enter() {
+namespace {
+void StopPlayer(bool stopped) {
   ILevelRun* run = ILevelRun::Current();
-  if (IPlayerController* player = run ? run->Player() : nullptr) player->SetStopped(StopTrain);
+  if (IPlayerController* player = run ? run->Player() : nullptr) player->SetStopped(stopped);
 }
+}  // namespace
+
+void DialogTutorialStep::Describe(platform::serial::Fields<DialogTutorialStep>& f) {
+  f("localizationKey", &DialogTutorialStep::localizationKey);
+  f("trainCanBeMoved", &DialogTutorialStep::trainCanBeMoved);
+}
+void DialogTutorialStep::Enter() {
+  if (!trainCanBeMoved) StopPlayer(true);
+  TutorialDialogSystem* registry = TutorialDialogSystem::Instance();
+  TutorialDialog* dialog = registry ? registry->GetDialog(std::string(DIALOG)) : nullptr;
+  _dialog = dialog;
+  if (!dialog) {
+    // Nothing to show: the step would wait forever, so it lets the tutorial go on.
+    platform::Log::Error("DialogTutorialStep: no dialog \"TutorialDialog\" is registered");
+    _completed = true;
+    return;
+  }
+  platform::Ref<DialogTutorialStep> self = this;
+  dialog->Show([self] {
+    if (DialogTutorialStep* step = self.Get()) step->_completed = true;
+  }, localizationKey);
+}
+void DialogTutorialStep::Exit() {
+  if (TutorialDialog* dialog = _dialog.Get()) dialog->Hide();
+  _dialog = nullptr;
+  if (!trainCanBeMoved) StopPlayer(false);
+}
+
+void UIPointerStep::Describe(platform::serial::Fields<UIPointerStep>& f) {
+  f("target", &UIPointerStep::target);
+  f("trainCanBeMoved", &UIPointerStep::trainCanBeMoved);
+}
+void UIPointerStep::Enter() {
+  if (!trainCanBeMoved) StopPlayer(true);
+  platform::SceneObject* object = FindActiveObjectNamed(target);
+  auto* rect = object ? dynamic_cast<platform::ui::RectTransform*>(&object->GetTransform()) : nullptr;
+  TutorialPointer* pointer = TutorialPointer::Instance();
+  if (!rect || !pointer) {
+    platform::Log::Error("UIPointerStep: no pointer, or no active screen element named '" + target + "'");
+    _completed = true;
+    return;
+  }
+  platform::Ref<UIPointerStep> self = this;
+  pointer->Show(*rect, [self] {
+    if (UIPointerStep* step = self.Get()) step->_completed = true;
+  });
+}
+void UIPointerStep::Exit() {
+  if (!trainCanBeMoved) StopPlayer(false);
+}
+
+void ShowHighlightTutorialStep::Describe(platform::serial::Fields<ShowHighlightTutorialStep>& f) {
+  f("target", &ShowHighlightTutorialStep::target);
+}
+void ShowHighlightTutorialStep::Enter() {
+  platform::SceneObject* object = FindActiveObjectNamed(target);
+  TutorialHighlight* highlight = TutorialHighlight::Instance();
+  if (!object || !highlight) {
+    platform::Log::Error("ShowHighlightTutorialStep: no highlight, or no active object named '" + target + "'");
+    return;
+  }
+  highlight->Show(object->GetTransform());
+}
+
+void ShowHighlightWorldPointStep::Describe(platform::serial::Fields<ShowHighlightWorldPointStep>& f) {
+  f("target", &ShowHighlightWorldPointStep::target);
+}
+void ShowHighlightWorldPointStep::Enter() {
+  if (TutorialHighlight* highlight = TutorialHighlight::Instance()) highlight->ShowWorldPoint(target);
+}
+
+void HideHighlightTutorialStep::Exit() {
+  if (TutorialHighlight* highlight = TutorialHighlight::Instance()) highlight->Hide();
+}
+
+void SetTrainStopped::Describe(platform::serial::Fields<SetTrainStopped>& f) { f("StopTrain", &SetTrainStopped::StopTrain); }
+void SetTrainStopped::Enter() { StopPlayer(StopTrain); }
 
 void RegisterTutorialSteps() {
   using platform::ComponentRegistry;
@@ -97,6 +183,12 @@ void RegisterTutorialSteps() {
   ComponentRegistry::Register<WaitSecondsTutorialStep>("WaitSecondsTutorialStep");
   ComponentRegistry::Register<WaitWinMenuAnimateThemeStep>("WaitWinMenuAnimateThemeStep");
   ComponentRegistry::Register<SetTrainStopped>("SetTrainStopped");
+  ComponentRegistry::Register<DialogTutorialStep>("DialogTutorialStep");
+  ComponentRegistry::Register<UIPointerStep>("UIPointerStep");
+  ComponentRegistry::Register<ShowHighlightTutorialStep>("ShowHighlightTutorialStep");
+  ComponentRegistry::Register<ShowHighlightWorldPointStep>("ShowHighlightWorldPointStep");
+  ComponentRegistry::Register<HideHighlightTutorialStep>("HideHighlightTutorialStep");
+  RegisterTutorialOverlays();
 }
 
 }  // namespace game

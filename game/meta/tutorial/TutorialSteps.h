@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "game/meta/tutorial/TutorialSystem.h"
+#include "platform/core/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/serial/Fwd.h"
 
 namespace game {
 
+class TutorialDialog;
 class WinMenu;
 
 class IActivableTutorialObject {
@@ -77,6 +79,59 @@ class WaitWinMenuAnimateThemeStep : public TutorialStep {
 
  private:
   platform::Ref<WinMenu> _winMenu;
+};
+
+// Shows the dialog "TutorialDialog" with a text of the "TUTO" sheet; done once the player
+// closed it. Unless trainCanBeMoved, the player stands still while it shows.
+class DialogTutorialStep : public TutorialStep {
+ public:
+  static constexpr std::string_view DIALOG = "TutorialDialog";
+  std::string localizationKey;
+  bool trainCanBeMoved = false;
+  void Enter() override;
+  bool IsCompleted() override { return _completed; }
+  void Exit() override;
+  static void Describe(platform::serial::Fields<DialogTutorialStep>& f);
+
+ private:
+  platform::Ref<TutorialDialog> _dialog;
+  bool _completed = false;
+};
+
+// Points at the active object named `target` (a rect holding a button); done at its tap.
+class UIPointerStep : public TutorialStep {
+ public:
+  std::string target;
+  bool trainCanBeMoved = false;
+  void Enter() override;
+  bool IsCompleted() override { return _completed; }
+  void Exit() override;
+  static void Describe(platform::serial::Fields<UIPointerStep>& f);
+
+ private:
+  bool _completed = false;
+};
+
+class ShowHighlightTutorialStep : public TutorialStep {
+ public:
+  std::string target;
+  void Enter() override;
+  bool IsCompleted() override { return true; }
+  static void Describe(platform::serial::Fields<ShowHighlightTutorialStep>& f);
+};
+
+class ShowHighlightWorldPointStep : public TutorialStep {
+ public:
+  platform::Vec3 target{0};
+  void Enter() override;
+  bool IsCompleted() override { return true; }
+  static void Describe(platform::serial::Fields<ShowHighlightWorldPointStep>& f);
+};
+
+class HideHighlightTutorialStep : public TutorialStep {
+ public:
+  bool IsCompleted() override { return true; }
+  void Exit() override;
 };
 
 class SetTrainStopped : public TutorialStep {

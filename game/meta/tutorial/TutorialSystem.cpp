@@ -3,6 +3,7 @@
 #include "game/meta/tutorial/TutorialConditions.h"
 #include "game/meta/tutorial/TutorialSteps.h"
 
+#include "platform/core/Log.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,7 @@ void TutorialController::Tick(float) {
   if (steps.empty() || !AreShowConditionsMet()) return;
   _currentStepIndex = 0;
   _showing = true;
+  platform::Log::Info("Tutorial '" + Owner().Name() + "' starts");
   if (TutorialStep* first = steps[0].Get()) first->Enter();
 }
 

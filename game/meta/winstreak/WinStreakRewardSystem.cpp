@@ -7,6 +7,7 @@
 #include "game/core/IPlayerController.h"
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/meta/winstreak/WinStreakInfoMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/ComponentRegistration.h"
@@ -186,6 +187,7 @@ std::vector<std::shared_ptr<const platform::Template>> WinStreakRewardSystem::Ge
 
 void RegisterWinStreakComponents() {
   platform::ComponentRegistry::Register<WinStreakRewardSystem>("WinStreakRewardSystem");
+  platform::ComponentRegistry::Register<WinStreakInfoMenu>("WinStreakInfoMenu");
 }
 
 }  // namespace game
