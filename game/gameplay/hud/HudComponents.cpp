@@ -11,6 +11,8 @@
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/RectTransformRegistry.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
+#include "game/gameplay/hud/SnakeRushTrigger.h"
+#include "game/gameplay/hud/StreakSystemToUI.h"
 #include "game/gameplay/hud/WinMenu.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -20,6 +22,9 @@ namespace game {
 void RegisterHudComponents() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::Register<SnakeRushTrigger>("SnakeRushTrigger");
+  ComponentRegistry::Register<SnakeRushTitle>("SnakeRushTitle");
+  ComponentRegistry::Register<StreakSystemToUI>("StreakSystemToUI");
   ComponentRegistry::Register<DisableObjectOnEvent>("DisableObjectOnEvent");
   ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
   ComponentRegistry::Register<SingleBoosterWidget>("SingleBoosterWidget");

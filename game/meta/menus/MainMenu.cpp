@@ -4,6 +4,7 @@
 #include "game/core/IStarRewards.h"
 
 #include "game/core/PlayerRecordService.h"
+#include "game/gameplay/hud/FlyCoins.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/services/UIElementMover.h"
@@ -38,9 +39,6 @@ const PlayerModel* Record() {
 void PlaySound(std::string_view name) {
   if (AudioSystem* audio = AudioSystem::Instance(); audio && audio->SoundService()) audio->SoundService()->PlaySound(name);
 }
-// The coin flier's batch: 50 coins per icon while more than 100 are left, 25 while more
-// than 50, 5 while 6 or more, else 1.
-int CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : left >= 6 ? 5 : 1; }
 }  // namespace
 
 MainMenu* MainMenu::Instance() { return platform::Instance<MainMenu>::Get(); }
@@ -146,7 +144,7 @@ platform::Routine MainMenu::FlyPendingCoins(int coins) {
   const double start = platform::Time::TimeSinceStart();
   int left = coins;
   for (int icon = 1; left > 0; ++icon) {
-    const int batch = CoinBatch(left);
+    const int batch = FlyCoins::CoinBatch(left);
     left -= batch;
     // Out of the pending coins as it leaves, credited as it lands or when the menu goes
     // first: a menu left mid-flight leaves the next visit only what never took off.
