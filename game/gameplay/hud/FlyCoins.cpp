@@ -51,8 +51,8 @@ int FlyCoins::CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : le
 
 platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int coins,
                                       std::function<void()> onComplete) {
-  // The routine runs on the caller's host: it keeps handles, not this or the origin.
-  const platform::Ref<FlyCoins> self(this);
+  // The routine runs on the caller's host: it keeps a handle to the origin, and the
+  // landings find the flier again, so neither this nor the origin need outlive it.
   const platform::Ref<platform::Transform> origin(originTransform);
   framework::Debug::Log(
       std::forward_as_tuple("[FlyCoins] GiveCoins called. From=", NameOf(originTransform), " Coins=", coins));
@@ -75,8 +75,9 @@ platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int 
     left -= batch;
     UIElementMover* mover = UIElementMover::Instance();
     const std::string_view moverState = mover ? "OK" : "null";
-    auto land = [self, batch] {
-      if (FlyCoins* flier = self.Get()) flier->UpdateCoins(batch);
+    // Small enough for the function's own buffer: a flight costs no allocation.
+    auto land = [batch] {
+      if (FlyCoins* flier = FlyCoins::Instance()) flier->UpdateCoins(batch);
     };
     if (!originTransform) {
       framework::Debug::Log(std::forward_as_tuple("[FlyCoins] Spawning ", batch, " coins from random origin to target ",
