@@ -7,9 +7,11 @@
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
 #include "game/gameplay/hud/LayoutFollower.h"
 #include "game/gameplay/hud/LevelBonus.h"
+#include "game/gameplay/hud/LosableItemWidget.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/RectTransformRegistry.h"
+#include "game/gameplay/hud/RetryMenu.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/SnakeRushTrigger.h"
 #include "game/gameplay/hud/StreakSystemToUI.h"
@@ -37,6 +39,8 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<BoosterBannersService>("BoosterBannersService");
   ComponentRegistry::Register<RectTransformRegistry>("RectTransformRegistry");
   ComponentRegistry::Register<LoseMenu>("LoseMenu");
+  ComponentRegistry::Register<LosableItemWidget>("LosableItemWidget");
+  ComponentRegistry::Register<RetryMenu>("RetryMenu");
   ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
   ComponentRegistry::Register<JoystickHandle>("JoystickHandle");
   ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");
