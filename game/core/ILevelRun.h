@@ -36,6 +36,13 @@ class ILevelRun {
   // True from the start sequence until the level has been won or lost.
   virtual bool IsPlaying() const = 0;
   virtual ILevelHud* Hud() const = 0;
+  // Coins earned in the level, credited when it is won; a stand-in run keeps none.
+  virtual void AddPendingCoins(int) {}
+  // The running level's objectives, with what each still needs; none outside a level.
+  virtual const std::vector<ObjectiveModel>& Objectives() const {
+    static const std::vector<ObjectiveModel> none;
+    return none;
+  }
   // The component that hosts routines of the level's parts; they end with the level.
   virtual platform::Component& RoutineHost() = 0;
 };

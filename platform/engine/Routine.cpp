@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogListeners.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,25 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
   if (p.record) p.record->finished = true;
   return std::noop_coroutine();
 }
+
+namespace {
+// Never destroyed: a frame may still be freed while statics are torn down. Every size
+// class is filled at once, so a routine of a size not started before (a reward's flight
+// in the middle of play) reaches the heap no more than one started at a level's start.
+BlockPool& FramePool() {
+  static BlockPool* pool = [] {
+    auto* p = new BlockPool;
+    for (size_t block = BlockPool::SMALLEST; block <= BlockPool::LARGEST; block <<= 1)
+      p->Free(p->Allocate(block - BlockPool::ALIGNMENT));
+    return p;
+  }();
+  return *pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return FramePool().Allocate(size); }
+
+void Routine::promise_type::operator delete(void* frame) noexcept { FramePool().Free(frame); }
 
 void Routine::promise_type::unhandled_exception() {
   try {

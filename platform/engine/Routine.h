@@ -9,6 +9,7 @@
 // A routine body runs synchronously up to its first wait. `co_await Other()` runs the
 // nested routine at once and resumes when it ends.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ class [[nodiscard]] Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool of blocks: starting a routine in play reaches the heap only
+    // while the pool warms up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame) noexcept;
   };
 
   Routine() = default;

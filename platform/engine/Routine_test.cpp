@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/AllocationCounter.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
 
@@ -125,6 +126,27 @@ TEST_F(Routines, StopByHandleStopAllAndDeactivation) {
   host.StopAllRoutines();
   EXPECT_FALSE(c.IsRunning());
   EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, StartingAndEndingRoutinesInPlayReachesTheHeapOnlyWhileWarmingUp) {
+  int done = 0;
+  auto inner = [](int frames) -> Routine {
+    for (int i = 0; i < frames; ++i) co_await WaitNextFrame{};
+  };
+  auto outer = [&](int frames) -> Routine {
+    co_await WaitSeconds{0.1f};
+    co_await inner(frames);
+    ++done;
+  };
+  auto cycle = [&] {
+    for (int i = 0; i < 3; ++i) host.StartRoutine(outer(i + 1));
+    Step(12);
+  };
+  cycle();
+  platform::testing::AllocationCounter counter;
+  for (int i = 0; i < 5; ++i) cycle();
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(done, 18);
 }
 
 TEST_F(Routines, HostDestroyedEndsTheRoutineAndLaterStopIsSafe) {

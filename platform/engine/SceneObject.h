@@ -38,6 +38,9 @@ class SceneObject : public Object {
   Engine& GetEngine() const { return *_engine; }
   SceneObject* Parent() const { return _parent; }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+  // Room for this many children, so objects parented here for a while later (food on its
+  // way into a mouth) add none.
+  void ReserveChildren(size_t count) { _children.reserve(count); }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
   // Counts every change of the list of components, so caches of it can tell it changed.
   uint32_t ComponentsVersion() const { return _componentsVersion; }

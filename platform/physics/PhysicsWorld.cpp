@@ -17,7 +17,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/physics/BlockPool.h"
+#include "platform/core/BlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"

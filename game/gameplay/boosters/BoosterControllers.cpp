@@ -5,11 +5,14 @@
 #include "game/core/ILevelRun.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/boosters/BridgeDoorController.h"
+#include "game/gameplay/collectables/CollectableSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/engine/Time.h"
@@ -44,12 +47,62 @@ void CompassBooster::Use() {
   _routine = run->RoutineHost().StartRoutine(Run());
 }
 
+std::vector<IndicatorData> CompassBooster::GatherEntries(int amount) {
+  std::vector<IndicatorData> entries;
+  ILevelRun* run = ILevelRun::Current();
+  if (!run) return entries;
+  std::vector<int> wanted;
+  for (const ObjectiveModel& o : run->Objectives())
+    if (o.ElementCount > 0) wanted.push_back(o.ElementNumber);
+  if (wanted.empty()) return entries;
+
+  struct Group {
+    int id;
+    std::string icon;
+    std::vector<platform::Vec3> positions;
+    size_t next = 0;
+  };
+  std::vector<Group> groups;
+  const CollectableSystem* database = CollectableSystem::Instance();
+  auto groupOf = [&](int id) -> Group& {
+    for (Group& g : groups)
+      if (g.id == id) return g;
+    const CollectableModel* model = database ? database->GetById(id) : nullptr;
+    return groups.emplace_back(Group{id, model ? model->_sprite : std::string(), {}});
+  };
+  platform::Engine& engine = run->RoutineHost().Owner().GetEngine();
+  for (CollectableController* c : engine.FindObjectsOfType<CollectableController>()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    // A disabled collider is being eaten already.
+    if (const auto* sphere = c->Owner().GetComponent<platform::SphereCollider>(); sphere && !sphere->Enabled()) continue;
+    groupOf(c->CollectableId()).positions.push_back(c->GetTransform().Position());
+  }
+  for (int id : wanted) groupOf(id);
+
+  const size_t steps = static_cast<size_t>(amount) * wanted.size();
+  for (size_t i = 0; i < steps && static_cast<int>(entries.size()) < amount; ++i) {
+    Group& g = groupOf(wanted[i % wanted.size()]);
+    if (g.next >= g.positions.size()) continue;
+    entries.push_back(IndicatorData{g.positions[g.next++], g.icon, true});
+  }
+  return entries;
+}
+
 platform::Routine CompassBooster::Run() {
   _active = true;
   _timeLeft = SHOW_SECONDS;
-  // The screen indicators come with the HUD's indicator service; the time runs all the same.
+  _handedOver = false;
+  const std::vector<IndicatorData> entries = GatherEntries(ICON_COUNT);
+  if (!entries.empty())
+    if (ScreenIndicatorService* indicators = ScreenIndicatorService::Instance()) {
+      indicators->Activate(entries);
+      _handedOver = true;
+    }
   for (;;) {
     if (_timeLeft <= 0) {
+      if (_handedOver)
+        if (ScreenIndicatorService* indicators = ScreenIndicatorService::Instance()) indicators->Deactivate();
+      _handedOver = false;
       _active = false;
       co_return;
     }
@@ -63,6 +116,8 @@ void CompassBooster::Cancel() {
   // Stopping by a handle whose host is gone is safe.
   if (ILevelRun* run = ILevelRun::Current()) run->RoutineHost().StopRoutine(_routine);
   _routine = {};
+  if (ScreenIndicatorService* indicators = ScreenIndicatorService::Instance()) indicators->Deactivate();
+  _handedOver = false;
   _active = false;
 }
 
@@ -191,6 +246,24 @@ void BridgeBooster::Cancel() {
   if (ILevelRun* run = ILevelRun::Current()) run->RoutineHost().StopRoutine(_routine);
   _routine = {};
   Release();
+}
+
+platform::Routine CoinsBonusController25::GiveCoins(int count) {
+  const int coin = VondleGameConstants::ELEMENT_COIN;
+  for (int i = 0; i < count; ++i) {
+    ILevelRun* run = ILevelRun::Current();
+    if (!run) co_return;
+    const CollectableSystem* database = CollectableSystem::Instance();
+    const CollectableModel* model = database ? database->GetById(coin) : nullptr;
+    auto land = [] {
+      if (ILevelRun* current = ILevelRun::Current()) current->AddPendingCoins(1);
+    };
+    if (UIElementMover* mover = UIElementMover::Instance())
+      mover->SpawnImage(model ? model->_sprite : std::string(), run->IsTargetElement(coin), land);
+    else
+      land();  // nothing to fly with: the coin is not lost
+    co_await platform::WaitSeconds(INTERVAL);
+  }
 }
 
 void LevelUpBooster::Use() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/gameplay/services/ScreenIndicatorService.h"
 #include "platform/engine/Routine.h"
 
 namespace game {
@@ -25,9 +26,14 @@ class CompassBooster : public IBoosterController, public IBoosterStatus, public 
   float Progress() const override { return _timeLeft / SHOW_SECONDS; }
   void Cancel() override;
 
+  // Up to amount indicator entries, dealt over the level's open objectives in turn: the
+  // next collectable of each objective's element, first found first.
+  static std::vector<IndicatorData> GatherEntries(int amount);
+
  private:
   platform::Routine Run();
   float _timeLeft = 0;
+  bool _handedOver = false;
   bool _active = false;
   platform::RoutineHandle _routine;
 };
@@ -69,7 +75,11 @@ class InvincibilityBooster : public IBoosterController, public IBoosterStatus {
 
 class CoinsBonusController25 : public IBoosterController {
  public:
+  static constexpr float INTERVAL = 0.1f;
   void Use() override {}
+  // A routine for a host of the caller: count coin icons flown to the HUD's coin counter,
+  // one each 0.1 s, each adding one pending coin as it lands.
+  static platform::Routine GiveCoins(int count);
 };
 
 class HourglassBooster : public IBoosterController {

@@ -13,6 +13,7 @@
 #include "game/core/VondleGameConstants.h"
 #include "game/gameplay/services/AudioSystem.h"
 #include "game/gameplay/services/ScreenIndicatorService.h"
+#include "game/gameplay/services/StreakSystem.h"
 #include "game/gameplay/services/SplashSpritesService.h"
 #include "game/gameplay/services/ThemeSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
@@ -198,7 +199,6 @@ void CollectableController::TickBehaviour(float deltaTime) {
 bool CollectableController::Collect(platform::Transform& target, const Vec3&, PointAllocator*) {
   if (CountdownPaused() || _isCollected) return false;
   _isCollected = true;
-  // The collect streak counts with the streak system, which this level does not have yet.
   if (ScreenIndicatorService* indicators = ScreenIndicatorService::Instance())
     indicators->OnCollected(GetTransform().Position());
   _tween.Kill();
@@ -220,6 +220,9 @@ bool CollectableController::Collect(platform::Transform& target, const Vec3&, Po
   const IPlayerController* eater = target.Owner().GetComponentInParent<IPlayerController>();
   _creditsLevel = run && (!eater || !run->Player() || eater == run->Player());
   if (_creditsLevel) run->StartElementCollecting(_collectableId);
+  // The collect streak counts what the player's own snake has really started eating.
+  if (_creditsLevel && eater && run && eater == run->Player())
+    if (StreakSystem* streak = StreakSystem::Instance()) streak->RegisterAnimalsEaten(_minimumMilestone + 1);
   if (!TryAnimateToSnakeMouth(target)) CompleteCollection();
   return true;
 }

@@ -48,11 +48,6 @@ class BoosterBannerTest : public testing::GameTest {
   platform::SceneObject& Banner() { return *engine.Find("HUD")->FindChild("BoosterBanner"); }
 };
 
-platform::Routine ShowBanner(BoosterBannersService* service, std::vector<const BoosterAsset*> boosters, bool* ended) {
-  co_await service->Show(std::move(boosters));
-  *ended = true;
-}
-
 TEST_F(BoosterBannerTest, TheHudOffersItsBoosterButtonsInOrder) {
   PlayLevel(1);
   std::vector<IGB_Boosters> kinds;
@@ -70,34 +65,37 @@ TEST_F(BoosterBannerTest, TheHudOffersItsBoosterButtonsInOrder) {
             "Lvl. 2");
 }
 
-TEST_F(BoosterBannerTest, ALevelIntroducesTheBoosterItUnlocks) {
+TEST_F(BoosterBannerTest, ALevelsStartIntroducesTheBoosterItUnlocks) {
   struct Case {
     int level;
     std::string key;  // empty: no banner
   };
   for (const Case& c : std::vector<Case>{{2, "TUTO_MAGNET"}, {3, "TUTO_SPEED_BOOST"}, {1, ""}}) {
     SCOPED_TRACE(c.level);
-    PlayLevel(c.level);
-    BoosterBannersService* service = BoosterBannersService::Instance();
-    ASSERT_NE(service, nullptr);
-    EXPECT_FALSE(Banner().ActiveSelf()) << "hidden until shown";
-    bool ended = false;
-    service->StartRoutine(ShowBanner(service, Hud().GetBottomBoosters(), &ended));
-    Step();
-    if (!c.key.empty()) {
-      EXPECT_TRUE(Banner().ActiveSelf());
-      const auto* text = Banner().FindChild("Text")->GetComponent<framework::Game::UI::TextLocalize>();
-      EXPECT_EQ(text->key, c.key);
-      const std::string& shown = Banner().FindChild("Text")->GetComponent<platform::ui::Text>()->GetText();
-      EXPECT_FALSE(shown.empty());
-      EXPECT_NE(shown, c.key) << "a text of the tables, not its key";
-      StepSeconds(2.5f);
-      EXPECT_TRUE(Banner().ActiveSelf()) << "shown for its delay";
-      EXPECT_FALSE(ended);
-      StepSeconds(0.7f);
+    BootMenu();
+    Record().CurrentLevel = c.level;
+    Shell().PlayNextLevel();
+    auto shown = [&] {
+      platform::SceneObject* hud = engine.Find("HUD");
+      platform::SceneObject* banner = hud ? hud->FindChild("BoosterBanner") : nullptr;
+      return banner && banner->ActiveSelf();
+    };
+    const bool bannerFirst = RunUntil([&] { return shown() || LevelRunning(); }) && shown();
+    if (c.key.empty()) {
+      EXPECT_FALSE(bannerFirst);
+      continue;
     }
+    ASSERT_TRUE(bannerFirst);
+    EXPECT_EQ(Run()->State(), GameplaySystem::LevelState::StartSequence) << "the start waits for the banner";
+    const auto* text = Banner().FindChild("Text")->GetComponent<framework::Game::UI::TextLocalize>();
+    EXPECT_EQ(text->key, c.key);
+    const std::string& label = Banner().FindChild("Text")->GetComponent<platform::ui::Text>()->GetText();
+    EXPECT_FALSE(label.empty());
+    EXPECT_NE(label, c.key) << "a text of the tables, not its key";
+    StepSeconds(2.5f);
+    EXPECT_TRUE(Banner().ActiveSelf()) << "shown for its delay";
+    ASSERT_TRUE(RunUntil([&] { return LevelRunning(); }));
     EXPECT_FALSE(Banner().ActiveSelf());
-    EXPECT_TRUE(ended);
   }
 }
 

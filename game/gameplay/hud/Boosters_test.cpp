@@ -8,6 +8,8 @@
 #include "game/gameplay/boosters/BoosterAsset.h"
 #include "game/gameplay/boosters/BoosterControllers.h"
 #include "game/gameplay/boosters/BridgeDoorController.h"
+#include "game/gameplay/collectables/CollectableSystem.h"
+#include "game/gameplay/services/ScreenIndicatorService.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/LevelStatistics.h"
@@ -95,6 +97,47 @@ TEST_F(BoostersTest, ABridgeReleasesOnlyWhatItStoppedAndNothingAfterTheLevelEnde
   EXPECT_FALSE(Bridge().InUse());
 }
 
+TEST_F(BoostersTest, TheCompassPointsAtTheObjectivesCollectablesForFifteenSecondsOfCountdown) {
+  ScreenIndicatorService* indicators = ScreenIndicatorService::Instance();
+  ASSERT_NE(indicators, nullptr);
+  auto& compass = dynamic_cast<CompassBooster&>(BoosterAsset::ControllerOf(IGB_Boosters::COMPASS));
+  const ObjectiveModel objective = Run()->Objectives().front();
+  Player().ActivateInvulnerability(60);  // no rival ends the level meanwhile
+  compass.Use();
+  ASSERT_TRUE(indicators->IsActive());
+  const auto& entries = indicators->Entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_LE(entries.size(), static_cast<size_t>(CompassBooster::ICON_COUNT));
+  for (const IndicatorData& e : entries) {
+    bool atAnObjectiveElement = false;
+    for (CollectableController* c : engine.FindObjectsOfType<CollectableController>())
+      if (c->CollectableId() == objective.ElementNumber && glm::distance(c->GetTransform().Position(), e.WorldPosition) < 0.01f)
+        atAnObjectiveElement = true;
+    EXPECT_TRUE(atAnObjectiveElement);
+  }
+  Countdown().Pause();
+  StepSeconds(3);  // a paused countdown holds the compass's time
+  EXPECT_TRUE(compass.InUse());
+  Countdown().Resume();
+  StepSeconds(14.5f);
+  EXPECT_TRUE(compass.InUse());
+  StepSeconds(1);
+  EXPECT_FALSE(compass.InUse());
+  EXPECT_FALSE(indicators->IsActive());
+}
+
+TEST_F(BoostersTest, TwentyFiveCoinsFlyOneByOneAndCountAsTheyLand) {
+  const int pending = Record().PendingCoins;
+  Run()->StartRoutine(CoinsBonusController25::GiveCoins(25));
+  EXPECT_EQ(UIElementMover::Instance()->PendingElements(), 1);  // the first at once
+  StepSeconds(1.25f);
+  EXPECT_GT(Record().PendingCoins - pending, 0);
+  EXPECT_LT(Record().PendingCoins - pending, 25);
+  StepSeconds(3.5f);
+  EXPECT_EQ(Record().PendingCoins - pending, 25);
+  EXPECT_EQ(UIElementMover::Instance()->PendingElements(), 0);
+}
+
 TEST_F(BoostersTest, RunningBoostersAreCancelledWithTheLevel) {
   auto& compass = dynamic_cast<CompassBooster&>(BoosterAsset::ControllerOf(IGB_Boosters::COMPASS));
   compass.Use();
@@ -107,6 +150,7 @@ TEST_F(BoostersTest, RunningBoostersAreCancelledWithTheLevel) {
   Step(2);
   EXPECT_FALSE(compass.InUse());
   EXPECT_FALSE(Bridge().InUse());
+  EXPECT_EQ(ScreenIndicatorService::Instance(), nullptr);  // gone with its level
   StepSeconds(4);  // no routine of the old level wakes up
   EXPECT_FALSE(compass.InUse());
 }

@@ -91,7 +91,8 @@ int FlyCoins::CoinBatch(int left) { return left > 100 ? 50 : left > 50 ? 25 : le
 
 platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int coins,
                                       std::function<void()> onComplete, std::function<void(int batch)> onLaunch) {
-  // The routine runs on the caller's host: it keeps handles, not this or the origin.
+  // The routine runs on the caller's host: it keeps handles, not this or the origin, and the
+  // landings find the flier again.
   const platform::Ref<FlyCoins> self(this);
   const platform::Ref<platform::Transform> origin(originTransform);
   framework::Debug::Log(
@@ -119,8 +120,9 @@ platform::Routine FlyCoins::GiveCoins(platform::Transform* originTransform, int 
     if (onLaunch) onLaunch(batch);
     UIElementMover* mover = UIElementMover::Instance();
     const std::string_view moverState = mover ? "OK" : "null";
-    auto land = [self, flight] {
-      if (FlyCoins* landed = self.Get()) landed->Land(flight);
+    // Small enough for the function's own buffer: a flight costs no allocation.
+    auto land = [flight] {
+      if (FlyCoins* landed = FlyCoins::Instance()) landed->Land(flight);
     };
     if (!originTransform) {
       framework::Debug::Log(std::forward_as_tuple("[FlyCoins] Spawning ", batch, " coins from random origin to target ",

@@ -4,6 +4,7 @@
 
 #include "game/core/ILives.h"
 #include "game/core/IPlayerController.h"
+#include "game/gameplay/hud/BoosterBanner.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/hud/WinMenu.h"
@@ -109,7 +110,13 @@ void GameplayUI::ShowSnakeRush() {
   if (_snakeRushTitle) _snakeRushTitle->SetActive(true);
 }
 
-platform::Routine GameplayUI::ShowBoosterBanner() { co_await platform::WaitNextFrame(); }
+// The banner of a booster unlocked at this level, when the HUD has the banner service.
+platform::Routine GameplayUI::ShowBoosterBanner() {
+  if (BoosterBannersService* banners = BoosterBannersService::Instance())
+    co_await banners->Show(GetBottomBoosters());
+  else
+    co_await platform::WaitNextFrame();
+}
 
 std::vector<const BoosterAsset*> GameplayUI::GetBottomBoosters() const {
   std::vector<SingleBoosterWidget*> widgets;

@@ -7,10 +7,14 @@
 #include "game/gameplay/hud/JoystickPositionBehaviour.h"
 #include "game/gameplay/hud/LayoutFollower.h"
 #include "game/gameplay/hud/LevelBonus.h"
+#include "game/gameplay/hud/LosableItemWidget.h"
 #include "game/gameplay/hud/LoseMenu.h"
 #include "game/gameplay/hud/ObjectivesWidget.h"
 #include "game/gameplay/hud/RectTransformRegistry.h"
+#include "game/gameplay/hud/RetryMenu.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
+#include "game/gameplay/hud/SnakeRushTrigger.h"
+#include "game/gameplay/hud/StreakSystemToUI.h"
 #include "game/gameplay/hud/WinMenu.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -20,6 +24,9 @@ namespace game {
 void RegisterHudComponents() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::Register<SnakeRushTrigger>("SnakeRushTrigger");
+  ComponentRegistry::Register<SnakeRushTitle>("SnakeRushTitle");
+  ComponentRegistry::Register<StreakSystemToUI>("StreakSystemToUI");
   ComponentRegistry::Register<DisableObjectOnEvent>("DisableObjectOnEvent");
   ComponentRegistry::Register<ObjectivesWidget>("ObjectivesWidget");
   ComponentRegistry::Register<SingleBoosterWidget>("SingleBoosterWidget");
@@ -32,6 +39,8 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<BoosterBannersService>("BoosterBannersService");
   ComponentRegistry::Register<RectTransformRegistry>("RectTransformRegistry");
   ComponentRegistry::Register<LoseMenu>("LoseMenu");
+  ComponentRegistry::Register<LosableItemWidget>("LosableItemWidget");
+  ComponentRegistry::Register<RetryMenu>("RetryMenu");
   ComponentRegistry::Register<JoystickPositionBehaviour>("JoystickPositionBehaviour");
   ComponentRegistry::Register<JoystickHandle>("JoystickHandle");
   ComponentRegistry::Register<JoystickDisabler>("JoystickDisabler");

@@ -6,6 +6,7 @@
 #include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/services/ScreenIndicatorService.h"
 #include "game/gameplay/services/SplashSpritesService.h"
+#include "game/gameplay/services/StreakSystem.h"
 #include "game/gameplay/services/ThemeSystem.h"
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/services/UIElementMover.h"
@@ -18,6 +19,7 @@ namespace game {
 void RegisterServicesComponents() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<AudioSystem>("AudioSystem");
+  ComponentRegistry::Register<StreakSystem>("StreakSystem");
   ComponentRegistry::Register<AdsSystem>("AdsSystem");
   ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
   ComponentRegistry::Register<TimeCounter>("TimeCounter");

@@ -49,7 +49,7 @@ class GameplaySystem : public platform::Component, public ILevelRun {
   }
   game::LevelRunner* LevelRunner();
   const LevelModel* GetLevelModel() override;
-  const std::vector<ObjectiveModel>& Objectives() const { return _objectives; }
+  const std::vector<ObjectiveModel>& Objectives() const override { return _objectives; }
   IPlayerController* Player() const override { return _player.Get(); }
   platform::Component& RoutineHost() override { return *this; }
   LevelState State() const { return _state; }
@@ -62,7 +62,7 @@ class GameplaySystem : public platform::Component, public ILevelRun {
   void AddObjective(const ObjectiveModel& objectiveModel);
   void StartElementCollecting(int element) override;
   void ElementArrived(int element) override;
-  void AddPendingCoins(int amount);
+  void AddPendingCoins(int amount) override;
   void AddPendingRailwayExpress(int amount);
   // Where a collected element's icon flies; none before a level has been started.
   platform::Transform* IsTargetElement(int element) override;

@@ -139,6 +139,10 @@ void SnakeController::InitializeSegmentsNow() {
   if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(CurrentLevel(), 0);
   _movement.SnapTo(GetTransform().Position(), GetTransform().Rotation());
   EnableHeadCollector();
+  // Food rides in the mouth while it is swallowed: a speeding or magnet-pulling snake holds
+  // several at once, and a snake that joins mid-level eats first in steady frames.
+  if (platform::Transform* mouth = CollectableMouthTarget())
+    mouth->Owner().ReserveChildren(mouth->Owner().Children().size() + MOUTH_CAPACITY);
 }
 
 void SnakeController::EnableHeadCollector() {

@@ -39,6 +39,8 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
  public:
   static constexpr float DefaultCollisionPenaltyDuration = 2;
   static constexpr const char* HeadConsumptionSoundId = "snake_swallow_1";
+  // Food items the mouth holds at once without growing its list of children.
+  static constexpr size_t MOUTH_CAPACITY = 16;
   // The flee-icon service's icon over a snake too small to eat what it met.
   static constexpr const char* LevelRestrictionIconId = "snake_no";
   // Leftovers each snake adds to the level's pool at its start.

@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-size blocks in a few size classes, kept on free lists once freed: after a warm-up
 // a steady mix of allocations and frees reaches the heap no more. The physics layer hands
-// Bullet's allocations to one of these (its tree nodes come and go every step). Requests
+// Bullet's allocations to one of these (its tree nodes come and go every step), the
+// routines their coroutine frames (a routine started in play costs no heap). Requests
 // above the largest class go to the heap. Blocks are 16-byte aligned; memory goes back
 // to the heap only with the pool.
 #include <cstddef>

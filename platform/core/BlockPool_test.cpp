@@ -1,4 +1,4 @@
-#include "platform/physics/BlockPool.h"
+#include "platform/core/BlockPool.h"
 
 #include <gtest/gtest.h>
 
