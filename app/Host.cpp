@@ -27,6 +27,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/CrashRecorder.h"
 #include "platform/text/Localization.h"
+#include "platform/system/FileIo.h"
 #include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
 #include "platform/sdk/SdkCallLog.h"
@@ -182,6 +183,9 @@ int RunHost(const HostOptions& options) {
   // The store and the seed are the engine's: set once it exists.
   Engine engine;
   auto prefs = std::make_shared<FilePreferences>(Application::PersistentDataPath() / FilePreferences::FILE_NAME);
+  // The reminders' file is read only when a reminder is first used: what a killed save of
+  // it left is cleared at start, as the preferences clear theirs.
+  RemoveStaleTemporaries(Application::PersistentDataPath() / sdk::LocalNotificationFacility::FILE_NAME);
   Preferences::SetCurrent(prefs);
   if (options.seed) Random::Seed(*options.seed);
   if (options.nowUnixSeconds) engine.SetWallClockTicks(WallClock::UnixSecondsToTicks(*options.nowUnixSeconds));

@@ -176,7 +176,9 @@ TEST_F(SnakeRunTest, KilledAtRandomMomentsTheSavedRecordIsWhole) {
   for (auto& name : _folder.Entries(_folder / "data")) {
     EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
   }
-  // The next start clears what the killed saves left.
+  // The next start clears what the killed saves left, also of files it does not read at
+  // start (a kill during the reminders' save is rare: one is planted).
+  platform::testing::WriteText(_folder / "data" / "notifications.bin.tmp-1-0-0", "[");
   RunResult last = RunSnake({"--headless", "--seconds", "0", "--quiet", "--data-dir", DataDir()});
   EXPECT_EQ(last.exitCode, 0) << last.err;
   for (auto& name : _folder.Entries(_folder / "data")) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
