@@ -52,6 +52,11 @@ TEST_F(GeoIpTest, EachStartEndsInOneAnswerAndCachesOnlyAReadableReply) {
     geoIp->Localize([&](const GeoIpResult& result) { answers.push_back("ok " + result.country); },
                     [&] { answers.push_back("fail"); });
     ASSERT_TRUE(StepUntil([&] { return server.PageRequestCount(ReferenceGame::GEOIP_PATH) == row.lookups; }));
+    // The reply's way back takes real time (longer on a loaded machine): wait for the answer
+    // and the stored reply, then a few frames more for anything answered twice.
+    StepUntil([&] {
+      return !answers.empty() && prefs.GetString(CallGeoIp::GEOIP_DATA_KEY, CallGeoIp::NO_CACHE) == row.cacheAfter;
+    });
     Step(30);
     EXPECT_EQ(answers, std::vector<std::string>{row.answer});
     EXPECT_EQ(prefs.GetString(CallGeoIp::GEOIP_DATA_KEY, CallGeoIp::NO_CACHE), row.cacheAfter);

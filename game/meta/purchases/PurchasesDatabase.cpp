@@ -5,8 +5,6 @@
 
 namespace game {
 
-PLATFORM_SERIAL_ENUM_NAMES(ePurchaseType, IN_APP_COINS, STARTER_PACK, PACKS, NO_ADS_PACK, NO_ADS)
-
 void PurchaseData::Describe(platform::serial::Fields<PurchaseData>& f) {
   f("id", &PurchaseData::id);
   f("type", &PurchaseData::type);

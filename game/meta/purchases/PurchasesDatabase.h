@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "game/meta/purchases/SerializableDictionary.h"
+#include "platform/serial/EnumNames.h"
 #include "platform/serial/Fwd.h"
 
 namespace game {
 
 // The kind of a purchase entry, also the shop's section kind.
 enum class ePurchaseType { IN_APP_COINS = 0, STARTER_PACK = 1, PACKS = 2, NO_ADS_PACK = 3, NO_ADS = 4 };
+// Beside the type: every reader of a record with one must see its names.
+PLATFORM_SERIAL_ENUM_NAMES(ePurchaseType, IN_APP_COINS, STARTER_PACK, PACKS, NO_ADS_PACK, NO_ADS)
 
 struct PurchaseData {
   std::string id;  // an in-app record id
