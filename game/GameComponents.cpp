@@ -14,6 +14,7 @@
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/effects/EffectsComponents.h"
 #include "game/meta/expressrailway/ExpressRailwaySystem.h"
+#include "game/meta/layout/FlexLayoutGroup.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
   RegisterWinStreakComponents();
   RegisterExpressRailwayComponents();
   RegisterStarRewardComponents();
+  RegisterLayoutComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.
   framework::RegisterKernelUiComponents();
 }
