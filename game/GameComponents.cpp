@@ -17,6 +17,7 @@
 #include "game/meta/layout/FlexLayoutGroup.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
+#include "game/meta/menus/UISizeAdapter.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/meta/starrewards/StarRewardSystem.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
   RegisterExpressRailwayComponents();
   RegisterStarRewardComponents();
   RegisterLayoutComponents();
+  RegisterSizeAdapterComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.
   framework::RegisterKernelUiComponents();
 }
