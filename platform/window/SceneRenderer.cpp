@@ -38,7 +38,8 @@ void main() {
   vWorld = world.xyz;
   // As TiledUv in Meshes.cpp: the face's size in world units, in repeats of the tile.
   // Otherwise the face spans the sprite's rect of its texture (the whole of it, or an atlas sprite's part).
-  vUv = aTileSize > 0.0 ? aUv * vec2(length(mat3(model) * aUSpan), length(mat3(model) * aVSpan)) / aTileSize
+  // A tiled face takes the rect's corner as its offset only (the material's texture offset).
+  vUv = aTileSize > 0.0 ? aUvRect.xy + aUv * vec2(length(mat3(model) * aUSpan), length(mat3(model) * aVSpan)) / aTileSize
                         : aUvRect.xy + aUv * (aUvRect.zw - aUvRect.xy);
   vColor = aColor;
   gl_Position = uViewProj * world;
@@ -83,6 +84,12 @@ SceneMesh MeshOf(PrimitiveShape shape) {
 }
 
 constexpr uint64_t ORDER_SHIFT = 48;
+// The main texture offset of the renderer's own material, when it has one.
+Vec2 TextureOffset(const Renderer& renderer) {
+  const MaterialInstance* own = renderer.OwnMaterialIfMade();
+  return own ? own->mainTextureOffset : Vec2(0);
+}
+
 uint64_t BatchKey(SceneMesh mesh, bool mirrored, bool lit, uint32_t texture) {
   return (static_cast<uint64_t>(mesh) << 40) | (static_cast<uint64_t>(mirrored) << 39) |
          (static_cast<uint64_t>(lit) << 38) | texture;
@@ -177,7 +184,8 @@ void SceneRenderer::Collect(const RenderWorld& world, const Camera& camera) {
                         1.0f};
         const Mat4 model = glm::scale(glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(cameraRotation), size);
         Add(*r, SceneMesh::Quad, model, t.Position(), false, true, texture.id, r->sortingOrder);
-        _scratch.back().uvRect = texture.uv;
+        const Vec2 offset = TextureOffset(*r);
+        _scratch.back().uvRect = texture.uv + Vec4(offset, offset);
         break;
       }
       case RendererKind::Line: {
@@ -290,7 +298,9 @@ void SceneRenderer::Add(const Renderer& renderer, SceneMesh mesh, const Mat4& mo
   const bool mirrored = glm::determinant(linear) < 0;
   const Color& c = renderer.color;
   const auto instance = static_cast<uint32_t>(_scratch.size());
-  _scratch.push_back({model, Vec4(c.r, c.g, c.b, c.a), mesh == SceneMesh::Ribbon ? 0.0f : renderer.tileSize});
+  const Vec2 offset = TextureOffset(renderer);
+  _scratch.push_back({model, Vec4(c.r, c.g, c.b, c.a), mesh == SceneMesh::Ribbon ? 0.0f : renderer.tileSize,
+                      Vec4(offset, offset + Vec2(1))});
   const uint64_t order = static_cast<uint64_t>(std::clamp(sortingOrder + 32768, 0, 65535));
   const uint64_t key = BatchKey(mesh, mirrored, lit, texture);
   if (blended) _blended.push_back({(order << ORDER_SHIFT) | key, depth, instance, firstIndex, indexCount});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -128,6 +131,24 @@ TEST_F(SceneRendererTest, InstancesCarryTheirRenderersTileSizeButRibbonsDoNot) {
   ASSERT_EQ(scene.Instances().size(), 2u);
   for (size_t i = 0; i < scene.Batches().size(); ++i)
     EXPECT_EQ(scene.Instances()[scene.Batches()[i].first].tileSize, scene.Batches()[i].mesh == SceneMesh::Ribbon ? 0 : 6);
+}
+
+// The shader adds the rect's corner to every face's uv, tiled or not, so a shifted rect
+// scrolls the texture.
+TEST_F(SceneRendererTest, AnOwnMaterialsTextureOffsetShiftsTheUvRect) {
+  Add({-2, 0, 10});  // no own material
+  auto& scrolled = Add({2, 0, 10});
+  scrolled.OwnMaterial().mainTextureOffset = {0.25f, -0.5f};
+  auto& sprite = Add<SpriteRenderer>({0, 2, 10});
+  sprite.sprite = "Leaf";
+  sprite.OwnMaterial().mainTextureOffset = {0.5f, 0};
+  Collect();
+  ASSERT_EQ(scene.Instances().size(), 3u);
+  std::vector<Vec4> rects;
+  for (const SceneInstance& i : scene.Instances()) rects.push_back(i.uvRect);
+  EXPECT_NE(std::find(rects.begin(), rects.end(), Vec4(0, 0, 1, 1)), rects.end());
+  EXPECT_NE(std::find(rects.begin(), rects.end(), Vec4(0.25f, -0.5f, 1.25f, 0.5f)), rects.end());
+  EXPECT_NE(std::find(rects.begin(), rects.end(), Vec4(0.5f, 0, 1.5f, 1)), rects.end());
 }
 
 TEST_F(SceneRendererTest, SpritesFaceTheCamera) {

@@ -66,16 +66,28 @@ void ExpressRailwayLevel::Describe(platform::serial::Fields<ExpressRailwayLevel>
   f("subtitle", &ExpressRailwayLevel::subtitle);
 }
 
+void ExpressRailwaySeason::Describe(platform::serial::Fields<ExpressRailwaySeason>& f) {
+  f("_resetDays", &ExpressRailwaySeason::_resetDays);
+  f("_levels", &ExpressRailwaySeason::_levels);
+  f("_elements", &ExpressRailwaySeason::_elements);
+}
+
 void ExpressRailwaySystem::Describe(platform::serial::Fields<ExpressRailwaySystem>& f) {
   f("_resetDays", &ExpressRailwaySystem::_resetDays);
   f("_levels", &ExpressRailwaySystem::_levels);
   f("_elements", &ExpressRailwaySystem::_elements);
+  f("_season", &ExpressRailwaySystem::_season);
 }
 
 ExpressRailwaySystem* ExpressRailwaySystem::Instance() { return platform::Instance<ExpressRailwaySystem>::Get(); }
 
 void ExpressRailwaySystem::OnCreated() {
   _timeText.reserve(32);
+  if (const ExpressRailwaySeason* season = _season.Get()) {
+    _resetDays = season->_resetDays;
+    _levels = season->_levels;
+    _elements = season->_elements;
+  }
   if (platform::Instance<ExpressRailwaySystem>::Claim(*this)) platform::Instance<IExpressRailway>::Serve(*this);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/core/IExpressRailway.h"
+#include "game/meta/expressrailway/ExpressRailwaySeason.h"
 #include "game/meta/expressrailway/ExpressRewardAsset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
@@ -24,13 +25,6 @@ class Transform;
 }
 
 namespace game {
-
-struct ExpressRailwayLevel {
-  int RequiredObjects = 1;
-  platform::AssetRef<ExpressRewardAsset> Reward;
-  std::string subtitle;  // shown as written, not localised
-  static void Describe(platform::serial::Fields<ExpressRailwayLevel>& f);
-};
 
 class IExpressRailwayListener {
  public:
@@ -56,6 +50,8 @@ class ExpressRailwaySystem : public platform::Component, public IExpressRailway 
   int _resetDays = 3;
   std::vector<ExpressRailwayLevel> _levels;
   std::vector<ExpressRailwayElement> _elements;
+  // Shared content; when set it replaces the three fields above at creation.
+  platform::AssetRef<ExpressRailwaySeason> _season;
 
   static ExpressRailwaySystem* Instance();
 

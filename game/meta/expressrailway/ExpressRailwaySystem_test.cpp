@@ -11,6 +11,8 @@
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/Time.h"
 #include "platform/serial/Serial.h"
 #include "platform/testing/LogCapture.h"
@@ -310,6 +312,35 @@ TEST_F(ExpressRailwayTest, AnExpressItemShowsTheSeasonsLookOrGoesWhileTheRailway
   platform::Ref<platform::SceneObject> gone = item();
   Step();
   EXPECT_FALSE(gone);
+}
+
+// The authored item against the shared season content both scenes read: each season shows
+// exactly its own look.
+TEST_F(ExpressRailwayTest, TheAuthoredItemHasALookForEverySeasonOfTheSharedContent) {
+  Record().CurrentLevel = 19;
+  platform::SceneObject& o = Make("Railway");
+  o.SetActive(false);
+  ExpressRailwaySystem& railway = o.AddComponent<ExpressRailwaySystem>();
+  railway._season = {"Settings/ExpressRailway", platform::Resources::Load<ExpressRailwaySeason>("Settings/ExpressRailway")};
+  ASSERT_TRUE(railway._season);
+  o.SetActive(true);
+  Step();
+  ASSERT_EQ(railway.Elements().size(), 4u);
+  EXPECT_EQ(railway._levels.size(), railway._season->_levels.size());
+  for (int counter = 0; counter < 4; ++counter) {
+    SCOPED_TRACE(counter);
+    Record().CurrentExpressRailwayCounter = counter;
+    platform::SceneObject* item = platform::Instantiate("Collectables/ExpressRailwayItem");
+    ASSERT_NE(item, nullptr);
+    Step();
+    const platform::Transform* looks = item->GetTransform().Find("View/Visuals");
+    ASSERT_NE(looks, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < looks->ChildCount(); ++i)
+      if (looks->GetChild(i)->Owner().ActiveSelf()) shown.push_back(looks->GetChild(i)->Owner().Name());
+    EXPECT_THAT(shown, ElementsAre(railway.GetCurrentElement().Visual));
+    engine.DestroyNow(*item);
+  }
 }
 
 }  // namespace

@@ -214,9 +214,7 @@ void TrainController::OnFrame() {
   if (_stopped) return;
 
   if (platform::InputSystem::Of(Owner().GetEngine()).GetKeyDown(platform::Key::H)) AddWagon();
-  ReadInput();
   EaseCamera(dt);
-  Steer(dt);
 
   if (_recordHistory) {
     _historyTimer += dt;
@@ -264,7 +262,7 @@ void TrainController::Steer(float dt) {
   _currentSpeed = math::MoveTowards(_currentSpeed, wanted, acceleration * dt);
   _desiredVelocity = (_targetRotation * math::FORWARD) * _currentSpeed;
   const Vec3 position = body ? body->Position() : GetTransform().Position();
-  _targetPosition = position + _desiredVelocity * platform::Time::FixedDeltaTime();
+  _targetPosition = position + _desiredVelocity * dt;
 }
 
 // ---- per physics step ----
@@ -273,6 +271,12 @@ void TrainController::OnPhysicsStep() {
   platform::Rigidbody* body = Body();
   if (!body) return;
   const float step = platform::Time::FixedDeltaTime();
+  // Read and steered here, from the pose the last step left, so the turn rate and the speed
+  // do not depend on how many frames run per step.
+  if (!_stopped) {
+    ReadInput();
+    Steer(step);
+  }
   // A target at the world's origin counts as none.
   if (_stopped || glm::dot(_targetPosition, _targetPosition) < 1e-10f) {
     _realSpeed = 0;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameComponents.h"
@@ -222,6 +224,30 @@ TEST_F(TrainTest, TheWagonsFollowThePathAtTheirSpacing) {
   }
   // The path is trimmed to twice the span of the wagons.
   EXPECT_LE(train->PathLength(), 2 * 2.53f * 4 + 0.2f);
+}
+
+// Steering runs per physics step: half a second of a hard right turns the locomotive by
+// rotationSpeed / 2 and covers the same ground at any frame rate.
+TEST_F(TrainTest, TheTurnRateAndSpeedDoNotDependOnTheFrameRate) {
+  std::vector<std::pair<float, Vec3>> results;
+  for (float dt : {1 / 30.0f, 1 / 60.0f, 1 / 144.0f}) {
+    SCOPED_TRACE(dt);
+    train->SetStopped(true);
+    train->SpawnAndInitilizeRecording(Vec3(0, 0, 1), Quat(1, 0, 0, 0));
+    train->SetStopped(false);
+    Drive(Vec2(0, 0));
+    StepSeconds(1, dt);  // the speed back to 0
+    Drive(Vec2(1, 0));
+    StepSeconds(0.5f, dt);
+    const Vec3 forward = train->Transform()->Rotation() * platform::math::FORWARD;
+    const float turned = std::atan2(forward.x, forward.z);
+    EXPECT_NEAR(turned, train->rotationSpeed * 0.5f, 0.05f);
+    results.push_back({turned, LocoPosition()});
+  }
+  for (const auto& [turned, at] : results) {
+    EXPECT_NEAR(turned, results[0].first, 0.05f);
+    EXPECT_NEAR(glm::distance(at, results[0].second), 0, 0.15f);
+  }
 }
 
 TEST_F(TrainTest, ATargetAtTheWorldOriginCountsAsNone) {

@@ -5,6 +5,9 @@
 
 #include "game/core/AudioClipConstants.h"
 #include "game/gameplay/hud/GameplayUI.h"
+#include "game/meta/effects/BreakableObject.h"
+#include "game/meta/effects/ExampleExplosionConsequence.h"
+#include "game/meta/effects/ExplodeOnTrainCollision.h"
 #include "game/meta/train/TrainController.h"
 #include "game/meta/train/TrainLevelSystem.h"
 #include "game/meta/train/TrainLevelUpProgressBar.h"
@@ -14,7 +17,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/media/AudioLog.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
@@ -48,6 +53,15 @@ TEST_F(TrainLevelTest, TheLaneOfBerriesAddsWagonsRaisesTheTrainAndWinsTheLevel) 
   EXPECT_EQ(train->CurrentLevel(), 3);  // quotas of one and two wagons
   EXPECT_TRUE(train->Stopped());
   EXPECT_EQ(Record().CurrentWinStreak, 1);
+}
+
+// The level runner's camera hands its image to the effect pass every frame.
+TEST_F(TrainLevelTest, TheLevelCameraRunsItsImageEffect) {
+  const platform::Camera* camera = platform::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  Step();
+  ASSERT_EQ(camera->LastPasses().size(), 1u);
+  EXPECT_EQ(camera->LastPasses()[0], "Vignette");
 }
 
 // The record's game level (100) is past the one the bar waits for, so the bar shows.
@@ -92,6 +106,44 @@ TEST_F(TrainLevelTest, ASecondWagonContactAfterTheLossChangesNothing) {
   GameplayUI* ui = Run()->UI();
   ASSERT_TRUE(RunUntil([&] { return ui->IsLoseMenuShown(); }, 5));
   EXPECT_EQ(ui->LastLostCause(), GameplayUI::eLOSE_CAUSE::COLLISION_WAGON);
+}
+
+// The level's props, off the lanes: the locomotive put in front of each and driven into it
+// breaks it once; a barrel throws its coins, a crate runs its consequence.
+TEST_F(TrainLevelTest, TheTrainBreaksEachPropItDrivesInto) {
+  ASSERT_NE(train, nullptr);
+  platform::testing::LogCapture log;
+  platform::SceneObject* propsObject = engine.Find("Level 100/Props");
+  ASSERT_NE(propsObject, nullptr);
+  platform::Transform* props = &propsObject->GetTransform();
+  ASSERT_GE(props->ChildCount(), 2);
+  platform::Rigidbody* body = train->Owner().GetComponent<platform::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  int barrels = 0, crates = 0;
+  for (int i = 0; i < props->ChildCount(); ++i) {
+    platform::SceneObject& prop = props->GetChild(i)->Owner();
+    SCOPED_TRACE(prop.Name());
+    const auto* barrel = prop.GetComponent<ExplodeOnTrainCollision>();
+    const auto* crate = prop.GetComponent<BreakableObject>();
+    ASSERT_TRUE(barrel || crate);
+    body->SetPosition(prop.GetTransform().Position() - platform::Vec3(0, 0, 3));
+    body->SetRotation(platform::math::Identity());
+    Drive(platform::Vec2(0, 1));
+    ASSERT_TRUE(RunUntil([&] { return barrel ? barrel->HasExploded() : crate->IsBroken(); }, 3));
+    // Nothing of a broken prop stands in the way.
+    const float beyond = prop.GetTransform().Position().z + 1.5f;
+    EXPECT_TRUE(RunUntil([&] { return body->Position().z > beyond; }, 3));
+    barrels += barrel != nullptr;
+    crates += crate != nullptr;
+    Drive(platform::Vec2(0, 0));
+    StepSeconds(1);
+  }
+  EXPECT_GE(barrels, 1);
+  EXPECT_GE(crates, 1);
+  int consequences = 0;
+  for (const auto& line : log.Lines())
+    if (line.text.find(ExampleExplosionConsequence::MESSAGE) != std::string::npos) ++consequences;
+  EXPECT_EQ(consequences, crates);
 }
 
 }  // namespace
