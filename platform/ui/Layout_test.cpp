@@ -14,10 +14,7 @@ namespace {
 
 using testing::UiTest;
 
-// A child's box measured from the group's top-left corner, y downward.
-struct Box {
-  float left, top, width, height;
-};
+using Box = testing::LayoutBox;
 
 class LayoutTest : public UiTest {
  protected:
@@ -40,20 +37,8 @@ class LayoutTest : public UiTest {
     }
     return rt;
   }
-  Box BoxOf(const RectTransform& child) const {
-    const Rect g = _group->rect();
-    const Rect r = child.rect();
-    const Vec2 p = Vec2(child.LocalPosition());
-    return {p.x + r.x - g.x, (g.y + g.height) - (p.y + r.y + r.height), r.width, r.height};
-  }
-  void ExpectBox(const RectTransform& child, Box expected) {
-    SCOPED_TRACE(child.Name());
-    const Box b = BoxOf(child);
-    EXPECT_NEAR(b.left, expected.left, 1e-3f);
-    EXPECT_NEAR(b.top, expected.top, 1e-3f);
-    EXPECT_NEAR(b.width, expected.width, 1e-3f);
-    EXPECT_NEAR(b.height, expected.height, 1e-3f);
-  }
+  Box BoxOf(const RectTransform& child) const { return testing::BoxInGroup(*_group, child); }
+  void ExpectBox(const RectTransform& child, Box expected) { testing::ExpectBoxInGroup(*_group, child, expected, 1e-3f); }
 
   RectTransform* _group = nullptr;
 };

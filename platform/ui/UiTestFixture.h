@@ -90,6 +90,26 @@ class UiTest : public platform::testing::EngineTest {
   }
 };
 
+// A child's box measured from its group's top-left corner, y downward.
+struct LayoutBox {
+  float left, top, width, height;
+};
+inline LayoutBox BoxInGroup(const RectTransform& group, const RectTransform& child) {
+  const Rect g = group.rect();
+  const Rect r = child.rect();
+  const Vec2 p = Vec2(child.LocalPosition());
+  return {p.x + r.x - g.x, (g.y + g.height) - (p.y + r.y + r.height), r.width, r.height};
+}
+inline void ExpectBoxInGroup(const RectTransform& group, const RectTransform& child, LayoutBox expected,
+                             float tolerance) {
+  SCOPED_TRACE(child.Name());
+  const LayoutBox b = BoxInGroup(group, child);
+  EXPECT_NEAR(b.left, expected.left, tolerance);
+  EXPECT_NEAR(b.top, expected.top, tolerance);
+  EXPECT_NEAR(b.width, expected.width, tolerance);
+  EXPECT_NEAR(b.height, expected.height, tolerance);
+}
+
 // Writes "label.Event" into the journal for the pointer events it gets; clicks as
 // "label.ClickN" with the click count.
 class PointerLog : public Component,

@@ -25,10 +25,7 @@ using platform::ui::LayoutRebuilder;
 using platform::ui::RectOffset;
 using platform::ui::RectTransform;
 
-// A child's box from the group's top-left corner, y downward.
-struct Box {
-  float left, top, width, height;
-};
+using Box = platform::ui::testing::LayoutBox;
 
 struct GroupSpec {
   FlexDirection direction = FlexDirection::Row;
@@ -93,19 +90,8 @@ class FlexLayoutGroupTest : public platform::ui::testing::UiTest {
     return rt;
   }
   void Rebuild() { LayoutRebuilder::ForceRebuildLayoutImmediate(*_group); }
-  Box BoxOf(const RectTransform& child) const {
-    const platform::Rect g = _group->rect();
-    const platform::Rect r = child.rect();
-    const Vec2 p = Vec2(child.LocalPosition());
-    return {p.x + r.x - g.x, (g.y + g.height) - (p.y + r.y + r.height), r.width, r.height};
-  }
   void ExpectBox(const RectTransform& child, Box expected) {
-    SCOPED_TRACE(child.Name());
-    const Box b = BoxOf(child);
-    EXPECT_NEAR(b.left, expected.left, 1e-2f);
-    EXPECT_NEAR(b.top, expected.top, 1e-2f);
-    EXPECT_NEAR(b.width, expected.width, 1e-2f);
-    EXPECT_NEAR(b.height, expected.height, 1e-2f);
+    platform::ui::testing::ExpectBoxInGroup(*_group, child, expected, 1e-2f);
   }
 
   RectTransform* _group = nullptr;
