@@ -251,6 +251,40 @@ TEST_F(WindowPlayTest, TheShopAndTheNoAdsOfferOpenAndCloseWithClicksOnTheMenu) {
   }
 }
 
+// The biome list and the max-level popup open from their buttons and close with their own.
+TEST_F(WindowPlayTest, TheBiomeListAndTheMaxLevelPopupOpenAndCloseWithClicks) {
+  Preferences::Current().SetString("user_data", R"({"CurrentLevel": 5})");
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] { return !SplashGone(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/BiomasButton") != nullptr && SplashGone(); }, 10));
+  Frame();
+  auto click = [&](const std::string& path) {
+    const Vec2 at = ScreenCentreOf(path);
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    Frame();
+    Frame();
+  };
+  struct Popup {
+    const char* button;
+    const char* name;
+  } popups[] = {{"BiomasButton", "BiomasPopup"}, {"MaxLevelInfoButton", "MaxLevelInfoPopup"}};
+  for (const Popup& p : popups) {
+    SCOPED_TRACE(p.name);
+    SceneObject* shown = engine.Find("Menu")->FindChild(std::string("Canvas/") + p.name);
+    ASSERT_NE(shown, nullptr);
+    click(std::string("Menu/Canvas/") + p.button);
+    ASSERT_TRUE(RunUntil([&] { return shown->ActiveInHierarchy(); }, 1));
+    if (std::string(p.name) == "BiomasPopup") {
+      // Every theme and the placeholder, the current biome (Desert, 4 to 6) unlocked.
+      EXPECT_EQ(shown->FindChild("Panel/Scroll/Viewport/Content")->GetTransform().ChildCount(), 5);
+      RunUntil([] { return false; }, 1);  // the scroll to the current biome
+    }
+    click(std::string("Menu/Canvas/") + p.name + "/Panel/Close");
+    EXPECT_TRUE(RunUntil([&] { return !shown->ActiveInHierarchy(); }, 2));
+  }
+}
+
 // The widget module's sample scene, played with the mouse once both menus have been
 // closed with Escape.
 class WidgetsWindowTest : public WindowPlayTest {
