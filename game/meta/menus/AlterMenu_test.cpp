@@ -11,10 +11,7 @@
 #include "game/meta/menus/MainMenu.h"
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/input/InputSystem.h"
 #include "platform/system/Application.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -41,14 +38,7 @@ class AlterMenuTest : public testing::GameTest {
   void Tap(const std::string& path) {
     platform::SceneObject* object = engine.Find("DeveloperPanel")->FindChild(path);
     ASSERT_NE(object, nullptr) << path;
-    platform::Vec3 corners[4];
-    static_cast<const platform::ui::RectTransform&>(object->GetTransform()).GetWorldCorners(corners);
-    const platform::Vec2 at = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-    platform::InputSystem& input = platform::InputSystem::Of(engine);
-    input.InjectPointer({0, platform::PointerPhase::Down, at});
-    Step();
-    input.InjectPointer({0, platform::PointerPhase::Up, at});
-    Step();
+    TapOn(*object);
   }
   static std::vector<uint8_t> LevelFile(const std::string& name) {
     return CompressionUtils::Compress(R"({"levelModel":{"Name":")" + name + R"("}})");

@@ -43,6 +43,13 @@ platform::Routine ClosableInfoMenu::Close(std::function<void()> onFinish) {
   if (onFinish) onFinish();
 }
 
+bool ClosableInfoMenu::OnEvent(const std::string& name, const std::string&) {
+  if (name == "Show") Show();
+  else if (name == "Hide") Hide();
+  else return false;
+  return true;
+}
+
 // Switched off from outside while closing, the routine stops with the object: the close
 // ends here so a later Show is not ignored for ever.
 void ClosableInfoMenu::OnDisabled() { _isHiding = false; }
@@ -57,13 +64,6 @@ void BiomasMenu::Describe(platform::serial::Fields<BiomasMenu>& f) {
   f("_biomaWidgetTemplate", &BiomasMenu::_biomaWidgetTemplate, platform::serial::KeepWhenNull);
   f("_unknownBiomaIllustration", &BiomasMenu::_unknownBiomaIllustration);
   f("_biomasScroll", &BiomasMenu::_biomasScroll);
-}
-
-bool BiomasMenu::OnEvent(const std::string& name, const std::string&) {
-  if (name == "Show") Show();
-  else if (name == "Hide") Hide();
-  else return false;
-  return true;
 }
 
 void BiomasMenu::Show() {
@@ -125,13 +125,6 @@ void MaxLevelInfoMenu::Describe(platform::serial::Fields<MaxLevelInfoMenu>& f) {
   f("_closeButton", &MaxLevelInfoMenu::_closeButton);
   f("_animator", &MaxLevelInfoMenu::_animator);
   f("_closeClip", &MaxLevelInfoMenu::_closeClip);
-}
-
-bool MaxLevelInfoMenu::OnEvent(const std::string& name, const std::string&) {
-  if (name == "Show") Show();
-  else if (name == "Hide") Hide();
-  else return false;
-  return true;
 }
 
 void MaxLevelInfoMenu::Show() {

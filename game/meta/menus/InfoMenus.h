@@ -40,8 +40,11 @@ class ClosableInfoMenu : public platform::Component {
 
   bool IsVisible() const { return _isVisible; }
   bool IsHiding() const { return _isHiding; }
+  virtual void Show() = 0;
   // onFinish runs once the menu is off; never when it was not visible.
   void Hide(std::function<void()> onFinish = nullptr);
+  // Content's buttons: "Show" and "Hide".
+  bool OnEvent(const std::string& name, const std::string& argument) override;
 
  protected:
   // False while hiding or visible; else makes the menu visible with its close button bound.
@@ -66,8 +69,7 @@ class BiomasMenu : public ClosableInfoMenu {
   std::string _unknownBiomaIllustration;
   platform::Ref<platform::ui::ScrollRect> _biomasScroll;
 
-  void Show();
-  void Hide() { ClosableInfoMenu::Hide(); }
+  void Show() override;
   void Initialize();
   void GoToCurrentBioma();
   std::vector<std::shared_ptr<const IBiomaWidgetModel>> GetBiomasWidgets() const;
@@ -79,7 +81,6 @@ class BiomasMenu : public ClosableInfoMenu {
   // Scrolls started towards an entry since the scene began.
   int ScrollsStarted() const { return _scrollsStarted; }
 
-  bool OnEvent(const std::string& name, const std::string& argument) override;
   static void Describe(platform::serial::Fields<BiomasMenu>& f);
 
  private:
@@ -92,11 +93,10 @@ class BiomasMenu : public ClosableInfoMenu {
 
 class MaxLevelInfoMenu : public ClosableInfoMenu {
  public:
-  void Show();
+  void Show() override;
   void Initialize() { _initialized = true; }
   bool IsInitialized() const { return _initialized; }
 
-  bool OnEvent(const std::string& name, const std::string& argument) override;
   static void Describe(platform::serial::Fields<MaxLevelInfoMenu>& f);
 
  private:

@@ -20,12 +20,10 @@
 #include "modules/ui/UIScrollUtils.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/input/InputSystem.h"
 #include "platform/media/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -53,16 +51,7 @@ class MenuScreensTest : public testing::GameTest {
     if (!found) throw std::runtime_error("no " + path);
     return *found;
   }
-  void Tap(const std::string& path) {
-    platform::Vec3 corners[4];
-    static_cast<const platform::ui::RectTransform&>(Find(path).GetTransform()).GetWorldCorners(corners);
-    const platform::Vec2 at = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-    platform::InputSystem& input = platform::InputSystem::Of(engine);
-    input.InjectPointer({0, platform::PointerPhase::Down, at});
-    Step();
-    input.InjectPointer({0, platform::PointerPhase::Up, at});
-    Step();
-  }
+  void Tap(const std::string& path) { TapOn(Find(path)); }
   static std::string TextOf(const platform::Ref<platform::ui::Text>& text) { return text->GetText(); }
 };
 
