@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/kernel/data/InAppStaticModel.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
 #include "game/gameplay/services/ThemeSystem.h"
@@ -257,7 +258,7 @@ TEST_F(PlayMenuTest, APurchaseHoldsTheButtonsUntilItEnds) {
   Show();
   PlayMenu& menu = Menu();
   GameplayUI::IgnoreButtonCallbaks = false;
-  menu.OnPurchaseInAppStart(*static_cast<const InAppStaticModel*>(nullptr));
+  menu.OnPurchaseInAppStart(framework::InAppStaticModel());
   EXPECT_TRUE(GameplayUI::IgnoreButtonCallbaks);
   menu.OnPurchaseInAppCancel(nullptr, nullptr);
   EXPECT_FALSE(GameplayUI::IgnoreButtonCallbaks);
