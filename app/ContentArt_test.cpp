@@ -27,7 +27,7 @@ const std::set<std::string> PICTURE_KEYS = {
     "sprite", "texture", "Sprite", "Icon", "_sprite", "_coinSprite", "_objectiveBackground", "_completedBackground",
     "_loadingScreenBackgroundTile", "WinMenuIllustration", "BiomasMenuLockedIllustration",
     "BiomasMenuUnlockedIllustration", "normalSprite", "successSprite", "errorSprite", "icon", "flyingIcon",
-    "_arrowSprite", "_defaultIconSprite", "Icon", "_availableSprites", "_infiniteLivesSprite",
+    "_arrowSprite", "_defaultIconSprite", "Icon", "_availableSprites", "_infiniteLivesSprite", "_unknownBiomaIllustration",
 };
 
 // Words in a key that make it look like a picture's; such a key outside PICTURE_KEYS whose

@@ -75,6 +75,15 @@ class WindowPlayTest : public platform::testing::EngineTest {
     }
     return done();
   }
+  // Press and release in one frame, as the play click does, so no motion of the
+  // display's own pointer comes between them.
+  void ClickNow(const std::string& path) {
+    const Vec2 at = ScreenCentreOf(path);
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    Frame();
+    Frame();
+  }
   // Mouse events in window coordinates, from a screen point in pixels (origin bottom-left).
   void Mouse(Uint32 type, Vec2 screen) {
     const float toWindow = static_cast<float>(host.GetWindow().Width()) / static_cast<float>(host.GetWindow().PixelWidth());
@@ -228,25 +237,43 @@ TEST_F(WindowPlayTest, TheShopAndTheNoAdsOfferOpenAndCloseWithClicksOnTheMenu) {
   ASSERT_TRUE(RunUntil([&] { return !SplashGone(); }, 5));
   ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/ShopButton") != nullptr && SplashGone(); }, 10));
   Frame();
-  // Press and release in one frame, as the play click does, so no motion of the
-  // display's own pointer comes between them.
-  auto click = [&](const std::string& path) {
-    const Vec2 at = ScreenCentreOf(path);
-    Mouse(SDL_MOUSEBUTTONDOWN, at);
-    Mouse(SDL_MOUSEBUTTONUP, at);
-    Frame();
-    Frame();
-  };
   for (const char* popup : {"ShopPopup", "NoAdsOfferPopup"}) {
     SCOPED_TRACE(popup);
     const std::string path = std::string("Menu/Canvas/") + popup;
     // Found from the menu's root: a lookup by path sees active objects only.
     SceneObject* shown = engine.Find("Menu")->FindChild(std::string("Canvas/") + popup);
     ASSERT_NE(shown, nullptr);
-    click(std::string("Menu/Canvas/") + (std::string(popup) == "ShopPopup" ? "ShopButton" : "NoAdsButton"));
+    ClickNow(std::string("Menu/Canvas/") + (std::string(popup) == "ShopPopup" ? "ShopButton" : "NoAdsButton"));
     ASSERT_TRUE(RunUntil([&] { return shown->ActiveInHierarchy(); }, 1));
     EXPECT_TRUE(shown->FindChild("Panel/NotInitialized")->ActiveInHierarchy()) << "logged out";
-    click(path + "/Panel/Close");
+    ClickNow(path + "/Panel/Close");
+    EXPECT_TRUE(RunUntil([&] { return !shown->ActiveInHierarchy(); }, 2));
+  }
+}
+
+// The biome list and the max-level popup open from their buttons and close with their own.
+TEST_F(WindowPlayTest, TheBiomeListAndTheMaxLevelPopupOpenAndCloseWithClicks) {
+  Preferences::Current().SetString("user_data", R"({"CurrentLevel": 5})");
+  engine.LoadScene("Snake - Menu");
+  ASSERT_TRUE(RunUntil([&] { return !SplashGone(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return engine.Find("Menu/Canvas/BiomasButton") != nullptr && SplashGone(); }, 10));
+  Frame();
+  struct Popup {
+    const char* button;
+    const char* name;
+  } popups[] = {{"BiomasButton", "BiomasPopup"}, {"MaxLevelInfoButton", "MaxLevelInfoPopup"}};
+  for (const Popup& p : popups) {
+    SCOPED_TRACE(p.name);
+    SceneObject* shown = engine.Find("Menu")->FindChild(std::string("Canvas/") + p.name);
+    ASSERT_NE(shown, nullptr);
+    ClickNow(std::string("Menu/Canvas/") + p.button);
+    ASSERT_TRUE(RunUntil([&] { return shown->ActiveInHierarchy(); }, 1));
+    if (std::string(p.name) == "BiomasPopup") {
+      // Every theme and the placeholder, the current biome (Desert, 4 to 6) unlocked.
+      EXPECT_EQ(shown->FindChild("Panel/Scroll/Viewport/Content")->GetTransform().ChildCount(), 5);
+      RunUntil([] { return false; }, 1);  // the scroll to the current biome
+    }
+    ClickNow(std::string("Menu/Canvas/") + p.name + "/Panel/Close");
     EXPECT_TRUE(RunUntil([&] { return !shown->ActiveInHierarchy(); }, 2));
   }
 }

@@ -11,11 +11,15 @@
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/gameplay/shell/GameplaySystem.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/text/Localization.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace game::testing {
 
@@ -57,6 +61,17 @@ class GameTest : public platform::testing::EngineTest {
   void CollectAllObjectives() {
     for (const ObjectiveModel& o : std::vector<ObjectiveModel>(Run()->Objectives()))
       for (int i = 0; i < o.Remaining(); ++i) Collect(o.ElementNumber);
+  }
+  // A press and release over the centre of a UI object, a frame each, through the input system.
+  void TapOn(const platform::SceneObject& object) {
+    platform::Vec3 corners[4];
+    static_cast<const platform::ui::RectTransform&>(object.GetTransform()).GetWorldCorners(corners);
+    const platform::Vec2 at = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+    platform::InputSystem& input = platform::InputSystem::Of(engine);
+    input.InjectPointer({0, platform::PointerPhase::Down, at});
+    Step();
+    input.InjectPointer({0, platform::PointerPhase::Up, at});
+    Step();
   }
   GameSystem& Shell() { return *GameSystem::Instance(); }
   PlayerModel& Record() { return Shell().RecordService().RecordForTests(); }

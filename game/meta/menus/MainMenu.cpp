@@ -12,6 +12,11 @@
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/gameplay/snake/SnakeView.h"
 #include "game/meta/lives/LivesSystem.h"
+#include "game/meta/menus/AlterMenu.h"
+#include "game/meta/menus/BiomaWidget.h"
+#include "game/meta/menus/InfoMenus.h"
+#include "game/meta/menus/MainMenuLevelDifficulty.h"
+#include "game/meta/menus/PlayMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/di/Context.h"
@@ -313,6 +318,16 @@ void RegisterMenuComponents() {
   ComponentRegistry::Register<SnakeUpgradeWidget>("SnakeUpgradeWidget");
   ComponentRegistry::Register<SoundButton>("SoundButton");
   ComponentRegistry::Register<HelpButton>("HelpButton");
+  ComponentRegistry::Register<BiomaWidget>("BiomaWidget");
+  ComponentRegistry::Register<BiomasMenu>("BiomasMenu");
+  ComponentRegistry::Register<MaxLevelInfoMenu>("MaxLevelInfoMenu");
+  ComponentRegistry::Register<PlayMenu>("PlayMenu");
+  ComponentRegistry::Register<AlterMenu>("AlterMenu");
+  ComponentRegistry::Register<MainMenuLevelDifficultyService>("MainMenuLevelDifficultyService");
+  ComponentRegistry::Register<ActivateObjectsMainMenuLevelDifficultyEventsListener>(
+      "ActivateObjectsMainMenuLevelDifficultyEventsListener");
+  ComponentRegistry::Register<MaterialChangeLevelDifficultyEventsListener>("MaterialChangeLevelDifficultyEventsListener");
+  ComponentRegistry::Register<PlayAnimationLevelDifficultyEventsListener>("PlayAnimationLevelDifficultyEventsListener");
 }
 
 }  // namespace game

@@ -2,10 +2,11 @@
 
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/shell/GameSystem.h"
-#include "game/meta/menus/MainMenu.h"
+#include "game/core/ICoinsDisplay.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
 #include "game/meta/purchases/PurchasesSystem.h"
 #include "game/meta/purchases/PurchasesUIModelService.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
@@ -19,8 +20,10 @@ namespace game {
 
 namespace {
 
+// The menu's coin counter, found by its interface: the menus sit above the shop.
 void UpdateMainMenuCoins() {
-  if (MainMenu* menu = MainMenu::Instance()) menu->UpdateCoins();
+  platform::Engine* engine = platform::Engine::Current();
+  if (ICoinsDisplay* menu = engine ? engine->FindObjectOfType<ICoinsDisplay>() : nullptr) menu->UpdateCoins();
 }
 
 }  // namespace
