@@ -33,10 +33,16 @@ IPlayerController* Player() {
 
 platform::SceneObject* FindActiveObjectNamed(std::string_view name) {
   platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return nullptr;
-  for (platform::Transform* t : engine->FindObjectsOfType<platform::Transform>())
-    if (t->Owner().Name() == name && t->Owner().ActiveInHierarchy()) return &t->Owner();
-  return nullptr;
+  // Skips inactive branches instead of listing every transform; a name with a slash is a path.
+  return engine ? engine->Find(name) : nullptr;
+}
+
+platform::SceneObject* ActiveObjectLookup::Find(std::string_view name) {
+  platform::SceneObject* found = _found.Get();
+  if (found && found->ActiveInHierarchy() && found->Name() == name) return found;
+  found = FindActiveObjectNamed(name);
+  _found = found;
+  return found;
 }
 
 bool LoadingScreenNotWorking::IsMet() {
@@ -109,12 +115,12 @@ bool TutorialMovedDistanceCondition::IsMet() {
 void TutorialObjectInSceneCondition::Describe(platform::serial::Fields<TutorialObjectInSceneCondition>& f) {
   f("objectName", &TutorialObjectInSceneCondition::objectName);
 }
-bool TutorialObjectInSceneCondition::IsMet() { return FindActiveObjectNamed(objectName) != nullptr; }
+bool TutorialObjectInSceneCondition::IsMet() { return _lookup.Find(objectName) != nullptr; }
 
 void TutorialObjectNotInSceneCondition::Describe(platform::serial::Fields<TutorialObjectNotInSceneCondition>& f) {
   f("objectName", &TutorialObjectNotInSceneCondition::objectName);
 }
-bool TutorialObjectNotInSceneCondition::IsMet() { return FindActiveObjectNamed(objectName) == nullptr; }
+bool TutorialObjectNotInSceneCondition::IsMet() { return _lookup.Find(objectName) == nullptr; }
 
 void TutorialPendingStartsCondition::Describe(platform::serial::Fields<TutorialPendingStartsCondition>& f) {
   f("amount", &TutorialPendingStartsCondition::amount);

@@ -22,6 +22,16 @@ class BoosterAsset;
 // The active scene object of that name among the loaded scenes, or none.
 platform::SceneObject* FindActiveObjectNamed(std::string_view name);
 
+// FindActiveObjectNamed for a condition asked every frame: the object found last answers
+// while it is alive, active and so named, so a present object costs no search.
+class ActiveObjectLookup {
+ public:
+  platform::SceneObject* Find(std::string_view name);
+
+ private:
+  platform::Ref<platform::SceneObject> _found;
+};
+
 // The loading curtain is down.
 class LoadingScreenNotWorking : public TutorialCondition {
  public:
@@ -87,6 +97,9 @@ class TutorialObjectInSceneCondition : public TutorialCondition {
   std::string objectName;
   bool IsMet() override;
   static void Describe(platform::serial::Fields<TutorialObjectInSceneCondition>& f);
+
+ private:
+  ActiveObjectLookup _lookup;
 };
 
 class TutorialObjectNotInSceneCondition : public TutorialCondition {
@@ -94,6 +107,9 @@ class TutorialObjectNotInSceneCondition : public TutorialCondition {
   std::string objectName;
   bool IsMet() override;
   static void Describe(platform::serial::Fields<TutorialObjectNotInSceneCondition>& f);
+
+ private:
+  ActiveObjectLookup _lookup;
 };
 
 class TutorialPendingStartsCondition : public TutorialCondition {

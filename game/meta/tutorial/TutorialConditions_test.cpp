@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/media/ClipPlayer.h"
 #include "platform/engine/Transform.h"
+#include "platform/testing/AllocationCounter.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,38 @@ TEST_F(TutorialConditionsTest, SceneAndTutorialConditions) {
   EXPECT_FALSE(Add<TutorialMovedDistanceCondition>().IsMet());
   EXPECT_FALSE(Add<TutorialLevelCondition>().IsMet());
   EXPECT_FALSE(Add<TutorialWinMenuEnabled>().IsMet());
+}
+
+TEST_F(TutorialConditionsTest, AWaitForAnObjectEndsWhenItAppearsAndThenAsksWithoutSearching) {
+  auto& in = Add<TutorialObjectInSceneCondition>();
+  in.objectName = "Late";
+  auto& out = Add<TutorialObjectNotInSceneCondition>();
+  out.objectName = "Late";
+  platform::SceneObject& branch = Make("Branch");
+  branch.SetActive(false);
+  platform::SceneObject& late = Make("Late", &branch);  // there, but not active yet
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_FALSE(in.IsMet());
+    EXPECT_TRUE(out.IsMet());
+    Step();
+  }
+  branch.SetActive(true);
+  EXPECT_TRUE(in.IsMet());
+  EXPECT_FALSE(out.IsMet());
+  // Found, it answers on its own: a search would list the loaded scenes.
+  size_t allocations = 0;
+  {
+    platform::testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) in.IsMet(), out.IsMet();
+    allocations = counter.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  late.SetName("Renamed");  // the object found before no longer answers
+  EXPECT_FALSE(in.IsMet());
+  EXPECT_TRUE(out.IsMet());
+  Make("Late");  // another of that name
+  EXPECT_TRUE(in.IsMet());
+  EXPECT_FALSE(out.IsMet());
 }
 
 TEST_F(TutorialConditionsTest, ActivatingStepsAndTheTimedStep) {
