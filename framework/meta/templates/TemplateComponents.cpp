@@ -6,6 +6,7 @@
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
 #include "framework/meta/templates/SnapshotCamera.h"
+#include "framework/meta/templates/TemplateScreens.h"
 #include "framework/meta/templates/TestNotificationGenerator.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
@@ -28,6 +29,7 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
   ComponentRegistry::Register<SnapshotCamera>("SnapshotCamera");
   ComponentRegistry::Register<TestNotificationGenerator>("TestNotificationGenerator");
+  ComponentRegistry::Register<TemplateScreens>("TemplateScreens");
 }
 
 }  // namespace framework
