@@ -24,7 +24,8 @@ void ExampleUISystem::InitializeInternal() {
     // A popup left visible could never be shown.
     menu->HideInstantly();
   }
-  ShowMainMenu();
+  // The base hides the main menu once this hook returns: it is shown on the first tick.
+  _mainMenuPending = true;
   if (ExampleNavigationMenu* navigation = navigationMenu.Get()) ShowMenu(*navigation);
 }
 
@@ -39,6 +40,10 @@ void ExampleUISystem::ShowSalesMenu() {
 }
 
 void ExampleUISystem::TickInternal(float) {
+  if (_mainMenuPending) {
+    _mainMenuPending = false;
+    ShowMainMenu();
+  }
   if (platform::InputSystem::Of(Owner().GetEngine()).GetKeyDown(platform::Key::Digit1)) ShowNavigationMenu();
 }
 

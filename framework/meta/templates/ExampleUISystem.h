@@ -25,6 +25,9 @@ class ExampleUISystem : public Game::UI::UISystem {
  protected:
   void InitializeInternal() override;
   void TickInternal(float deltaTime) override;
+
+ private:
+  bool _mainMenuPending = false;
 };
 
 }  // namespace framework

@@ -15,6 +15,7 @@
 #include "framework/meta/templates/ExampleUISystem.h"
 #include "framework/meta/templates/LevelMenu.h"
 #include "framework/meta/templates/TemplateComponents.h"
+#include "framework/meta/templates/TemplateMenus.h"
 #include "framework/server/goals/ProgressGoalsSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/sales/ExampleSalesMenu.h"
@@ -105,6 +106,7 @@ TEST_F(TemplateGameSceneTest, TheStartUpTaskPlaysAndShowsTheNavigationMenuAgainO
   EXPECT_TRUE(log.Contains("MESSAGE: No message delivered from server")) << log.Dump();
   EXPECT_TRUE(navigation->IsVisible());
   EXPECT_EQ(ui->TopMostMenu(), navigation);
+  EXPECT_TRUE(engine.FindObjectOfType<ExampleMainMenu>()->IsVisible());
 
   CloseTopMenu();
   EXPECT_FALSE(navigation->IsVisible());
