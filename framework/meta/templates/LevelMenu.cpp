@@ -78,7 +78,4 @@ platform::ui::ListScrollerCell* LevelMenu::GetCellView(platform::ui::ListScrolle
   return cell;
 }
 
-platform::tween::Sequence LevelMenu::ShowInternal() { return platform::tween::NewSequence(); }
-platform::tween::Sequence LevelMenu::HideInternal() { return platform::tween::NewSequence(); }
-
 }  // namespace framework

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/kernel/ui/Menu.h"
+#include "framework/meta/templates/TemplateMenus.h"
 #include "framework/meta/warehouses/SmallModels.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Ref.h"
@@ -43,7 +44,7 @@ class LevelCellView : public platform::ui::ListScrollerCell,
   bool OnEvent(const std::string& name, const std::string& argument) override;
 };
 
-class LevelMenu : public Game::UI::Menu, public platform::ui::IListScrollerDataSource {
+class LevelMenu : public InstantMenu, public platform::ui::IListScrollerDataSource {
  public:
   static constexpr int ROWS = 1000;
   static constexpr float ROW_SIZE = 100;
@@ -61,13 +62,6 @@ class LevelMenu : public Game::UI::Menu, public platform::ui::IListScrollerDataS
 
  protected:
   void InitializeInternal() override;
-  void DisposeInternal() override {}
-  void SubscribeToEventsInternal() override {}
-  void UnSubscribeToEventsInternal() override {}
-  platform::tween::Sequence ShowInternal() override;
-  platform::tween::Sequence HideInternal() override;
-  void ShowInstantlyInternal() override {}
-  void HideInstantlyInternal() override {}
 
  private:
   bool _built = false;

@@ -25,8 +25,16 @@
 #include "platform/di/Container.h"
 #include "platform/engine/Resources.h"
 #include "platform/serial/Serial.h"
+#include "platform/ui/RectTransform.h"
 
 namespace framework::testing {
+
+// The screen centre of a screen-space rect.
+inline platform::Vec2 ScreenCentreOf(const platform::ui::RectTransform& rect) {
+  platform::Vec3 corners[4];
+  rect.GetWorldCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
 
 struct TemplateDataSet {
   static constexpr int64_t NOW = 1700000000;

@@ -15,6 +15,7 @@
 #include "framework/meta/templates/ExampleUISystem.h"
 #include "framework/meta/templates/LevelMenu.h"
 #include "framework/meta/templates/TemplateComponents.h"
+#include "framework/meta/templates/TemplateDataSet.h"
 #include "framework/meta/templates/TemplateMenus.h"
 #include "framework/server/goals/ProgressGoalsSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
@@ -78,11 +79,7 @@ class TemplateGameSceneTest : public Game::UI::testing::MenuTest {
     EXPECT_NE(o, nullptr) << path;
     return o ? CentreOf(*o) : platform::Vec2(0);
   }
-  platform::Vec2 CentreOf(platform::SceneObject& o) {
-    platform::Vec3 corners[4];
-    RectOf(o).GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
+  platform::Vec2 CentreOf(platform::SceneObject& o) { return testing::ScreenCentreOf(RectOf(o)); }
   void Press(const std::string& button) {
     Tap(CentreOf("UI/Menus/Navigation/" + button));
     Settle(1);

@@ -35,9 +35,10 @@ void ExampleMainMenu::HideInstantlyInternal() {
   if (platform::ui::CanvasGroup* group = GetCanvasGroup()) group->alpha = 0;
 }
 
+Sequence InstantMenu::ShowInternal() { return platform::tween::NewSequence(); }
+Sequence InstantMenu::HideInternal() { return platform::tween::NewSequence(); }
+
 void SettingsMenu::Describe(platform::serial::Fields<SettingsMenu>& f) { f.Base<Game::UI::Menu>(); }
-Sequence SettingsMenu::ShowInternal() { return platform::tween::NewSequence(); }
-Sequence SettingsMenu::HideInternal() { return platform::tween::NewSequence(); }
 
 namespace Core {
 
@@ -60,9 +61,6 @@ bool MainMenu::OnEvent(const std::string& name, const std::string& argument) {
   }
   return Menu::OnEvent(name, argument);
 }
-
-Sequence MainMenu::ShowInternal() { return platform::tween::NewSequence(); }
-Sequence MainMenu::HideInternal() { return platform::tween::NewSequence(); }
 
 void MainMenu::OnVideoAdsButtonClick() {
   if (VideoAdSystem* ads = _videoAds.Get()) ads->ShowVideo(VIDEO_CONTEXT, nullptr);

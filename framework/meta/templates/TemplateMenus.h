@@ -31,11 +31,8 @@ class ExampleMainMenu : public Game::UI::Menu {
   void HideInstantlyInternal() override;
 };
 
-// Shown and hidden in the same frame; the bare screen of the settings.
-class SettingsMenu : public Game::UI::Menu {
- public:
-  static void Describe(platform::serial::Fields<SettingsMenu>& f);
-
+// A screen shown and hidden in the same frame, with no hooks of its own.
+class InstantMenu : public Game::UI::Menu {
  protected:
   void InitializeInternal() override {}
   void DisposeInternal() override {}
@@ -47,10 +44,15 @@ class SettingsMenu : public Game::UI::Menu {
   void HideInstantlyInternal() override {}
 };
 
+// The bare screen of the settings.
+class SettingsMenu : public InstantMenu {
+ public:
+  static void Describe(platform::serial::Fields<SettingsMenu>& f);
+};
+
 namespace Core {
 
-// Shown and hidden in the same frame.
-class MainMenu : public Game::UI::Menu {
+class MainMenu : public InstantMenu {
  public:
   static constexpr const char* VIDEO_CONTEXT = "MAIN_MENU";
   static void Describe(platform::serial::Fields<MainMenu>& f);
@@ -59,16 +61,6 @@ class MainMenu : public Game::UI::Menu {
 
   void OnVideoAdsButtonClick();
   void OnSalesButtonClicked() {}
-
- protected:
-  void InitializeInternal() override {}
-  void DisposeInternal() override {}
-  void SubscribeToEventsInternal() override {}
-  void UnSubscribeToEventsInternal() override {}
-  platform::tween::Sequence ShowInternal() override;
-  platform::tween::Sequence HideInternal() override;
-  void ShowInstantlyInternal() override {}
-  void HideInstantlyInternal() override {}
 
  private:
   platform::Ref<VideoAdSystem> _videoAds;

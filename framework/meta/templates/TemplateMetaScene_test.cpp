@@ -56,11 +56,7 @@ class TemplateMetaSceneTest : public Game::UI::testing::MenuTest {
     EXPECT_NE(o, nullptr) << path;
     return o ? CentreOf(*o) : platform::Vec2(0);
   }
-  platform::Vec2 CentreOf(platform::SceneObject& o) {
-    platform::Vec3 corners[4];
-    RectOf(o).GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
+  platform::Vec2 CentreOf(platform::SceneObject& o) { return testing::ScreenCentreOf(RectOf(o)); }
   std::string ButtonLabel(const std::string& path) {
     platform::SceneObject* label = engine.Find(path + "/Label");
     return label && label->GetComponent<platform::ui::Text>() ? label->GetComponent<platform::ui::Text>()->GetText()
