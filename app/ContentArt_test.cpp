@@ -30,6 +30,9 @@ const std::set<std::string> PICTURE_KEYS = {
     "_arrowSprite", "_defaultIconSprite", "Icon", "_availableSprites", "_infiniteLivesSprite", "_unknownBiomaIllustration",
 };
 
+// Keys that look like a picture's but name something drawn at run time: a camera's render target.
+const std::set<std::string> NOT_PICTURE_KEYS = {"targetTexture"};
+
 // Words in a key that make it look like a picture's; such a key outside PICTURE_KEYS whose
 // value is no object path, asset or colour is a new kind of picture reference this test
 // must learn about.
@@ -81,7 +84,7 @@ void Walk(const Json& j, const std::string& file, const std::set<std::string>& o
     for (const std::string& text : texts) {
       if (text.empty()) continue;
       if (PICTURE_KEYS.count(key)) scan.pictures.push_back({file, key, text});
-      else if (LooksLikeAPictureKey(key) && !NamesSomethingElse(text, objectNames))
+      else if (LooksLikeAPictureKey(key) && !NOT_PICTURE_KEYS.count(key) && !NamesSomethingElse(text, objectNames))
         scan.unknownKeys.push_back(file + ": \"" + key + "\": \"" + text + "\"");
     }
     Walk(value, file, objectNames, scan);

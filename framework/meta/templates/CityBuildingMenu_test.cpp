@@ -17,6 +17,7 @@
 #include "framework/meta/buildings/DIBuildingServiceInstaller.h"
 #include "framework/meta/characters/Character.h"
 #include "framework/meta/templates/TemplateComponents.h"
+#include "framework/meta/templates/TemplateDataSet.h"
 #include "framework/rules/buildings/BuildingsController.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/MetaGameServer.h"
@@ -38,7 +39,7 @@ namespace {
 
 using Json = platform::serial::Json;
 using platform::ui::Text;
-constexpr int64_t NOW = 1700000000;
+constexpr int64_t NOW = testing::TemplateDataSet::NOW;
 
 class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
  protected:
@@ -46,24 +47,14 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
     platform::ui::RegisterUiComponents();
     RegisterTemplateComponents();
     MakeEventSystem();
-    harness.extraInstallers = [this](platform::di::Container& c) {
-      c.Bind<morvane::buildings::BuildingsController>().FromInstance(rules);
-      c.Bind<IGameStaticModel>().FromInstance(staticModel);
-      c.Bind<IGameDynamicModel>().FromInstance(dynamicModel);
-      c.Bind<IWarehouse<Building>>().FromInstance(buildings);
-      c.Bind<IWarehouse<Character>>().FromInstance(characters);
-      c.Bind<UserModel>().FromInstance(profile);
-      c.Bind<UserController>().FromInstance(user);
-      DIBuildingServiceInstaller().InstallBindings(c);
-      c.BindInterfacesAndSelfTo<BuildingSystem>().AsSingle();
-    };
+    harness.extraInstallers = [this](platform::di::Container& c) { data.Bind(c, user); };
   }
   ~CityBuildingMenuTest() override { harness.server.Stop(); }
 
   void SetUp() override {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);
-    LoadDataSet();
+    ASSERT_NO_FATAL_FAILURE(data.Load(meta));
     harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW);
     harness.Settings().SetSession(harness.server.OpenSession());
 
@@ -103,38 +94,6 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
   void BuildInstantly() { Press(4); }
   void TapCell(int index) { Tap({250, 1000 - 100 - 200.0f * static_cast<float>(index)}); }
 
-  void LoadDataSet() {
-    auto data = platform::Resources::LoadJson("Template/GameData");
-    auto player = platform::Resources::LoadJson("Template/Player");
-    ASSERT_TRUE(data && player);
-    meta.SetStaticData(*data);
-    meta.SetMainBuildingTemplate("MAIN");
-    rules->main_building_id = "MAIN_BUILDING";
-    for (const Json& entry : (*data)["buildings"]) {
-      auto model = std::make_shared<Building::StaticModel>();
-      ASSERT_TRUE(platform::serial::Populate(*model, entry).ok());
-      staticModel->SetBuilding(model->id, model);
-    }
-    for (const Json& entry : (*data)["resources"]) {
-      auto model = std::make_shared<ResourceStaticModel>();
-      ASSERT_TRUE(platform::serial::Populate(*model, entry).ok());
-      staticModel->SetResource(model->id, model);
-    }
-    std::map<std::string, int32_t> amounts;
-    for (const auto& [id, amount] : (*player)["resources"].items()) {
-      profile->resources[id].SetValue(amount.get<int32_t>());
-      amounts[id] = amount.get<int32_t>();
-    }
-    meta.SetResources(amounts);
-    for (const Json& entry : (*player)["buildings"]) {
-      auto record = std::make_shared<Building::DynamicModel>();
-      ASSERT_TRUE(platform::serial::Populate(*record, entry).ok());
-      record->lastProductionTime = NOW;
-      dynamicModel->SetBuilding(record->id, record);
-      meta.PutBuilding(*record);
-    }
-  }
-
   void MoveClock(int64_t seconds) {
     harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW + seconds);
   }
@@ -146,13 +105,8 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
   platform::testing::LogCapture log;
   testing::ServerHarness harness{engine};
   testing::MetaGameServer meta{harness.server};
-  std::shared_ptr<morvane::buildings::BuildingsController> rules =
-      std::make_shared<morvane::buildings::BuildingsController>();
-  std::shared_ptr<GameStaticModel<>> staticModel = std::make_shared<GameStaticModel<>>();
-  std::shared_ptr<GameDynamicModel> dynamicModel = std::make_shared<GameDynamicModel>();
-  std::shared_ptr<DataWarehouse<Building>> buildings = std::make_shared<DataWarehouse<Building>>();
-  std::shared_ptr<DataWarehouse<Character>> characters = std::make_shared<DataWarehouse<Character>>();
-  std::shared_ptr<UserModel> profile = std::make_shared<UserModel>();
+  testing::TemplateDataSet data;
+  std::shared_ptr<UserModel>& profile = data.profile;
   UserController* user = nullptr;
   CityBuildingMenu* menu = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "framework/meta/items/ItemSystem.h"
 #include "framework/meta/templates/InventoryWidgets.h"
 #include "framework/meta/templates/TemplateComponents.h"
+#include "framework/meta/templates/TemplateDataSet.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/MetaGameServer.h"
 #include "framework/server/testing/ServerFixture.h"
@@ -34,7 +35,7 @@ namespace framework {
 namespace {
 
 using Json = platform::serial::Json;
-constexpr int64_t NOW = 1700000000;
+constexpr int64_t NOW = testing::TemplateDataSet::NOW;
 
 class InventoryMenuTest : public Game::UI::testing::MenuTest {
  protected:
@@ -42,24 +43,14 @@ class InventoryMenuTest : public Game::UI::testing::MenuTest {
     platform::ui::RegisterUiComponents();
     RegisterTemplateComponents();
     MakeEventSystem();
-    harness.extraInstallers = [this](platform::di::Container& c) {
-      c.Bind<IGameStaticModel>().FromInstance(staticModel);
-      c.Bind<IGameDynamicModel>().FromInstance(dynamicModel);
-      c.Bind<IWarehouse<Item>>().FromInstance(items);
-      c.Bind<IWarehouse<Inventory>>().FromInstance(inventories);
-      c.Bind<UserModel>().FromInstance(profile);
-      c.Bind<UserController>().FromInstance(user);
-      c.BindFactory<Item, std::shared_ptr<const ItemStaticModel>, std::shared_ptr<ItemDynamicModel>>();
-      DIItemServiceInstaller().InstallBindings(c);
-      c.Bind<ItemSystem>().AsSingle();
-    };
+    harness.extraInstallers = [this](platform::di::Container& c) { data.Bind(c, user); };
   }
   ~InventoryMenuTest() override { harness.server.Stop(); }
 
   void SetUp() override {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);
-    LoadDataSet();
+    ASSERT_NO_FATAL_FAILURE(data.Load(meta));
     harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW);
     harness.Settings().SetSession(harness.server.OpenSession());
 
@@ -78,40 +69,6 @@ class InventoryMenuTest : public Game::UI::testing::MenuTest {
     menu->Inject(harness.Container());
     menu->Initialize();
     Step();
-  }
-
-  void LoadDataSet() {
-    auto data = platform::Resources::LoadJson("Template/GameData");
-    auto player = platform::Resources::LoadJson("Template/Player");
-    ASSERT_TRUE(data && player);
-    meta.SetStaticData(*data);
-    for (const Json& entry : (*data)["items"]) {
-      auto model = std::make_shared<ItemStaticModel>();
-      ASSERT_TRUE(platform::serial::Populate(*model, entry).ok());
-      staticModel->SetItem(model->id, model);
-    }
-    for (const Json& entry : (*data)["inventories"]) {
-      auto model = std::make_shared<InventoryStaticModel>();
-      ASSERT_TRUE(platform::serial::Populate(*model, entry).ok());
-      staticModel->SetInventory(model->id, model);
-    }
-    for (const Json& entry : (*player)["items"]) {
-      auto record = std::make_shared<ItemDynamicModel>();
-      ASSERT_TRUE(platform::serial::Populate(*record, entry).ok());
-      dynamicModel->SetItem(record->id, record);
-      items->Register(record->id, std::make_shared<Item>(staticModel->GetItem(record->templateId), record));
-      meta.PutItem(*record);
-    }
-    for (const Json& entry : (*player)["inventories"]) {
-      auto record = std::make_shared<InventoryDynamicModel>();
-      ASSERT_TRUE(platform::serial::Populate(*record, entry).ok());
-      dynamicModel->SetInventory(record->id, record);
-      auto inventory = std::make_shared<Inventory>();
-      inventory->SetServices(items, dynamicModel);
-      inventory->Init(staticModel->GetInventory(record->templateId), record);
-      inventories->Register(record->id, inventory);
-      meta.PutInventory(*record);
-    }
   }
 
   // A widget whose slots lie in a row of 100 x 100 cells from (x, 1000), 10 apart.
@@ -153,11 +110,10 @@ class InventoryMenuTest : public Game::UI::testing::MenuTest {
   platform::testing::LogCapture log;
   testing::ServerHarness harness{engine};
   testing::MetaGameServer meta{harness.server};
-  std::shared_ptr<GameStaticModel<>> staticModel = std::make_shared<GameStaticModel<>>();
-  std::shared_ptr<GameDynamicModel> dynamicModel = std::make_shared<GameDynamicModel>();
-  std::shared_ptr<DataWarehouse<Item>> items = std::make_shared<DataWarehouse<Item>>();
-  std::shared_ptr<DataWarehouse<Inventory>> inventories = std::make_shared<DataWarehouse<Inventory>>();
-  std::shared_ptr<UserModel> profile = std::make_shared<UserModel>();
+  testing::TemplateDataSet data;
+  std::shared_ptr<GameStaticModel<>>& staticModel = data.staticModel;
+  std::shared_ptr<GameDynamicModel>& dynamicModel = data.dynamicModel;
+  std::shared_ptr<UserModel>& profile = data.profile;
   UserController* user = nullptr;
   InventoryMenu* menu = nullptr;
   ItemInfoWidget* info = nullptr;

@@ -2,10 +2,16 @@
 
 #include "framework/meta/templates/CityBuildingMenu.h"
 #include "framework/meta/templates/ExampleGachaMenu.h"
+#include "framework/meta/templates/ExampleGameplay.h"
+#include "framework/meta/templates/ExampleNavigationMenu.h"
+#include "framework/meta/templates/ExampleUISystem.h"
 #include "framework/meta/templates/GachaPrizeViews.h"
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
+#include "framework/meta/templates/LevelMenu.h"
 #include "framework/meta/templates/SnapshotCamera.h"
+#include "framework/meta/templates/TemplateMenus.h"
+#include "framework/meta/templates/TemplateScreens.h"
 #include "framework/meta/templates/TestNotificationGenerator.h"
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
@@ -28,6 +34,18 @@ void RegisterTemplateComponents() {
   ComponentRegistry::Register<RemoveItemSlotWidget>("RemoveItemSlotWidget");
   ComponentRegistry::Register<SnapshotCamera>("SnapshotCamera");
   ComponentRegistry::Register<TestNotificationGenerator>("TestNotificationGenerator");
+  ComponentRegistry::Register<TemplateScreens>("TemplateScreens");
+  ComponentRegistry::Register<ExampleGameplaySystem>("ExampleGameplaySystem");
+  ComponentRegistry::Register<TaskStartExmapleGameplay>("TaskStartExmapleGameplay");
+  ComponentRegistry::Register<ExampleUISystem>("ExampleUISystem");
+  ComponentRegistry::Register<ExampleNavigationMenu>("ExampleNavigationMenu");
+  ComponentRegistry::Register<ExampleMainMenu>("ExampleMainMenu");
+  ComponentRegistry::Register<Core::MainMenu>("Core.MainMenu");
+  ComponentRegistry::Register<LevelMenu>("LevelMenu");
+  ComponentRegistry::Register<LevelCellView>("LevelCellView");
+  ComponentRegistry::Register<SettingsMenu>("SettingsMenu");
+  ComponentRegistry::Register<UINotificationController>("UINotificationController");
+  ComponentRegistry::Register<GameTemplateMenu>("GameTemplateMenu");
 }
 
 }  // namespace framework

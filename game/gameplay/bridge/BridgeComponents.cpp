@@ -3,6 +3,7 @@
 #include "framework/kernel/assets/DIBundleInstaller.h"
 #include "framework/meta/clans/DiClanSystemInstaller.h"
 #include "framework/meta/editor/DIGameEditorInstaller.h"
+#include "framework/meta/templates/TemplateComponents.h"
 #include "framework/meta/installers/MetaInstallers.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/server/purchases/DIInAppInstaller.h"
@@ -59,6 +60,7 @@ void RegisterBridgeComponents() {
   framework::RegisterMetaInstallerComponents();
   framework::RegisterAssetComponents();
   framework::RegisterGameEditorComponents();
+  framework::RegisterTemplateComponents();
 }
 
 }  // namespace game
