@@ -17,7 +17,7 @@
 #include "framework/meta/buildings/DIBuildingServiceInstaller.h"
 #include "framework/meta/characters/Character.h"
 #include "framework/meta/templates/TemplateComponents.h"
-#include "framework/meta/templates/TemplateDataSet.h"
+#include "framework/meta/templates/TemplateTestSupport.h"
 #include "framework/rules/buildings/BuildingsController.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/MetaGameServer.h"

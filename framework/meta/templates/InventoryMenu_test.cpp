@@ -18,7 +18,7 @@
 #include "framework/meta/items/ItemSystem.h"
 #include "framework/meta/templates/InventoryWidgets.h"
 #include "framework/meta/templates/TemplateComponents.h"
-#include "framework/meta/templates/TemplateDataSet.h"
+#include "framework/meta/templates/TemplateTestSupport.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/MetaGameServer.h"
 #include "framework/server/testing/ServerFixture.h"

@@ -15,7 +15,7 @@
 #include "framework/meta/templates/ExampleUISystem.h"
 #include "framework/meta/templates/LevelMenu.h"
 #include "framework/meta/templates/TemplateComponents.h"
-#include "framework/meta/templates/TemplateDataSet.h"
+#include "framework/meta/templates/TemplateTestSupport.h"
 #include "framework/meta/templates/TemplateMenus.h"
 #include "framework/server/goals/ProgressGoalsSystem.h"
 #include "framework/server/installer/DICoreServerInstaller.h"

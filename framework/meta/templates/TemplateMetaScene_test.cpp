@@ -9,7 +9,7 @@
 #include "framework/meta/templates/InventoryMenu.h"
 #include "framework/meta/templates/InventoryWidgets.h"
 #include "framework/meta/templates/TemplateComponents.h"
-#include "framework/meta/templates/TemplateDataSet.h"
+#include "framework/meta/templates/TemplateTestSupport.h"
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/ServerFixture.h"
 #include "platform/di/EngineInjection.h"
