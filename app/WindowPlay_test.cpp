@@ -416,7 +416,7 @@ TEST_F(WindowPlayTest, TheLevelsHudShowsItsTextsFromTheLocalisationTables) {
 TEST_F(WindowPlayTest, TheWinPanelOfLevelOneShowsItsArt) {
   HostOptions options;
   options.level = 1;
-  options.inputFile = (std::filesystem::path(SNAKE_TEST_ASSETS).parent_path() / "tests/game/level1_win.input").string();
+  options.inputFile = (std::filesystem::path(SNAKE_TEST_ASSETS).parent_path() / "tests/levels/1.input").string();
   std::string error;
   ASSERT_TRUE(RegisterContent(engine, options, error)) << error;
   Random::Seed(RandomStream::DEFAULT_SEED);  // the seed of a plain run, the one the route is laid for

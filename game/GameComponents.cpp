@@ -14,8 +14,10 @@
 #include "game/gameplay/snake/SnakeUpgradeSystem.h"
 #include "game/meta/effects/EffectsComponents.h"
 #include "game/meta/expressrailway/ExpressRailwaySystem.h"
+#include "game/meta/layout/FlexLayoutGroup.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
+#include "game/meta/menus/UISizeAdapter.h"
 #include "game/meta/purchases/PurchaseCoinsMenu.h"
 #include "game/meta/ranking/DIRankingInstaller.h"
 #include "game/meta/starrewards/StarRewardSystem.h"
@@ -50,6 +52,8 @@ void RegisterGameComponents() {
   RegisterWinStreakComponents();
   RegisterExpressRailwayComponents();
   RegisterStarRewardComponents();
+  RegisterLayoutComponents();
+  RegisterSizeAdapterComponents();
   // The framework's screen components the game's scenes use: localised labels, the input filter.
   framework::RegisterKernelUiComponents();
 }

@@ -1,10 +1,17 @@
-// The lose panel's pieces: the widget that shows one item a loss forfeits, and the retry
-// panel with its two boosters.
+// The lose panel's pieces: what a loss forfeits of the win streak, the widget that shows
+// one such item, and the retry panel with its two boosters.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "game/core/ILevelStartRewards.h"
+#include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/LosableItemWidget.h"
 #include "game/gameplay/hud/RetryMenu.h"
 #include "game/gameplay/hud/SingleBoosterWidget.h"
+#include "platform/engine/Instance.h"
+#include "platform/engine/Template.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -13,7 +20,39 @@
 namespace game {
 namespace {
 
+using Items = std::vector<std::pair<std::string, int>>;
+using Templates = std::vector<std::shared_ptr<const platform::Template>>;
+
+class FakeStreakRewards : public platform::Component, public ILevelStartRewards {
+ public:
+  Templates lost;
+  void SpawnRewards(std::function<void()> onComplete) override { onComplete(); }
+  Templates GetWinStreakRewardsLostByLevelFailed() const override { return lost; }
+
+ protected:
+  void OnCreated() override { platform::Instance<ILevelStartRewards>::Serve(*this); }
+  void OnDestroyed() override { platform::Instance<ILevelStartRewards>::Release(*this); }
+};
+
+std::shared_ptr<const platform::Template> Reward(const std::string& json) {
+  return std::make_shared<platform::Template>("Rewards/Test",
+                                              std::make_shared<const platform::serial::Json>(nlohmann::ordered_json::parse(json)));
+}
+std::shared_ptr<const platform::Template> Fixture(const std::string& id) {
+  return Reward(R"({"object": {"name": "F", "components": [{"type": "MeshRenderer", "settings": {}},
+                   {"type": "FixtureController", "settings": {"id": ")" + id + R"("}}]}})");
+}
+
 class EndOfLevelWidgets : public platform::testing::EngineTest {};
+
+TEST_F(EndOfLevelWidgets, StreakRewardsLostAreCountedByTheirFixtureIdInUpperCase) {
+  GameplayUI& hud = Make("hud").AddComponent<GameplayUI>();
+  EXPECT_EQ(hud.GetWinStreakRewardsThatWillBeLost(), Items{});  // no streak system in the scene
+  FakeStreakRewards& streak = Make("streak").AddComponent<FakeStreakRewards>();
+  streak.lost = {Fixture("Bench"), Reward(R"({"object": {"name": "Plain"}})"), Fixture("lamp"), nullptr,
+                 Fixture("bench"), Reward(R"({"objects": []})"), Fixture("Lamp_2b"), Fixture("BENCH")};
+  EXPECT_EQ(hud.GetWinStreakRewardsThatWillBeLost(), (Items{{"BENCH", 3}, {"LAMP", 1}, {"LAMP_2B", 1}}));
+}
 
 TEST_F(EndOfLevelWidgets, ALosableItemShowsItsIconAndAPlainAmount) {
   platform::SceneObject& row = Make("row");

@@ -1,7 +1,9 @@
 #include "game/gameplay/hud/GameplayUI.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "game/core/ILevelStartRewards.h"
 #include "game/core/ILives.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/BoosterBanner.h"
@@ -212,6 +214,42 @@ std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() co
   if (record.PendingCoins > 0) items.emplace_back("COINS", record.PendingCoins);
   if (GameplaySystem::LevelStarsAchieved > 0) items.emplace_back("STARS", GameplaySystem::LevelStarsAchieved);
   if (record.PendingExpressRailwayItems > 0) items.emplace_back("EXPRESS_RAILWAY_ITEM", record.PendingExpressRailwayItems);
+  return items;
+}
+
+namespace {
+// The id of the FixtureController on a template's root object, or empty.
+std::string FixtureIdOf(const platform::Template& t) {
+  const platform::serial::Json& json = t.Json();
+  const auto object = json.find("object");
+  if (object == json.end() || !object->is_object()) return {};
+  const auto components = object->find("components");
+  if (components == object->end() || !components->is_array()) return {};
+  for (const platform::serial::Json& c : *components) {
+    if (!c.is_object() || c.value("type", std::string()) != "FixtureController") continue;
+    const auto settings = c.find("settings");
+    if (settings == c.end() || !settings->is_object()) return {};
+    return settings->value("id", std::string());
+  }
+  return {};
+}
+}  // namespace
+
+std::vector<std::pair<std::string, int>> GameplayUI::GetWinStreakRewardsThatWillBeLost() const {
+  std::vector<std::pair<std::string, int>> items;
+  ILevelStartRewards* rewards = ILevelStartRewards::Current();
+  if (!rewards) return items;
+  for (const std::shared_ptr<const platform::Template>& reward : rewards->GetWinStreakRewardsLostByLevelFailed()) {
+    if (!reward) continue;
+    std::string id = FixtureIdOf(*reward);
+    if (id.empty()) continue;
+    // Invariant rules: ASCII letters only, whatever the device's language.
+    for (char& ch : id)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    auto at = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == id; });
+    if (at == items.end()) items.emplace_back(std::move(id), 1);
+    else ++at->second;
+  }
   return items;
 }
 

@@ -62,6 +62,9 @@ class GameplayUI : public platform::Component, public ILevelHud, public IPurchas
   // life is due and the scene's lives (LivesSystem.SpendLife) answer false.
   bool RetryLevel();
   std::vector<std::pair<std::string, int>> GetItemsThatWillBeLost() const;
+  // The streak's rewards a loss forfeits, counted by their fixture id in upper case, in
+  // the order first met; a reward that is no fixture is left out.
+  std::vector<std::pair<std::string, int>> GetWinStreakRewardsThatWillBeLost() const;
   // The boosters of the HUD's active booster buttons, in hierarchy order.
   std::vector<const BoosterAsset*> GetBottomBoosters() const;
 

@@ -6,21 +6,41 @@
 #include "game/core/ILevelRun.h"
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/serial/Serial.h"
+#include "platform/tween/Tweens.h"
 
 namespace game {
 
 using platform::Vec3;
+namespace tween = platform::tween;
+
+namespace {
+template <class T>
+bool Holds(const std::vector<platform::Ref<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [item](const platform::Ref<T>& r) { return r.Get() == item; });
+}
+}  // namespace
 
 void SnakeRushTrigger::RushLevel::Describe(platform::serial::Fields<RushLevel>& f) {
   f("Level", &RushLevel::Level);
+  f("ZoomOutSize", &RushLevel::ZoomOutSize);
+  f("ZoomOutDuration", &RushLevel::ZoomOutDuration);
+  f("HoldDuration", &RushLevel::HoldDuration);
+  f("ZoomInDuration", &RushLevel::ZoomInDuration);
+  f("FocusTravelDuration", &RushLevel::FocusTravelDuration);
+  f("FocusHoldDuration", &RushLevel::FocusHoldDuration);
+  f("FocusTargets", &RushLevel::FocusTargets);
   f("Objects", &RushLevel::Objects);
   f("Consumed", &RushLevel::Consumed);
 }
@@ -28,6 +48,11 @@ void SnakeRushTrigger::RushLevel::Describe(platform::serial::Fields<RushLevel>& 
 void SnakeRushTrigger::Describe(platform::serial::Fields<SnakeRushTrigger>& f) {
   f("_snakeController", &SnakeRushTrigger::_snakeController);
   f("_levelSystem", &SnakeRushTrigger::_levelSystem);
+  f("_zoomOutEase", &SnakeRushTrigger::_zoomOutEase);
+  f("_zoomInEase", &SnakeRushTrigger::_zoomInEase);
+  f("_focusTravelDuration", &SnakeRushTrigger::_focusTravelDuration);
+  f("_focusHoldDuration", &SnakeRushTrigger::_focusHoldDuration);
+  f("_focusMoveEase", &SnakeRushTrigger::_focusMoveEase);
   f("_rushLevels", &SnakeRushTrigger::_rushLevels);
   f("_minimumPlayerDistance", &SnakeRushTrigger::_minimumPlayerDistance);
   f("_relocationRadius", &SnakeRushTrigger::_relocationRadius);
@@ -106,13 +131,214 @@ platform::Routine SnakeRushTrigger::RushRoutine(RushLevel* rush) {
   _rushRoutine = {};
 }
 
-// The rush itself stops neither the player nor the countdown, so it releases neither:
-// only what it switched on and has not yet handed over.
+// The rush itself stops neither the player nor the countdown: only a camera sequence's
+// own holds are released, and what the rush switched on and has not yet handed over.
 void SnakeRushTrigger::StopActiveRush() {
   StopRoutine(_rushRoutine);
   _rushRoutine = {};
+  _cameraTween.Kill();
+  EndCameraTour();
+  _focusTargetsBuffer.clear();
+  ReleaseSequenceHolds();
+  RestoreCamera();
   if (_currentRush) SwitchObjects(*_currentRush, false);
   _currentRush = nullptr;
+}
+
+void SnakeRushTrigger::PlayZoomSequence(const RushLevel& rush) {
+  ILevelRun* run = ILevelRun::Current();
+  if (!IsActiveAndEnabled() || !run || !run->IsPlaying()) return;
+  StopActiveRush();
+  _rushRoutine = StartRoutine(ZoomSequence(rush));
+}
+
+void SnakeRushTrigger::PlayFocusSequence(const RushLevel* rush, const std::vector<platform::Transform*>& targets) {
+  ILevelRun* run = ILevelRun::Current();
+  if (!IsActiveAndEnabled() || !run || !run->IsPlaying()) return;
+  StopActiveRush();
+  for (platform::Transform* t : targets)
+    if (t && !Holds(_focusTargetsBuffer, t)) _focusTargetsBuffer.emplace_back(t);
+  if (_focusTargetsBuffer.empty()) return;
+  const float travel = rush && rush->FocusTravelDuration > 0 ? rush->FocusTravelDuration : _focusTravelDuration;
+  const float hold = rush && rush->FocusHoldDuration > 0 ? rush->FocusHoldDuration : _focusHoldDuration;
+  _rushRoutine = StartRoutine(FocusSequence(travel, hold));
+}
+
+void SnakeRushTrigger::GatherFocusTargets(const RushLevel& rush, std::vector<platform::Transform*>& out) const {
+  out.clear();
+  auto add = [&out](platform::Transform* t) {
+    if (t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  };
+  if (std::any_of(rush.FocusTargets.begin(), rush.FocusTargets.end(), [](const auto& t) { return t.Get(); })) {
+    for (const auto& t : rush.FocusTargets) add(t.Get());
+    return;
+  }
+  const SnakeController* player = _snakeController.Get();
+  std::vector<SnakeController*> snakes;
+  for (const auto& object : rush.Objects) {
+    platform::SceneObject* o = object.Get();
+    if (!o) continue;
+    snakes.clear();
+    o->GetComponentsInChildren<SnakeController>(snakes, true);
+    for (SnakeController* snake : snakes)
+      if (snake != player) add(snake->Visual() ? snake->Visual() : &snake->GetTransform());
+  }
+}
+
+platform::Routine SnakeRushTrigger::ZoomSequence(RushLevel rush) {
+  co_await platform::WaitNextFrame();
+  HoldForSequence();
+  if (SnakeController* snake = _snakeController.Get()) {
+    // The size to return to is the camera's own at the start.
+    _cachedCameraSize = snake->CameraOrthographicSize();
+    _cameraOverridden = true;
+    // The growth system's zoom would fight the sequence's.
+    if (SnakeLevelSystem* growth = _levelSystem.Get(); growth && growth->CameraControlEnabled()) {
+      growth->SetCameraControlEnabled(false, false);
+      _cameraControlSwitchedOff = true;
+    }
+    co_await AnimateCameraSize(rush.ZoomOutSize, rush.ZoomOutDuration, _zoomOutEase);
+  }
+  if (rush.HoldDuration > 0) co_await platform::WaitSeconds(rush.HoldDuration);
+  if (_snakeController) co_await AnimateCameraSize(_cachedCameraSize, rush.ZoomInDuration, _zoomInEase);
+  RestoreCamera();
+  ReleaseSequenceHolds();
+  _rushRoutine = {};
+}
+
+platform::Routine SnakeRushTrigger::FocusSequence(float travel, float hold) {
+  co_await platform::WaitSeconds(0.5f);
+  HoldForSequence();
+  co_await CameraTour(travel, hold);
+  _focusTargetsBuffer.clear();
+  ReleaseSequenceHolds();
+  _rushRoutine = {};
+}
+
+platform::FollowCamera* SnakeRushTrigger::FindFollowCamera() const {
+  if (const SnakeController* snake = _snakeController.Get())
+    if (auto* own = snake->Owner().GetComponentInChildren<platform::FollowCamera>(true)) return own;
+  return Owner().GetEngine().FindObjectOfType<platform::FollowCamera>();
+}
+
+platform::Routine SnakeRushTrigger::CameraTour(float travel, float hold) {
+  platform::FollowCamera* camera = FindFollowCamera();
+  if (!camera) co_return;
+  _tourCamera.Reset(camera);
+  _tourFollow = camera->follow;
+  _tourLookAt = camera->lookAt;
+  platform::Ref<platform::Transform> back = camera->follow;
+  if (!back)
+    if (SnakeController* snake = _snakeController.Get())
+      back.Reset(snake->Visual() ? snake->Visual() : &snake->GetTransform());
+  const platform::Transform* from = back.Get();
+  if (!from) {
+    const platform::Camera* output = camera->OutputCamera();
+    from = output ? &output->GetTransform() : &camera->GetTransform();
+  }
+  platform::SceneObject& stand = Owner().GetEngine().CreateObject("SnakeRushCameraTarget");
+  stand.GetTransform().SetPositionAndRotation(from->Position(), from->Rotation());
+  _tourTarget.Reset(&stand);
+  camera->follow.Reset(&stand.GetTransform());
+  camera->lookAt.Reset(&stand.GetTransform());
+  // By index: the list is the trigger's and outlives no stop.
+  for (size_t i = 0; i < _focusTargetsBuffer.size(); ++i) {
+    platform::Transform* target = _focusTargetsBuffer[i].Get();
+    platform::SceneObject* moving = _tourTarget.Get();
+    if (!target || !moving) continue;
+    co_await MoveCameraTarget(moving->GetTransform(), target->Position(), travel);
+    if (hold > 0) co_await platform::WaitSeconds(hold);
+  }
+  if (platform::SceneObject* moving = _tourTarget.Get(); moving && back)
+    co_await MoveCameraTarget(moving->GetTransform(), back->Position(), travel);
+  EndCameraTour();
+}
+
+platform::Routine SnakeRushTrigger::MoveCameraTarget(platform::Transform& target, Vec3 destination, float duration) {
+  if (duration <= 0) {
+    target.SetPosition(destination);
+    co_return;
+  }
+  _cameraTween.Kill();
+  _cameraTween = tween::Move(target, destination, duration).SetEase(_focusMoveEase);
+  co_await tween::WaitForTween(_cameraTween);
+}
+
+platform::Routine SnakeRushTrigger::AnimateCameraSize(float size, float duration, tween::Ease ease) {
+  SnakeController* snake = _snakeController.Get();
+  if (!snake) co_return;
+  if (duration <= 0) {
+    snake->CameraOrthographicSize(size);
+    co_return;
+  }
+  _cameraTween.Kill();
+  platform::Ref<SnakeController> owner(snake);
+  _cameraTween = tween::To([owner] { return owner ? owner->CameraOrthographicSize() : 0.0f; },
+                           [owner](float v) {
+                             if (SnakeController* s = owner.Get()) s->CameraOrthographicSize(v);
+                           },
+                           size, duration)
+                     .SetEase(ease)
+                     .SetLink(snake->Owner());
+  co_await tween::WaitForTween(_cameraTween);
+}
+
+void SnakeRushTrigger::HoldForSequence() {
+  const SnakeController* player = _snakeController.Get();
+  for (SnakeController* snake : Owner().GetEngine().FindObjectsOfType<SnakeController>()) {
+    if (snake == player || !snake->IsActiveAndEnabled() || snake->Stopped() || Holds(_rushSnakesBuffer, snake)) continue;
+    snake->SetStopped(true);
+    _rushSnakesBuffer.emplace_back(snake);
+  }
+  ILevelRun* run = ILevelRun::Current();
+  if (!run || !run->IsPlaying()) return;
+  if (SnakeController* snake = _snakeController.Get(); snake && !snake->Stopped()) {
+    snake->SetStopped(true);
+    _stoppedPlayer = true;
+  }
+  if (TimeCounter* countdown = TimeCounter::Instance(); countdown && !countdown->IsPaused()) {
+    countdown->Pause();
+    _pausedCountdown = true;
+  }
+}
+
+// Once the level has ended, the player and the countdown stay as the end left them.
+void SnakeRushTrigger::ReleaseSequenceHolds() {
+  ILevelRun* run = ILevelRun::Current();
+  if (run && run->IsPlaying()) {
+    if (_stoppedPlayer)
+      if (SnakeController* snake = _snakeController.Get()) snake->SetStopped(false);
+    if (_pausedCountdown)
+      if (TimeCounter* countdown = TimeCounter::Instance()) countdown->Resume();
+  }
+  _stoppedPlayer = false;
+  _pausedCountdown = false;
+  for (const auto& held : _rushSnakesBuffer)
+    if (SnakeController* snake = held.Get()) snake->SetStopped(false);
+  _rushSnakesBuffer.clear();
+}
+
+void SnakeRushTrigger::RestoreCamera() {
+  if (_cameraOverridden) {
+    if (_cameraControlSwitchedOff)
+      if (SnakeLevelSystem* growth = _levelSystem.Get()) growth->SetCameraControlEnabled(true, false);
+    if (SnakeController* snake = _snakeController.Get()) snake->CameraOrthographicSize(_cachedCameraSize);
+  }
+  _cameraControlSwitchedOff = false;
+  _cameraOverridden = false;
+}
+
+void SnakeRushTrigger::EndCameraTour() {
+  _cameraTween.Kill();
+  if (platform::FollowCamera* camera = _tourCamera.Get()) {
+    camera->follow = _tourFollow;
+    camera->lookAt = _tourLookAt;
+  }
+  if (platform::SceneObject* stand = _tourTarget.Get()) platform::Destroy(*stand);
+  _tourCamera.Reset(nullptr);
+  _tourFollow.Reset(nullptr);
+  _tourLookAt.Reset(nullptr);
+  _tourTarget.Reset(nullptr);
 }
 
 void SnakeRushTrigger::SwitchObjects(RushLevel& rush, bool on) {

@@ -89,6 +89,7 @@ class SnakeLevelSystem : public platform::Component {
   void ApplyInitialLevel() { ApplyLevel(_initialLevel, true); }
   void ApplyLevel(int level, bool instant);
   void SetCameraControlEnabled(bool enabled, bool updateInstantly);
+  bool CameraControlEnabled() const { return _cameraControlEnabled; }
 
   // Handlers of (level, milestone progress); the id unsubscribes.
   platform::Connection SubscribeLevelChanged(std::function<void(int, float)> handler);

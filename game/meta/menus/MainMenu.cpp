@@ -167,7 +167,7 @@ platform::Routine MainMenu::SaveLateLandings() {
 
 void MainMenu::SendCoins(int coins) {
   platform::Ref<MainMenu> self(this);
-  FlyThenApply(_coinSprite, _targetCoins.Get(), [self, coins] {
+  FlyThenApply(_coinSprite, nullptr, _targetCoins.Get(), [self, coins] {
     PlayerRecordService* records = Records();
     if (!records) return;
     records->Credit(coins, "coins flown home");
@@ -178,7 +178,8 @@ void MainMenu::SendCoins(int coins) {
   });
 }
 
-void MainMenu::FlyThenApply(const std::string& sprite, platform::Transform* target, std::function<void()> apply) {
+void MainMenu::FlyThenApply(const std::string& sprite, platform::Transform* origin, platform::Transform* target,
+                            std::function<void()> apply) {
   UIElementMover* mover = UIElementMover::Instance();
   if (!mover || !target) {
     apply();
@@ -186,11 +187,13 @@ void MainMenu::FlyThenApply(const std::string& sprite, platform::Transform* targ
   }
   Credit credit{std::make_shared<bool>(false), std::move(apply)};
   _credits.push_back(credit);
-  mover->SpawnImage(sprite, target, [credit] {
+  auto land = [credit] {
     if (*credit.done) return;
     *credit.done = true;
     credit.apply();
-  });
+  };
+  if (origin) mover->SpawnSprite(sprite, origin, target, std::move(land));
+  else mover->SpawnImage(sprite, target, std::move(land));
 }
 
 void MainMenu::Refresh() {
@@ -288,8 +291,8 @@ void MainMenu::GrantRandomBoosterReward() {
   } else if (!mover || picked.Sprite.empty()) {
     platform::Log::Warning("Booster reward animation skipped: UIElementMover or sprite missing.");
   } else {
-    // The flier starts its icons near the top of its layer; the origin is not a start point.
-    FlyThenApply(picked.Sprite, _boosterInventoryTarget.Get(), [kind] { ApplyBooster(kind); });
+    FlyThenApply(picked.Sprite, _boosterRewardOrigin.Get(), _boosterInventoryTarget.Get(),
+                 [kind] { ApplyBooster(kind); });
     return;
   }
   ApplyBooster(kind);

@@ -90,9 +90,10 @@ class MainMenu : public platform::Component, public ICoinsDisplay {
   platform::Routine FlyPendingCoins(int coins);
   // Saves once the coin flier has landed everything it carries.
   platform::Routine SaveLateLandings();
-  // Flies `sprite` to `target` (or applies at once without a flier or a target) and runs
-  // `apply` exactly once.
-  void FlyThenApply(const std::string& sprite, platform::Transform* target, std::function<void()> apply);
+  // Flies `sprite` to `target`, from `origin`'s place when given, else from the flier's own
+  // start (or applies at once without a flier or a target), and runs `apply` exactly once.
+  void FlyThenApply(const std::string& sprite, platform::Transform* origin, platform::Transform* target,
+                    std::function<void()> apply);
   static void ApplyBooster(IGB_Boosters kind);
 
   std::vector<Credit> _credits;

@@ -11,6 +11,7 @@
 #include "framework/services/help/IHelpSystem.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/services/AudioSystem.h"
+#include "game/gameplay/services/UIElementMover.h"
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/SnakeUpgradeWidget.h"
@@ -19,12 +20,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -211,6 +214,17 @@ TEST_F(MainMenuTest, PowerUpgradeGivesOneRandomBoosterAndSavesIt) {
   EXPECT_EQ(Record().Coins, 0);
   EXPECT_EQ(Record().InitialPower, 2);
   EXPECT_EQ(Record().BoostersInventory, before);  // granted when the icon lands
+  // The gift leaves from the power upgrade's own place.
+  Step();
+  const platform::ui::RectTransform* layer = UIElementMover::Instance()->spawnParent.Get();
+  ASSERT_NE(layer, nullptr);
+  const platform::Transform* icon = nullptr;
+  for (int i = 0; i < layer->ChildCount(); ++i)
+    if (layer->GetChild(i)->Owner().ActiveSelf()) icon = layer->GetChild(i);
+  ASSERT_NE(icon, nullptr);
+  const platform::Vec3 origin = Menu()._boosterRewardOrigin->Position();
+  EXPECT_NEAR(icon->Position().x, origin.x, 1);
+  EXPECT_NEAR(icon->Position().y, origin.y, 1);
   StepSeconds(1.5f);
   int gained = 0;
   for (IGB_Boosters kind : {IGB_Boosters::MAGNET, IGB_Boosters::HOURGLASS, IGB_Boosters::SPEED_BOOST})

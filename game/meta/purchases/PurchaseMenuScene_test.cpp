@@ -79,8 +79,8 @@ TEST_F(PurchaseMenuSceneTest, TheShopAndTheNoAdsOfferOpenFromTheMenuLoggedOutAnd
     EXPECT_TRUE(shop._notInitializedContent.Get()->ActiveSelf());
     EXPECT_FALSE(shop._initializedContent.Get()->ActiveSelf());
     EXPECT_FALSE(shop.IsInitialized());
-    testing::ExpectInsideScreen(Canvas("ShopButton"), name);
-    testing::ExpectInsideScreen(shopPopup, name);
+    testing::ExpectInsideSafeArea(Canvas("ShopButton"), name);
+    testing::ExpectInsideSafeArea(shopPopup, name);
     Tap(shop._closeButton.Get()->Owner());
     StepSeconds(1);
     EXPECT_FALSE(shopPopup.ActiveSelf());
@@ -91,8 +91,8 @@ TEST_F(PurchaseMenuSceneTest, TheShopAndTheNoAdsOfferOpenFromTheMenuLoggedOutAnd
     ASSERT_TRUE(offer.IsVisible());
     EXPECT_TRUE(offer._notInitializedContent.Get()->ActiveSelf());
     EXPECT_FALSE(offer._initializedContent.Get()->ActiveSelf());
-    testing::ExpectInsideScreen(Canvas("NoAdsButton"), name);
-    testing::ExpectInsideScreen(offerPopup, name);
+    testing::ExpectInsideSafeArea(Canvas("NoAdsButton"), name);
+    testing::ExpectInsideSafeArea(offerPopup, name);
     Tap(offer._closeButton.Get()->Owner());
     StepSeconds(1);
     EXPECT_FALSE(offerPopup.ActiveSelf());
@@ -115,13 +115,13 @@ TEST_F(PurchaseMenuSceneTest, LivesAreBoughtForExactlyTheirCostAndOneCoinShortOp
   Tap(Canvas("TopBar/Lives"));
   ASSERT_TRUE(lives.IsVisible());
   EXPECT_EQ(lives._purchaseLabel.Get()->GetText(), "Buy " + std::to_string(cost));
-  testing::ExpectInsideScreen(livesPopup, "1080x1920");
+  testing::ExpectInsideSafeArea(livesPopup, "1080x1920");
   Tap(lives._purchaseButton.Get()->Owner());
   ASSERT_TRUE(coinShop.IsVisible()) << "one coin short: the coin shop opens";
   EXPECT_TRUE(coinShop._purchasesNotAvailableContent.Get()->ActiveSelf()) << "logged out";
   EXPECT_EQ(Record().Coins, cost - 1);
   EXPECT_EQ(Record().Lives, 0);
-  testing::ExpectInsideScreen(coinShop.Owner(), "1080x1920");
+  testing::ExpectInsideSafeArea(coinShop.Owner(), "1080x1920");
   Tap(coinShop._closeButton.Get()->Owner());
   StepSeconds(1);
   EXPECT_FALSE(coinShop.Owner().ActiveSelf());

@@ -132,7 +132,7 @@ TEST_F(PurchasePopupsTest, TheAuthoredShopBuildsItsSectionsInsideTheScreenOfPhon
     ASSERT_EQ(shop._sections.size(), 5u);
     for (size_t i = 0; i < shop._sections.size(); ++i) EXPECT_EQ(Widgets(shop._sections[i]), counts[i]) << i;
     EXPECT_EQ(shop._coinCounterLabel.Get()->GetText(), "2,000");
-    testing::ExpectInsideScreen(shop.Owner(), name);
+    testing::ExpectInsideSafeArea(shop.Owner(), name);
     engine.DestroyNow(*root);
   }
   platform::Screen::ResetToDefaults();

@@ -20,6 +20,7 @@
 #include "game/gameplay/shell/GameSystem.h"
 #include "game/meta/purchases/PurchasesRewardsService.h"
 #include "game/meta/purchases/PurchasesSystem.h"
+#include "game/testing/ScreenFit.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
@@ -114,29 +115,5 @@ class GameRun : public framework::testing::PurchasesOver<PelloryGameStaticModel>
   UIElementMover* mover = nullptr;
   PurchasesSystem* dispatcher = nullptr;
 };
-
-// The phones (16:9, 21:9) and the tablet the popups are laid out for.
-struct ScreenSize {
-  int width, height;
-  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-  // Makes it the screen, at a phone's density.
-  void Use() const { platform::Screen::Set(width, height, 160); }
-};
-inline constexpr ScreenSize SCREEN_SIZES[] = {{1080, 1920}, {1080, 2520}, {1536, 2048}};
-
-// Every active rect of the tree lies inside the screen.
-inline void ExpectInsideScreen(const platform::SceneObject& root, const std::string& size) {
-  platform::Vec3 corners[4];
-  auto* rect = dynamic_cast<const platform::ui::RectTransform*>(&root.GetTransform());
-  if (!rect || !root.ActiveInHierarchy()) return;
-  rect->GetWorldCorners(corners);
-  const platform::Vec2 low = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
-  const platform::Vec2 high = platform::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
-  const float w = static_cast<float>(platform::Screen::Width()), h = static_cast<float>(platform::Screen::Height());
-  EXPECT_TRUE(low.x >= -0.5f && low.y >= -0.5f && high.x <= w + 0.5f && high.y <= h + 0.5f)
-      << root.Name() << " at " << size << ": " << low.x << "," << low.y << " to " << high.x << "," << high.y;
-  for (int i = 0; i < root.GetTransform().ChildCount(); ++i)
-    ExpectInsideScreen(root.GetTransform().GetChild(i)->Owner(), size);
-}
 
 }  // namespace game::testing

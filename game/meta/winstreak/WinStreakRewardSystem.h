@@ -56,7 +56,7 @@ class WinStreakRewardSystem : public platform::Component, public ILevelStartRewa
   bool IsSpotClear(const platform::Vec3& origin, const platform::Vec3& spot, const platform::Collider* collider) const;
   // A new list: the streak-1 objects at streak 0, the streak-2 objects at streak 1, the
   // streak-3 objects at any other streak, whether or not the rewards are unlocked yet.
-  std::vector<std::shared_ptr<const platform::Template>> GetWinStreakRewardsLostByLevelFailed() const;
+  std::vector<std::shared_ptr<const platform::Template>> GetWinStreakRewardsLostByLevelFailed() const override;
 
   static void Describe(platform::serial::Fields<WinStreakRewardSystem>& f);
 
