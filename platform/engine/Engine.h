@@ -205,6 +205,9 @@ class Engine {
   void StopAllRoutines(const Component& host);
   bool IsRoutineRunning(RoutineHandle handle) const;
   size_t RunningRoutineCount() const;
+  // Makes the records of count more routines now, so that starting them later allocates
+  // nothing (objects switched on mid-play that start routines of their own).
+  void ReserveRoutines(size_t count);
 
   // ---- modules ----
   template <class T>

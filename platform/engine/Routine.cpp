@@ -146,6 +146,15 @@ RoutineRecord& Engine::NewRecord() {
   return r;
 }
 
+void Engine::ReserveRoutines(size_t count) {
+  _routines.reserve(_routines.size() + count);
+  _freeRoutines.reserve(_freeRoutines.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    _freeRoutines.push_back(static_cast<uint32_t>(_routines.size()));
+    _routines.push_back(std::make_unique<RoutineRecord>());
+  }
+}
+
 RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
   if (!routine.Valid()) return {};
   if (!host.Owner().ActiveInHierarchy()) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
@@ -147,6 +149,25 @@ TEST_F(Routines, StartingAndEndingRoutinesInPlayReachesTheHeapOnlyWhileWarmingUp
   for (int i = 0; i < 5; ++i) cycle();
   EXPECT_EQ(counter.Count(), 0u);
   EXPECT_EQ(done, 18);
+}
+
+// Objects switched on mid-play start routines of their own: records reserved beforehand
+// let more run at once than ever before without reaching the heap.
+TEST_F(Routines, ReservedRecordsLetMoreRoutinesRunAtOnceWithoutAllocating) {
+  auto nextFrame = []() -> Routine { co_await WaitNextFrame{}; };
+  host.StartRoutine(nextFrame());
+  Step(2);
+  engine.ReserveRoutines(8);
+  std::vector<RoutineHandle> handles(9);
+  {
+    platform::testing::AllocationCounter counter;
+    for (RoutineHandle& h : handles) h = host.StartRoutine(nextFrame());
+    EXPECT_EQ(counter.Count(), 0u);
+  }
+  EXPECT_EQ(engine.RunningRoutineCount(), 9u);
+  Step(2);
+  EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+  for (const RoutineHandle& h : handles) EXPECT_FALSE(h.IsRunning());
 }
 
 TEST_F(Routines, HostDestroyedEndsTheRoutineAndLaterStopIsSafe) {

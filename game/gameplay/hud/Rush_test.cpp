@@ -10,8 +10,10 @@
 #include "game/gameplay/hud/GameplayUI.h"
 #include "game/gameplay/hud/SnakeRushTrigger.h"
 #include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/snake/ISnakeView.h"
 #include "game/gameplay/snake/SnakeController.h"
 #include "game/gameplay/snake/SnakeLevelSystem.h"
+#include "game/gameplay/snake/SnakeSegmentController.h"
 #include "game/testing/GameTestFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -83,6 +85,29 @@ TEST_F(RushTest, ARushedSnakeTooNearThePlayerIsMovedAwayWithoutVelocity) {
   EXPECT_GE(glm::length(flat), 6.0f - 1e-3f);
   EXPECT_LE(glm::length(flat), 16.0f + 1e-3f);
   EXPECT_FLOAT_EQ(moved.y, player.Position().y + 0.25f);
+}
+
+// The waves' snakes are made with the level, switched off: a snake moved away as its
+// wave joins brings its head and chain to where it was moved, and the wave makes no segment.
+TEST_F(RushTest, AWaveMadeWithTheLevelJoinsWhereItsSnakesWereMoved) {
+  SnakeController& rusher = *wave1->GetTransform().GetChild(0)->Owner().GetComponent<SnakeController>();
+  ASSERT_NE(rusher.View(), nullptr);
+  ASSERT_NE(rusher.View()->Head(), nullptr);
+  // Heads, chains and pooled spares, switched off ones included (what they eat flies in too).
+  auto segmentsInWave = [&] {
+    std::vector<SnakeSegmentController*> all;
+    wave1->GetComponentsInChildren<SnakeSegmentController>(all, true);
+    return all.size();
+  };
+  const size_t made = segmentsInWave();
+  platform::Transform& player = *Run()->Player()->Transform();
+  rusher.GetTransform().SetPosition(player.Position() + platform::Vec3(3, 0, 0));
+  Growth().SetLevel(10);
+  const platform::Vec3 moved = rusher.GetTransform().Position();
+  Step(5);
+  EXPECT_LT(glm::distance(rusher.View()->Head()->GetTransform().Position(), moved), 1.5f);
+  EXPECT_GE(rusher.View()->Segments().size(), 3u);  // at least two body segments and the tail
+  EXPECT_EQ(segmentsInWave(), made);
 }
 
 TEST_F(RushTest, NothingIsReleasedOnceTheLevelHasEnded) {

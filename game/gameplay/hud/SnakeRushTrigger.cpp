@@ -76,8 +76,24 @@ void SnakeRushTrigger::Subscribe() {
 
 void SnakeRushTrigger::OnCreated() { FindPlayerSnake(); }
 void SnakeRushTrigger::OnEnabled() { Subscribe(); }
-// The level's player is placed after the level's objects are created.
-void SnakeRushTrigger::OnStart() { Subscribe(); }
+// The level's player is placed after the level's objects are created. The waves' snakes
+// are made now, so that switching a wave on mid-level makes nothing.
+void SnakeRushTrigger::OnStart() {
+  Subscribe();
+  std::vector<platform::SceneObject*> waves;
+  size_t snakes = 0;
+  for (RushLevel& rush : _rushLevels)
+    for (const auto& object : rush.Objects)
+      if (platform::SceneObject* o = object.Get()) {
+        waves.push_back(o);
+        _snakesBuffer.clear();
+        o->GetComponentsInChildren<SnakeController>(_snakesBuffer, true);
+        snakes = std::max(snakes, _snakesBuffer.size());
+      }
+  _snakesBuffer.clear();
+  _snakesBuffer.reserve(snakes);
+  SnakeController::WarmUpSwitchedOff(waves);
+}
 
 void SnakeRushTrigger::OnDisabled() {
   _levelChanged.Dispose();

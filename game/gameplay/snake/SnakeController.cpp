@@ -99,10 +99,62 @@ void SnakeController::OnCreated() {
   _unguardedRemovalBuffer.reserve(64 + SnakeView::SPARE_BODY_SEGMENTS);
 }
 
-void SnakeController::OnStart() {
-  // Leftovers of bites and of an elimination come from the level's pool, warmed here.
+void SnakeController::WarmLeftovers() {
+  if (_leftoversWarmed) return;
+  _leftoversWarmed = true;
   if (const platform::Template* leftover = _segmentCollectableTemplate.Get(); leftover && !_segmentCollectablesRoot.IsSet())
     SnakeObjectPools::Current().For(*leftover).Grow(LEFTOVERS_PER_SNAKE);
+}
+
+void SnakeController::SubscribeToLevels() {
+  if (_levelChangedSubscription.Active()) return;
+  if (SnakeLevelSystem* levels = _levelSystem.Get())
+    _levelChangedSubscription = levels->SubscribeLevelChanged([this](int level, float progress) {
+      _segmentManager.Refresh();
+      if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(level, progress);
+    });
+}
+
+void SnakeController::MakeRoomInMouth() {
+  // What it eats flies into its mouth as a child for a moment: room for a burst of bites.
+  platform::Transform* mouth = CollectableMouthTarget();
+  if (!mouth) return;
+  if (SnakeView* view = _viewComponent.Get()) view->MakeRoomForChildren(*mouth, 16);
+  // Food rides in the mouth while it is swallowed: a speeding or magnet-pulling snake holds
+  // several at once, and a snake that joins mid-level eats first in steady frames.
+  mouth->Owner().ReserveChildren(mouth->Owner().Children().size() + MOUTH_CAPACITY);
+}
+
+void SnakeController::WarmUp() {
+  WarmLeftovers();
+  SubscribeToLevels();
+  if (SnakeView* view = _viewComponent.Get()) view->WarmUp();
+  MakeRoomInMouth();
+}
+
+void SnakeController::WarmUpSwitchedOff(std::span<platform::SceneObject* const> groups) {
+  // All groups are on at once, so the lists they join in play get room for all of them.
+  std::vector<SnakeController*> snakes;
+  std::vector<platform::SceneObject*> switched;
+  for (platform::SceneObject* group : groups) {
+    const platform::Transform* parent = group ? group->GetTransform().Parent() : nullptr;
+    if (!group || group->ActiveSelf() || (parent && !parent->Owner().ActiveInHierarchy())) continue;
+    const size_t before = snakes.size();
+    group->GetComponentsInChildren<SnakeController>(snakes, true);
+    if (snakes.size() > before) switched.push_back(group);
+  }
+  if (switched.empty()) return;
+  platform::Engine& engine = switched.front()->GetEngine();
+  for (platform::SceneObject* group : switched) group->SetActive(true);
+  for (SnakeController* snake : snakes)
+    if (snake->IsCreated() && !snake->HasStarted()) snake->WarmUp();
+  for (platform::SceneObject* group : switched) group->SetActive(false);
+  engine.ReserveRoutines(snakes.size() * ROUTINES_PER_SNAKE);
+}
+
+void SnakeController::OnStart() {
+  // Leftovers of bites and of an elimination come from the level's pool.
+  WarmLeftovers();
   if (MagnetAttractor* magnet = _magnetAttractor.Get()) magnet->Initialize(_levelSystem.Get());
   _cameraRig.Initialize();
   if (ISnakeView* view = _view.Get()) {
@@ -110,11 +162,8 @@ void SnakeController::OnStart() {
     if (!_headAnimationController && view->Head())
       _headAnimationController.Reset(view->Head()->GetComponent<SnakeHeadAnimationController>());
   }
+  SubscribeToLevels();
   if (SnakeLevelSystem* levels = _levelSystem.Get()) {
-    _levelChangedSubscription = levels->SubscribeLevelChanged([this](int level, float progress) {
-      _segmentManager.Refresh();
-      if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(level, progress);
-    });
     levels->Initialize();
   }
   StopRoutine(_physicsLoop);
@@ -128,9 +177,7 @@ void SnakeController::OnEnabled() {
 
 void SnakeController::InitializeSegmentsNow() {
   _segmentManager.Initialize();
-  // What it eats flies into its mouth as a child for a moment: room for a burst of bites.
-  if (platform::Transform* mouth = CollectableMouthTarget())
-    if (SnakeView* view = _viewComponent.Get()) view->MakeRoomForChildren(*mouth, 16);
+  MakeRoomInMouth();
   _segmentsInitialized = true;
   RebuildPath();
   PlaceSegmentsNow();
@@ -139,10 +186,6 @@ void SnakeController::InitializeSegmentsNow() {
   if (ISnakeView* view = _view.Get()) view->UpdateLevelLabel(CurrentLevel(), 0);
   _movement.SnapTo(GetTransform().Position(), GetTransform().Rotation());
   EnableHeadCollector();
-  // Food rides in the mouth while it is swallowed: a speeding or magnet-pulling snake holds
-  // several at once, and a snake that joins mid-level eats first in steady frames.
-  if (platform::Transform* mouth = CollectableMouthTarget())
-    mouth->Owner().ReserveChildren(mouth->Owner().Children().size() + MOUTH_CAPACITY);
 }
 
 void SnakeController::EnableHeadCollector() {

@@ -3,6 +3,7 @@
 // the snake's movement, camera rig, path, segments and status effects, steers from its
 // brain each frame and moves the body, records the path and lays the segments each
 // physics step. The player's snake is reached through IPlayerController.
+#include <span>
 #include <vector>
 
 #include <string>
@@ -135,6 +136,13 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   ISnakeView* View() const { return _view.Get(); }
   SnakeLevelSystem* LevelSystem() const { return _levelSystem.Get(); }
 
+  // Makes now what the snakes under a switched-off group would make when it is first
+  // switched on (heads, segments, pooled spares and leftovers): the group is on for a
+  // moment, so a wave of rivals that joins mid-level makes no object and allocates nothing.
+  static void WarmUpSwitchedOff(std::span<platform::SceneObject* const> groups);
+  // Its physics loop, its level count, its auto level-up and a pulse.
+  static constexpr size_t ROUTINES_PER_SNAKE = 4;
+
   static void Describe(platform::serial::Fields<SnakeController>& f);
 
  protected:
@@ -148,6 +156,10 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
  private:
   platform::Routine PhysicsLoop();
   void InitializeSegmentsNow();
+  void WarmUp();
+  void WarmLeftovers();
+  void SubscribeToLevels();
+  void MakeRoomInMouth();
   void AfterPhysicsStep();
   void RebuildPath();
   void PlaceSegmentsNow();
@@ -179,6 +191,7 @@ class SnakeController : public PlayerControllerBase, public ICollectableMouth {
   platform::RoutineHandle _physicsLoop;
   bool _movedThisStep = false;
   bool _segmentsInitialized = false;
+  bool _leftoversWarmed = false;
   float _initialVerticalPosition = 0;
   float _currentVerticalOffset = 0;
   platform::Connection _levelChangedSubscription;

@@ -217,7 +217,7 @@ TEST_F(SnakeLevelTest, APlayingLevelAllocatesNothingFrameAfterFrame) {
 // grows and chases animals) and level 10 with its rivals. Nothing is won or lost on the
 // way: the player cannot be bitten and an extra objective keeps the level open. Growth,
 // bites, eliminations and their leftovers come from pools warmed at the start, so no
-// frame allocates and no object is made, except where a rush wave brings new rivals in.
+// frame allocates and no object is made, not even where a rush wave brings new rivals in.
 TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothing) {
   for (int level : {1, 10}) {
     Record().CurrentLevel = level;
@@ -253,8 +253,8 @@ TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothing) {
       Step();
     }
     int allocatingFrames = 0, eaten = 0, grown = 0, cut = 0;
-    size_t most = 0, madeByWaves = 0;
-    bool joinedBefore = false;
+    size_t most = 0;
+    int joins = 0;
     const size_t objectsAtStart = platform::ObjectTable::LiveCount();
     auto snakes = [&] { return engine.FindObjectsOfType<SnakeController>().size(); };
     auto chainLength = [&] {
@@ -266,7 +266,7 @@ TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothing) {
       steer(frame);
       const size_t lengthBefore = chainLength();
       const int levelBefore = player.CurrentLevel();
-      const size_t snakesBefore = snakes(), objectsBefore = platform::ObjectTable::LiveCount();
+      const size_t snakesBefore = snakes();
       size_t allocations = 0;
       {
         platform::testing::AllocationCounter counter;
@@ -277,23 +277,17 @@ TEST_F(SnakeLevelTest, RealPlayOfLevelsOneAndTenAllocatesNothing) {
       const size_t lengthAfter = chainLength();
       grown += lengthAfter > lengthBefore;
       cut += lengthAfter < lengthBefore;
-      // A wave's snakes join switched on and warm their pools as they start, a frame later:
-      // those two frames make new objects.
-      const bool joined = snakes() > snakesBefore;
-      if (joined || joinedBefore) {
-        madeByWaves += std::max(platform::ObjectTable::LiveCount(), objectsBefore) - objectsBefore;
-        joinedBefore = joined;
-        continue;
-      }
+      joins += snakes() > snakesBefore;
       if (allocations > 0) ++allocatingFrames;
       most = std::max(most, allocations);
     }
     EXPECT_EQ(allocatingFrames, 0) << "level " << level << ": up to " << most << " allocations in a frame";
-    // Eliminated rivals' heads go; nothing but the waves is made.
-    EXPECT_LE(platform::ObjectTable::LiveCount(), objectsAtStart + madeByWaves) << "level " << level << ": objects made in play";
+    // Eliminated rivals' heads go; nothing is made, rush waves included.
+    EXPECT_LE(platform::ObjectTable::LiveCount(), objectsAtStart) << "level " << level << ": objects made in play";
     EXPECT_GT(grown, 0) << level;
     if (level == 10) {
       EXPECT_GT(cut, 0) << "no bite among the rivals";
+      EXPECT_GT(joins, 0) << "no rush wave joined";
     }
     EXPECT_EQ(Run()->State(), State::Running) << level;
     EXPECT_GT(eaten, 0) << level;

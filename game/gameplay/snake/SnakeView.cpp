@@ -55,6 +55,7 @@ void SnakeView::Describe(platform::serial::Fields<SnakeView>& f) {
 void SnakeView::OnCreated() {
   // Room for the chain to take every spare without growing.
   _segments.reserve(64 + SPARE_BODY_SEGMENTS);
+  _levelText.reserve(16);
   CaptureLabelDefaults();
 }
 
@@ -67,33 +68,56 @@ void SnakeView::CaptureLabelDefaults() {
   }
 }
 
-void SnakeView::Initialize() {
+void SnakeView::MakePools() {
   if (!_segmentsRoot) _segmentsRoot.Reset(&GetTransform());
   Transform& root = *_segmentsRoot;
   if (!_bodyPool.Template() && _bodySegmentTemplate) _bodyPool = SnakeObjectPool(_bodySegmentTemplate.Get(), &root);
   if (!_tailPool.Template() && _tailTemplate) _tailPool = SnakeObjectPool(_tailTemplate.Get(), &root);
+}
+
+bool SnakeView::MakeHead() {
+  Transform& root = *_segmentsRoot;
+  SnakeSegmentController* head = nullptr;
   bool copied = false;
-  if (!_headInstance) {
-    SnakeSegmentController* head = nullptr;
-    if (_placedHead && _placedHead->GetTransform().IsChildOf(root)) {
-      head = _placedHead.Get();
-    } else if (_headTemplate) {
-      if (platform::SceneObject* o = platform::Instantiate(*_headTemplate, GetTransform().Position(), GetTransform().Rotation(), &root))
-        head = o->GetComponent<SnakeSegmentController>();
-      copied = head != nullptr;
-      // The head's collector is switched on with the collection work (_enableCollect).
-    } else {
-      head = Owner().GetComponentInChildren<SnakeSegmentController>();
-    }
-    if (!head) {
-      platform::Log::Error("SnakeView '" + Owner().Name() + "': no head segment");
-    } else {
-      if (head->GetTransform().Parent() != &root) head->GetTransform().SetParent(&root, true);
-      if (copied) head->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
-      head->SetSegmentRole(SnakeSegmentRole::Head);
-      _headInstance.Reset(head);
-    }
+  if (_placedHead && _placedHead->GetTransform().IsChildOf(root)) {
+    head = _placedHead.Get();
+  } else if (_headTemplate) {
+    if (platform::SceneObject* o = platform::Instantiate(*_headTemplate, GetTransform().Position(), GetTransform().Rotation(), &root))
+      head = o->GetComponent<SnakeSegmentController>();
+    copied = head != nullptr;
+    // The head's collector is switched on with the collection work (_enableCollect).
+  } else {
+    head = Owner().GetComponentInChildren<SnakeSegmentController>();
   }
+  if (!head) {
+    platform::Log::Error("SnakeView '" + Owner().Name() + "': no head segment");
+    return false;
+  }
+  if (head->GetTransform().Parent() != &root) head->GetTransform().SetParent(&root, true);
+  if (copied) head->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
+  head->SetSegmentRole(SnakeSegmentRole::Head);
+  _headInstance.Reset(head);
+  return copied;
+}
+
+void SnakeView::WarmUp() {
+  if (_initialized || _warmed) return;
+  MakePools();
+  if (!_headInstance) _headMadeEarly = MakeHead();
+  _bodyPool.Grow(static_cast<size_t>(std::max(_initialBodySegments, 0)) + SPARE_BODY_SEGMENTS);
+  _tailPool.Grow(2);
+  _warmed = true;
+}
+
+void SnakeView::Initialize() {
+  MakePools();
+  if (!_headInstance) {
+    MakeHead();
+  } else if (_headMadeEarly) {
+    // Made by the warm-up: the snake may have been moved since.
+    _headInstance->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
+  }
+  _headMadeEarly = false;
   if (SnakeSegmentController* head = _headInstance.Get())
     _headAnimationController.Reset(head->GetComponent<SnakeHeadAnimationController>());
 
@@ -102,7 +126,7 @@ void SnakeView::Initialize() {
     if (!AddBodySegment()) break;
   Relink();
   LayOutInitialSegments();
-  if (!_initialized) {
+  if (!_initialized && !_warmed) {
     // Growth and bites take and give back these instead of making and destroying objects.
     _bodyPool.Grow(SPARE_BODY_SEGMENTS);
     _tailPool.Grow(1);
@@ -327,7 +351,6 @@ int SnakeView::ReadShownLevel() const {
 
 platform::Routine SnakeView::CountLevelRoutine() {
   const double start = platform::Time::TimeSinceStart();
-  _levelText.reserve(16);
   SetLevelText(0);
   int shown = ReadShownLevel();
   for (;;) {

@@ -79,6 +79,8 @@ class SnakeView : public platform::Component, public ISnakeView {
   int TargetLevel() const { return _targetLevel; }
   float LevelMaskTopPadding() const { return _levelMaskTopPadding; }
   bool IsInitialized() const { return _initialized; }
+  // Makes the head and fills the pools before Initialize, which then makes nothing.
+  void WarmUp();
   // Body segments made at the start for growth, and switched-off ones held for reuse.
   static constexpr size_t SPARE_BODY_SEGMENTS = 48;
   const SnakeObjectPool& BodyPool() const { return _bodyPool; }
@@ -99,6 +101,9 @@ class SnakeView : public platform::Component, public ISnakeView {
   SnakeSegmentController* MakeSegment(const platform::AssetRef<platform::Template>& t, SnakeSegmentController* reference);
   void Adopt(SnakeSegmentController& segment);
   SnakeObjectPool* PoolOf(const platform::Template* t);
+  void MakePools();
+  // Answers whether the head was made from its template.
+  bool MakeHead();
   void Relink();
   void LayOutInitialSegments();
   void ApplyMaskPadding(float progress);
@@ -122,6 +127,8 @@ class SnakeView : public platform::Component, public ISnakeView {
   int _targetLevel = 1;
   bool _hasDisplayedLevel = false;
   bool _initialized = false;
+  bool _warmed = false;
+  bool _headMadeEarly = false;
   float _levelMaskTopPadding = 0;
   std::string _levelText;
   platform::RoutineHandle _countRoutine;
