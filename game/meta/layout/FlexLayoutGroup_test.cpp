@@ -27,7 +27,7 @@ using platform::ui::RectTransform;
 
 using Box = platform::ui::testing::LayoutBox;
 
-struct GroupSpec {
+struct GroupShape {
   FlexDirection direction = FlexDirection::Row;
   FlexWrap wrap = FlexWrap::Wrap;
   JustifyContent justify = JustifyContent::FlexStart;
@@ -38,7 +38,7 @@ struct GroupSpec {
   RectOffset padding{};
 };
 
-struct ChildSpec {
+struct ChildShape {
   Vec2 preferred{50, 50};
   bool item = false;  // a FlexItem with the settings below
   int order = 0;
@@ -51,41 +51,41 @@ struct ChildSpec {
 
 class FlexLayoutGroupTest : public platform::ui::testing::UiTest {
  protected:
-  FlexLayoutGroup& MakeGroup(const GroupSpec& spec) {
+  FlexLayoutGroup& MakeGroup(const GroupShape& shape) {
     SceneObject& o = Make("group");
     RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetSizeDelta({spec.width, spec.height});
+    rt.SetSizeDelta({shape.width, shape.height});
     _group = &rt;
     FlexLayoutGroup& g = o.AddComponent<FlexLayoutGroup>();
-    g.flexDirection = spec.direction;
-    g.flexWrap = spec.wrap;
-    g.justifyContent = spec.justify;
-    g.alignItems = spec.alignItems;
-    g.alignContent = spec.alignContent;
-    g.rowGap = spec.rowGap;
-    g.columnGap = spec.columnGap;
-    g.SetPadding(spec.padding);
+    g.flexDirection = shape.direction;
+    g.flexWrap = shape.wrap;
+    g.justifyContent = shape.justify;
+    g.alignItems = shape.alignItems;
+    g.alignContent = shape.alignContent;
+    g.rowGap = shape.rowGap;
+    g.columnGap = shape.columnGap;
+    g.SetPadding(shape.padding);
     g.animate = false;
     return g;
   }
-  RectTransform& AddChild(const ChildSpec& spec, const std::string& name = "child") {
+  RectTransform& AddChild(const ChildShape& shape, const std::string& name = "child") {
     SceneObject& o = Make(name, &_group->Owner());
     RectTransform& rt = o.AddComponent<RectTransform>();
     rt.SetSizeDelta(Vec2(10));
     auto& e = o.AddComponent<LayoutElement>();
-    e.SetPreferredWidth(spec.preferred.x);
-    e.SetPreferredHeight(spec.preferred.y);
-    e.SetFlexibleWidth(spec.flexibleWidth);
-    if (spec.item) {
+    e.SetPreferredWidth(shape.preferred.x);
+    e.SetPreferredHeight(shape.preferred.y);
+    e.SetFlexibleWidth(shape.flexibleWidth);
+    if (shape.item) {
       FlexItem& fx = o.AddComponent<FlexItem>();
-      fx.order = spec.order;
-      fx.flexBasisMode = spec.basisMode;
-      fx.flexBasis = spec.basis;
-      fx.flexGrow = spec.grow;
-      fx.flexShrink = spec.shrink;
-      fx.alignSelf = spec.alignSelf;
-      fx.minMain = spec.minMain;
-      fx.maxMain = spec.maxMain;
+      fx.order = shape.order;
+      fx.flexBasisMode = shape.basisMode;
+      fx.flexBasis = shape.basis;
+      fx.flexGrow = shape.grow;
+      fx.flexShrink = shape.shrink;
+      fx.alignSelf = shape.alignSelf;
+      fx.minMain = shape.minMain;
+      fx.maxMain = shape.maxMain;
     }
     return rt;
   }
@@ -102,12 +102,12 @@ TEST_F(FlexLayoutGroupTest, PlacesChildrenByDirectionWrapJustificationAlignmentA
   using J = JustifyContent;
   using AI = AlignItems;
   using AC = AlignContent;
-  const ChildSpec c100{.preferred = {100, 50}};
-  const ChildSpec fixed100{.preferred = {50, 50}, .item = true, .basisMode = FlexBasisMode::FixedPixels};
+  const ChildShape c100{.preferred = {100, 50}};
+  const ChildShape fixed100{.preferred = {50, 50}, .item = true, .basisMode = FlexBasisMode::FixedPixels};
   struct Case {
     const char* name;
-    GroupSpec group;
-    std::vector<ChildSpec> children;
+    GroupShape group;
+    std::vector<ChildShape> children;
     std::vector<Box> boxes;
   };
   const Case cases[] = {
