@@ -98,9 +98,7 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
     harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW + seconds);
   }
   size_t Requests(const std::string& command) const { return harness.server.RequestCount(command); }
-  bool Answered(const std::string& command) {
-    return harness.StepUntil([&] { return Requests(command) >= 1 && harness.CallEngine().IsLazy(); });
-  }
+  bool Answered(const std::string& command) { return testing::StepUntilAnswered(harness, command); }
 
   platform::testing::LogCapture log;
   testing::ServerHarness harness{engine};

@@ -102,10 +102,7 @@ class InventoryMenuTest : public Game::UI::testing::MenuTest {
   InventoryItemWidget* WidgetIn(InventoryWidget& w, int slot) {
     return w.slotWidgets.at(static_cast<size_t>(slot))->itemWidget.Get();
   }
-  bool Answered(const std::string& command) {
-    return harness.StepUntil(
-        [&] { return harness.server.RequestCount(command) >= 1 && harness.CallEngine().IsLazy(); });
-  }
+  bool Answered(const std::string& command) { return testing::StepUntilAnswered(harness, command); }
 
   platform::testing::LogCapture log;
   testing::ServerHarness harness{engine};

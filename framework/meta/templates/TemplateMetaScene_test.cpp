@@ -69,10 +69,7 @@ class TemplateMetaSceneTest : public Game::UI::testing::MenuTest {
     MoveTo(to);
     Up(to);
   }
-  bool Answered(const std::string& command) {
-    return harness.StepUntil(
-        [&] { return harness.server.RequestCount(command) >= 1 && harness.CallEngine().IsLazy(); });
-  }
+  bool Answered(const std::string& command) { return testing::StepUntilAnswered(harness, command); }
 
   platform::testing::LogCapture log;
   testing::ServerHarness harness{engine};

@@ -22,12 +22,18 @@
 #include "framework/meta/items/ItemSystem.h"
 #include "framework/rules/buildings/BuildingsController.h"
 #include "framework/server/testing/MetaGameServer.h"
+#include "framework/server/testing/ServerFixture.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Resources.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/RectTransform.h"
 
 namespace framework::testing {
+
+// Steps until the server has had the command and the call engine has nothing in flight.
+inline bool StepUntilAnswered(ServerHarness& harness, const std::string& command) {
+  return harness.StepUntil([&] { return harness.server.RequestCount(command) >= 1 && harness.CallEngine().IsLazy(); });
+}
 
 // The screen centre of a screen-space rect.
 inline platform::Vec2 ScreenCentreOf(const platform::ui::RectTransform& rect) {
