@@ -57,5 +57,26 @@ TEST_F(MeshFilterTest, TwoFiltersShowOneMeshAndTheRendererTakesItsBounds) {
   EXPECT_EQ(renderer.LocalBounds().extents, Vec3(3, 0, 3));
 }
 
+// World bounds are kept between reads: each input still shows at the next read.
+TEST_F(MeshFilterTest, WorldBoundsFollowAParentsMoveAndAFilterComingOrGoing) {
+  SceneObject& holder = Make("Holder");
+  SceneObject& band = Make("Band", &holder);
+  MeshRenderer& renderer = band.AddComponent<MeshRenderer>();  // a unit box
+  EXPECT_EQ(renderer.Bounds().center, Vec3(0));
+  holder.GetTransform().SetPosition(Vec3(5, 0, 0));
+  EXPECT_EQ(renderer.Bounds().center, Vec3(5, 0, 0));
+  holder.GetTransform().SetLocalScale(Vec3(2));
+  EXPECT_EQ(renderer.Bounds().extents, Vec3(1));
+
+  auto mesh = std::make_shared<Mesh>();
+  Quad(*mesh, 4);
+  MeshFilter& filter = band.AddComponent<MeshFilter>();
+  filter.mesh = mesh;
+  EXPECT_EQ(renderer.Bounds().extents, Vec3(4, 0, 4));
+  engine.Destroy(filter);
+  Step();
+  EXPECT_EQ(renderer.Bounds().extents, Vec3(1));
+}
+
 }  // namespace
 }  // namespace platform

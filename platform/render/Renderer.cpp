@@ -49,7 +49,17 @@ Renderer::~Renderer() {
 
 int Renderer::Layer() const { return Owner().Layer(); }
 
-platform::Bounds Renderer::Bounds() const { return TransformBounds(GetTransform().LocalToWorld(), LocalBounds()); }
+platform::Bounds Renderer::Bounds() const {
+  const Transform& t = GetTransform();
+  const platform::Bounds local = LocalBounds();
+  if (&t != _boundsOf || t.WorldVersion() != _boundsVersion || local.center != _boundsLocal.center || local.extents != _boundsLocal.extents) {
+    _boundsWorld = TransformBounds(t.LocalToWorld(), local);
+    _boundsLocal = local;
+    _boundsOf = &t;
+    _boundsVersion = t.WorldVersion();
+  }
+  return _boundsWorld;
+}
 
 void Renderer::OnEnabled() {
   _world = &RenderWorld::Of(Owner().GetEngine());
@@ -74,8 +84,16 @@ platform::Bounds MeshRenderer::ShapeBounds(PrimitiveShape shape) {
 
 platform::Bounds MeshRenderer::LocalBounds() const {
   // A run-time mesh on the object's filter comes first.
-  if (const MeshFilter* filter = Owner().GetComponent<MeshFilter>(); filter && filter->mesh) return filter->mesh->GetBounds();
+  if (const MeshFilter* filter = Filter(); filter && filter->mesh) return filter->mesh->GetBounds();
   return mesh.empty() ? ShapeBounds(shape) : meshBounds;
+}
+
+const MeshFilter* MeshRenderer::Filter() const {
+  if (_filterLookedUp != Owner().ComponentsVersion()) {
+    _filter = Owner().GetComponent<MeshFilter>();
+    _filterLookedUp = Owner().ComponentsVersion();
+  }
+  return _filter;
 }
 
 platform::Bounds SpriteRenderer::LocalBounds() const {

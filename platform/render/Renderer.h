@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class MeshFilter;
 class RenderWorld;
 
 enum class RendererKind { Mesh, Sprite, Line, Trail };
@@ -57,6 +58,11 @@ class Renderer : public Component {
   std::unique_ptr<MaterialInstance> _ownMaterial;
   bool _visible = false;
   int32_t _worldIndex = -1;  // slot in RenderWorld's list; -1 when not listed
+  // The last world bounds and what they were made from: most renderers stand still, and
+  // the visibility pass asks every one of them each frame.
+  mutable const Transform* _boundsOf = nullptr;
+  mutable uint64_t _boundsVersion = 0;
+  mutable platform::Bounds _boundsLocal, _boundsWorld;
 };
 
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
@@ -74,6 +80,11 @@ class MeshRenderer : public Renderer {
   RendererKind Kind() const override { return RendererKind::Mesh; }
   platform::Bounds LocalBounds() const override;
   static platform::Bounds ShapeBounds(PrimitiveShape shape);
+
+ private:
+  const MeshFilter* Filter() const;
+  mutable const MeshFilter* _filter = nullptr;
+  mutable uint32_t _filterLookedUp = UINT32_MAX;  // the object's components version at the look-up
 };
 
 // A sprite in the object's XY plane, centred on the object.
