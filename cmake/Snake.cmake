@@ -47,6 +47,23 @@ if(SNAKE_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# Unity builds: the heavy cost of a source here is instantiating the same header templates
+# (serial descriptions, json, the container, shared_ptr), not parsing, so a few sources of
+# one target compiled as one unit instantiate them once.
+option(SNAKE_UNITY "Compile the sources of each library and test program in unity batches" ON)
+set(SNAKE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+function(snake_unity target)
+  if(SNAKE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SNAKE_UNITY_BATCH_SIZE})
+    # gcc takes every source but the batch file for a header, and warns of a source's own
+    # anonymous-namespace types held by its classes as if several units shared them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # snake_library(NAME SOURCES a.cpp ... DEPS lib ...); without SOURCES a header-only library.
 function(snake_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -55,6 +72,7 @@ function(snake_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    snake_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -75,6 +93,7 @@ function(snake_tests name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
+  snake_unity(${name})
   # The test sources themselves are mostly assertion and fixture code: -O1 compiles them in
   # about two thirds of the time of -O2; the libraries under test keep the build's level.
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")

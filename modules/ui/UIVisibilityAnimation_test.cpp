@@ -258,7 +258,7 @@ TEST_F(VisibilityTest, MissingReferencesLogOneErrorAndGiveAnEmptySequence) {
   Play(0.5f);
 }
 
-platform::AnimatorController Panel() {
+platform::AnimatorController ShowHidePanel() {
   platform::AnimatorController c;
   c.states = {{.name = "Hidden", .loop = true},
               {.name = "Show", .length = 0.5f, .next = "Idle"},
@@ -272,7 +272,7 @@ TEST_F(VisibilityTest, CinematicPlaysAnimatorStatesForTheClipsLengths) {
   SceneObject& rig = Make("Rig", &host);
   rig.SetActive(false);
   platform::Animator& animator = rig.AddComponent<platform::Animator>();
-  animator.SetController(Panel());
+  animator.SetController(ShowHidePanel());
   CinematicUIAnimation& cinematic = host.AddComponent<CinematicUIAnimation>();
   EXPECT_EQ(cinematic._animator.Get(), &animator) << "found among the inactive children";
   cinematic._showAnimationClip = {"Show", 0.5f};

@@ -54,7 +54,7 @@ EVP_CIPHER_CTX* CipherContext() {
 const unsigned char* Bytes(std::string_view data) { return reinterpret_cast<const unsigned char*>(data.data()); }
 unsigned char* Bytes(std::string& data) { return reinterpret_cast<unsigned char*>(data.data()); }
 
-int CheckedLength(size_t length) {
+int CheckedAesLength(size_t length) {
   if (length > static_cast<size_t>(INT_MAX) - 64) throw CryptoError("input too large");
   return static_cast<int>(length);
 }
@@ -62,7 +62,7 @@ int CheckedLength(size_t length) {
 std::string RunCipher(bool encrypt, std::string_view key, std::string_view iv, std::string_view input) {
   const EVP_CIPHER* algorithm = AesAlgorithm(key.size());
   if (iv.size() != 16) throw CryptoError("AES-CBC needs an IV of 16 bytes, not " + std::to_string(iv.size()));
-  const int inputLength = CheckedLength(input.size());
+  const int inputLength = CheckedAesLength(input.size());
   EVP_CIPHER_CTX* context = CipherContext();
   if (EVP_CipherInit_ex2(context, algorithm, Bytes(key), Bytes(iv), encrypt ? 1 : 0, nullptr) != 1)
     throw CryptoError("AES-CBC could not start");
@@ -138,21 +138,21 @@ std::string AesCbcDecrypt(std::string_view key, std::string_view iv, std::string
 std::string Pbkdf2HmacSha1(std::string_view passPhrase, std::string_view salt, int iterations, size_t length) {
   if (iterations < 1) throw CryptoError("PBKDF2 needs at least one iteration");
   std::string key(length, '\0');
-  if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), CheckedLength(passPhrase.size()), Bytes(salt),
-                             CheckedLength(salt.size()), iterations, CheckedLength(length), Bytes(key)) != 1)
+  if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), CheckedAesLength(passPhrase.size()), Bytes(salt),
+                             CheckedAesLength(salt.size()), iterations, CheckedAesLength(length), Bytes(key)) != 1)
     throw CryptoError("PBKDF2 failed");
   return key;
 }
 
 std::string RandomBytes(size_t count) {
   std::string bytes(count, '\0');
-  if (count > 0 && RAND_bytes(Bytes(bytes), CheckedLength(count)) != 1) throw CryptoError("no random bytes");
+  if (count > 0 && RAND_bytes(Bytes(bytes), CheckedAesLength(count)) != 1) throw CryptoError("no random bytes");
   return bytes;
 }
 
 std::string Base64Encode(std::string_view bytes) {
   std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(Bytes(text), Bytes(bytes), CheckedLength(bytes.size()));
+  const int written = EVP_EncodeBlock(Bytes(text), Bytes(bytes), CheckedAesLength(bytes.size()));
   text.resize(static_cast<size_t>(written));
   return text;
 }
@@ -164,7 +164,7 @@ bool TryBase64Decode(std::string_view text, std::string& bytes) {
   for (size_t i = 0; i < text.size() - padding; ++i)
     if (BASE64_VALUES[static_cast<unsigned char>(text[i])] < 0) return false;
   std::string decoded(text.size() / 4 * 3, '\0');
-  if (!text.empty() && EVP_DecodeBlock(Bytes(decoded), Bytes(text), CheckedLength(text.size())) < 0) return false;
+  if (!text.empty() && EVP_DecodeBlock(Bytes(decoded), Bytes(text), CheckedAesLength(text.size())) < 0) return false;
   decoded.resize(decoded.size() - padding);
   bytes = std::move(decoded);
   return true;

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/Hex.h"
+
 namespace platform::crypto {
 namespace {
 
-std::string FromHex(std::string_view hex) {
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return bytes;
-}
+using platform::testing::FromHex;
 
 TEST(Crypto, HmacSha256MatchesPublishedVectors) {
   EXPECT_EQ(HmacSha256Hex("key", "The quick brown fox jumps over the lazy dog"),

@@ -36,7 +36,7 @@ Module Open(std::string_view key, std::string_view iv) {
   return Module(module);
 }
 
-int CheckedLength(size_t length) {
+int CheckedRijndaelLength(size_t length) {
   if (length > static_cast<size_t>(INT_MAX) - Rijndael256::BLOCK_SIZE) throw CryptoError("input too large");
   return static_cast<int>(length);
 }
@@ -48,7 +48,7 @@ std::string Rijndael256::EncryptCbc(std::string_view key, std::string_view iv, s
   const size_t pad = BLOCK_SIZE - plain.size() % BLOCK_SIZE;
   std::string buffer(plain);
   buffer.append(pad, static_cast<char>(pad));
-  if (mcrypt_generic(module.get(), buffer.data(), CheckedLength(buffer.size())) != 0)
+  if (mcrypt_generic(module.get(), buffer.data(), CheckedRijndaelLength(buffer.size())) != 0)
     throw CryptoError("Rijndael-256 failed");
   return buffer;
 }
@@ -58,7 +58,7 @@ std::string Rijndael256::DecryptCbc(std::string_view key, std::string_view iv, s
     throw CryptoError("a Rijndael-256 cipher text is a whole number of 32-byte blocks");
   Module module = Open(key, iv);
   std::string buffer(cipher);
-  if (mdecrypt_generic(module.get(), buffer.data(), CheckedLength(buffer.size())) != 0)
+  if (mdecrypt_generic(module.get(), buffer.data(), CheckedRijndaelLength(buffer.size())) != 0)
     throw CryptoError("Rijndael-256 failed");
   const auto pad = static_cast<unsigned char>(buffer.back());
   bool padded = pad >= 1 && pad <= BLOCK_SIZE;

@@ -4,15 +4,12 @@
 
 #include <string>
 
+#include "platform/testing/Hex.h"
+
 namespace platform::crypto {
 namespace {
 
-std::string FromHex(std::string_view hex) {
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return bytes;
-}
+using platform::testing::FromHex;
 
 TEST(Rijndael256, MatchesThePublishedVectorForA256BitBlockAndKey) {
   const std::string key = FromHex("2b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfe");

@@ -14,7 +14,7 @@
 
 namespace platform {
 namespace {
-Engine* g_current = nullptr;
+Engine* g_currentEngine = nullptr;
 std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*> engines;  // in order of creation
   return engines;
@@ -66,7 +66,7 @@ Engine::Engine() : _context(std::make_unique<EngineContext>()) {
 Engine::~Engine() {
   // Torn down as the current engine, so destroy hooks reach this engine's instances and
   // registry; then the one that was current before, or the newest one left.
-  Engine* restore = g_current == this ? nullptr : g_current;
+  Engine* restore = g_currentEngine == this ? nullptr : g_currentEngine;
   SetCurrent(this);
   _tearingDown = true;
   // Scenes go first (their destroy hooks may still use modules), then the modules.
@@ -92,17 +92,17 @@ Engine::~Engine() {
   SetCurrent(restore);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() { return g_currentEngine; }
 
 Engine& Engine::Get() {
-  if (!g_current) throw MisuseError("no engine exists");
-  return *g_current;
+  if (!g_currentEngine) throw MisuseError("no engine exists");
+  return *g_currentEngine;
 }
 
 void Engine::MakeCurrent() { SetCurrent(this); }
 
 void Engine::SetCurrent(Engine* engine) {
-  g_current = engine;
+  g_currentEngine = engine;
   EngineContext::MakeCurrent(engine ? engine->_context.get() : nullptr);
 }
 

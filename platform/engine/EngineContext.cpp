@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-EngineContext* g_current = nullptr;
+EngineContext* g_currentContext = nullptr;
 
 EngineContext& ProcessContext() {
   static EngineContext context;
@@ -22,13 +22,13 @@ size_t detail::NextInstanceIndex() {
 EngineContext::EngineContext() : _preferences(std::make_shared<MemoryPreferences>()) {}
 
 EngineContext::~EngineContext() {
-  if (g_current == this) MakeCurrent(nullptr);
+  if (g_currentContext == this) MakeCurrent(nullptr);
 }
 
-EngineContext& EngineContext::Current() { return g_current ? *g_current : ProcessContext(); }
+EngineContext& EngineContext::Current() { return g_currentContext ? *g_currentContext : ProcessContext(); }
 
 void EngineContext::MakeCurrent(EngineContext* context) {
-  g_current = context;
+  g_currentContext = context;
   ObjectTable::SetCurrent(context ? &context->_objects : nullptr);
   Random::SetCurrent(context ? &context->_random : nullptr);
   Preferences::UseSlot(context ? &context->_preferences : nullptr);

@@ -18,7 +18,7 @@ TableList& Tables() {
   return list;
 }
 
-ObjectTable* g_current = nullptr;
+ObjectTable* g_currentTable = nullptr;
 
 ObjectTable& ProcessTable() {
   static ObjectTable table;
@@ -43,7 +43,7 @@ ObjectTable::ObjectTable() {
 }
 
 ObjectTable::~ObjectTable() {
-  if (g_current == this) g_current = nullptr;
+  if (g_currentTable == this) g_currentTable = nullptr;
   TableList& list = Tables();
   list.tables[_index] = nullptr;
   list.nextGeneration[_index] = _topGeneration + 1;
@@ -86,8 +86,8 @@ ObjectTable* ObjectTable::Find(uint32_t table) {
   return table < list.tables.size() ? list.tables[table] : nullptr;
 }
 
-ObjectTable& ObjectTable::Current() { return g_current ? *g_current : ProcessTable(); }
-void ObjectTable::SetCurrent(ObjectTable* table) { g_current = table; }
+ObjectTable& ObjectTable::Current() { return g_currentTable ? *g_currentTable : ProcessTable(); }
+void ObjectTable::SetCurrent(ObjectTable* table) { g_currentTable = table; }
 
 ObjectId ObjectTable::Register(Object* object) { return Current().Add(object); }
 

@@ -10,32 +10,32 @@ struct ScreenState {
   Rect safeArea;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
-ScreenState& State() {
+ScreenState& CurrentScreenState() {
   static ScreenState s;
   return s;
 }
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-float Screen::Dpi() { return State().dpi; }
+int Screen::Width() { return CurrentScreenState().width; }
+int Screen::Height() { return CurrentScreenState().height; }
+float Screen::Dpi() { return CurrentScreenState().dpi; }
 Rect Screen::SafeArea() {
-  const ScreenState& s = State();
+  const ScreenState& s = CurrentScreenState();
   if (s.customSafeArea) return s.safeArea;
   return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
-ScreenOrientation Screen::Orientation() { return State().orientation; }
+ScreenOrientation Screen::Orientation() { return CurrentScreenState().orientation; }
 
 void Screen::Set(int width, int height, float dpi) {
-  State().width = width > 0 ? width : 1;
-  State().height = height > 0 ? height : 1;
-  State().dpi = dpi;
+  CurrentScreenState().width = width > 0 ? width : 1;
+  CurrentScreenState().height = height > 0 ? height : 1;
+  CurrentScreenState().dpi = dpi;
 }
 void Screen::SetSafeArea(const Rect& area) {
-  State().customSafeArea = true;
-  State().safeArea = area;
+  CurrentScreenState().customSafeArea = true;
+  CurrentScreenState().safeArea = area;
 }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
-void Screen::ResetToDefaults() { State() = ScreenState{}; }
+void Screen::SetOrientation(ScreenOrientation orientation) { CurrentScreenState().orientation = orientation; }
+void Screen::ResetToDefaults() { CurrentScreenState() = ScreenState{}; }
 
 }  // namespace platform

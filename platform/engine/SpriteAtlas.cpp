@@ -16,22 +16,22 @@ void AtlasSprite::Describe(serial::Fields<AtlasSprite>& f) {
 void SpriteAtlas::Describe(serial::Fields<SpriteAtlas>& f) { f("sprites", &SpriteAtlas::sprites); }
 
 namespace {
-std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>>& Registered() {
+std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>>& RegisteredAtlases() {
   static std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> atlases;
   return atlases;
 }
 }  // namespace
 
 void SpriteAtlas::Register(std::shared_ptr<const SpriteAtlas> atlas) {
-  if (atlas) Registered()[atlas->Name()] = std::move(atlas);
+  if (atlas) RegisteredAtlases()[atlas->Name()] = std::move(atlas);
 }
 
 void SpriteAtlas::Unregister(std::string_view name) {
-  if (auto it = Registered().find(name); it != Registered().end()) Registered().erase(it);
+  if (auto it = RegisteredAtlases().find(name); it != RegisteredAtlases().end()) RegisteredAtlases().erase(it);
 }
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
-  if (auto it = Registered().find(path); it != Registered().end()) return it->second;
+  if (auto it = RegisteredAtlases().find(path); it != RegisteredAtlases().end()) return it->second;
   auto json = Resources::LoadJson(path);
   if (!json) return nullptr;
   return FromJson(std::string(path), *json);

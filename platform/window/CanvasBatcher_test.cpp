@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t ATLAS = 1, APPLE = 7, ICONS = 9;
 
-struct FakeTextures : ITextureSource {
+struct CanvasTextures : ITextureSource {
   TextureInfo Texture(const std::string& name) override {
     if (name == "Sprites/Apple") return TextureInfo{APPLE, 32, 32, true};
     // A 32 px sprite in the top-right quarter of a 64 px atlas.
@@ -55,7 +55,7 @@ class CanvasBatcherTest : public testing::EngineTest {
     batcher.Build(engine);
   }
 
-  FakeTextures textures;
+  CanvasTextures textures;
   CanvasBatcher batcher{textures, nullptr, ATLAS};
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t LEAF = 9;
 
-struct FakeTextures : ITextureSource {
+struct LeafTexture : ITextureSource {
   TextureInfo Texture(const std::string& name) override {
     return name == "Leaf" ? TextureInfo{LEAF, 16, 16, true} : TextureInfo{};
   }
@@ -45,7 +45,7 @@ class SceneRendererTest : public testing::EngineTest {
   }
 
   Camera& camera;
-  FakeTextures textures;
+  LeafTexture textures;
   SceneRenderer scene{textures};
 };
 

@@ -22,8 +22,8 @@ struct SyncError : IMessageBusEvent {
 
 using Trace = std::vector<std::string>;
 
-struct Listener {
-  Listener(Trace& trace, std::string name) : _trace(&trace), _name(std::move(name)) {}
+struct SyncListener {
+  SyncListener(Trace& trace, std::string name) : _trace(&trace), _name(std::move(name)) {}
   void OnSync(const SyncError& e) {
     _trace->push_back(_name + ":" + std::to_string(e.code));
     if (fail) throw std::runtime_error("failed");
@@ -46,8 +46,8 @@ class ControllerTest : public ::testing::Test {
   Trace trace;
   std::shared_ptr<MessageBus> local = std::make_shared<MessageBus>();
   std::shared_ptr<MessageBusController> controller = std::make_shared<MessageBusController>(local);
-  Listener global{trace, "global"}, localA{trace, "localA"}, localB{trace, "localB"};
-  Handler Of(Listener& l) { return Handler::Bind(&l, &Listener::OnSync); }
+  SyncListener global{trace, "global"}, localA{trace, "localA"}, localB{trace, "localB"};
+  Handler Of(SyncListener& l) { return Handler::Bind(&l, &SyncListener::OnSync); }
 };
 
 TEST_F(ControllerTest, GlobalSubscribersComeFirstAndThePlainFaceReachesLocalOnes) {
@@ -74,7 +74,7 @@ TEST_F(ControllerTest, GlobalSubscribersComeFirstAndThePlainFaceReachesLocalOnes
 TEST_F(ControllerTest, AHandlerFailingOnTheGlobalBusStaysOnTheLocalBus) {
   // Fails on its first call, which is the global dispatch.
   struct FailsFirst {
-    Listener* l;
+    SyncListener* l;
     int calls = 0;
     void On(const SyncError& e) {
       if (++calls == 1) throw std::runtime_error("global only");
@@ -139,8 +139,8 @@ TEST(DIMessageBusInstallerTest, BothFacesShareOneLocalBusAndAreDisposedWithTheCo
     globalBus = std::static_pointer_cast<MessageBus>(controller->GlobalBus());
 
     Trace trace;
-    Listener l{trace, "l"};
-    container.Resolve<IMessageBus>()->Subscribe<SyncError>(&l, &Listener::OnSync);
+    SyncListener l{trace, "l"};
+    container.Resolve<IMessageBus>()->Subscribe<SyncError>(&l, &SyncListener::OnSync);
     controller->Notify(Code(5));
     EXPECT_THAT(trace, ElementsAre("l:5"));
   }

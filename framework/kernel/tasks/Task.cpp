@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
+#include "framework/kernel/tasks/TaskClock.h"
 #include "framework/kernel/tasks/TaskManager.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 
 namespace framework {
 namespace {
-
-float Now() { return static_cast<float>(platform::Time::RealtimeSinceStartup()); }
 
 // Shortest text that reads back as the same float ("0.016", "3"), the default number format.
 std::string FormatSeconds(float seconds) {
@@ -61,7 +59,7 @@ platform::Routine Task::WaitForDependencies() {
     } while (!CheckDependencies(LogsOn()));
   }
   if (LogsOn()) platform::Log::Info("#Tasks# Dependencies for task " + ToString() + " have completed and now can start.");
-  startTime = Now();
+  startTime = TaskClockNow();
   TryStart();
 }
 
@@ -91,7 +89,7 @@ void Task::Complete() {
   _valueProgress = 1;
   _completed = true;
   if (!LogsOn()) return;
-  const float now = Now();
+  const float now = TaskClockNow();
   // A task completed outside a manager measures its total from its own start.
   const framework::TaskManager* manager = TaskManager.Get();
   const float managerStart = manager ? manager->startTime : startTime;

@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "framework/kernel/tasks/LoadingEvents.h"
+#include "framework/kernel/tasks/TaskClock.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 
 namespace framework {
-namespace {
-
-float Now() { return static_cast<float>(platform::Time::RealtimeSinceStartup()); }
-
-}  // namespace
 
 void TaskManager::Describe(platform::serial::Fields<TaskManager>& f) {
   f("taskContainer", &TaskManager::taskContainer);
@@ -28,7 +23,7 @@ void TaskManager::StartTasks() {
   const uint32_t generation = ++_startGeneration;
   StopRoutine(_bootWatcher);
   _bootCompleted = false;
-  startTime = Now();
+  startTime = TaskClockNow();
   if (bus) {
     LoadingStartEvent started;
     started.startTime = startTime;
@@ -77,7 +72,7 @@ platform::Routine TaskManager::WatchBoot() {
   _bootCompleted = true;
   if (bus) {
     LoadingEndEvent ended;
-    ended.endTime = Now();
+    ended.endTime = TaskClockNow();
     ended.delta = ended.endTime - startTime;
     if (platform::Scene* scene = Owner().GetEngine().ActiveScene()) ended.scene = scene->Name();
     bus->Notify(ended);

@@ -30,7 +30,7 @@ namespace framework {
 namespace {
 
 using morvane::buildings::BuildingDynamicModel;
-constexpr const char* NONE = "none";
+constexpr const char* NO_RESOURCE = "none";
 
 std::string Code(int32_t code) { return " with error code " + std::to_string(code); }
 
@@ -105,7 +105,7 @@ void BuildingSystem::UpdateTimeAndResources() {
 void BuildingSystem::ApplyCosts(const OperationRecord& record) {
   if (!_user) return;
   for (std::size_t i = 0; i < record.resources.size() && i < record.amounts.size(); ++i)
-    if (record.amounts[i] != 0 && record.resources[i] != NONE)
+    if (record.amounts[i] != 0 && record.resources[i] != NO_RESOURCE)
       _user->AddResourceAmount(record.resources[i], -record.amounts[i]);
 }
 
@@ -113,7 +113,7 @@ void BuildingSystem::ApplyRefunds(const OperationRecord& record) {
   if (!_user) return;
   for (std::size_t i = 0; i < record.resources.size() && i < record.amounts.size(); ++i) {
     const std::string& resource = record.resources[i];
-    if (record.amounts[i] == 0 || resource == NONE) continue;
+    if (record.amounts[i] == 0 || resource == NO_RESOURCE) continue;
     if (_staticModel && !_staticModel->GetResource(resource))
       platform::Log::Warning("#Buildings# The refund names a resource the game data does not define: " + resource);
     const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(GetMaxCapacity(resource)) -
@@ -151,7 +151,7 @@ void BuildingSystem::SendResourceEvents(const OperationRecord& record, bool addi
   if (!_analytics) return;
   const auto type = addition ? ResourceEvent::EType::Addition : ResourceEvent::EType::Substraction;
   for (std::size_t i = 0; i < record.resources.size() && i < record.amounts.size(); ++i)
-    if (record.amounts[i] != 0 && record.resources[i] != NONE)
+    if (record.amounts[i] != 0 && record.resources[i] != NO_RESOURCE)
       _analytics->SendEvent(std::make_shared<ResourceEvent>(type, itemType, itemId,
                                                             static_cast<float>(record.amounts[i]), record.resources[i]));
 }

@@ -18,7 +18,7 @@ namespace {
 
 using L = EStatValueType;
 
-std::shared_ptr<StatModifier> Parse(const std::string& text, L layer = L::Modified) {
+std::shared_ptr<StatModifier> ParseModifier(const std::string& text, L layer = L::Modified) {
   return StatModifierFactory::Parse(text, StatType::HP, false, false, layer);
 }
 
@@ -53,9 +53,9 @@ TEST(StatLockers, BoundsTable) {
   };
   for (const Row& row : rows) {
     auto stat = std::make_shared<Stat>(StatType::HP, row.base);
-    stat->AddModifier(Parse(std::to_string(row.current - row.base)));
+    stat->AddModifier(ParseModifier(std::to_string(row.current - row.base)));
     auto locker = row.make(stat);
-    const auto modifier = Parse(row.text);
+    const auto modifier = ParseModifier(row.text);
     modifier->ID = "gear";
     locker->AddModifier(modifier);
     EXPECT_FLOAT_EQ(locker->GetCurrentValue(), row.afterAdd) << row.what;
@@ -79,9 +79,9 @@ TEST(StatLockers, BoundsTable) {
 
 TEST(StatLockers, TheSameModifierTwicePastABoundRecordsTwoReplacements) {
   auto stat = std::make_shared<Stat>(StatType::HP, 100);
-  stat->AddModifier(Parse("-10"));
+  stat->AddModifier(ParseModifier("-10"));
   MaxStatLockerDecorator locker(stat);
-  const auto plus30 = Parse("30");
+  const auto plus30 = ParseModifier("30");
   locker.AddModifier(plus30);
   locker.AddModifier(plus30);
   const auto made = locker.ReplacementsOf(plus30);
@@ -100,13 +100,13 @@ TEST(StatLockers, FaceTheDecoratedStat) {
   auto stat = std::make_shared<Stat>(StatType::MAX_HP, 100);
   MaxAndMinStatLockerDecorator locker(stat);
   EXPECT_EQ(locker.Type(), StatType::MAX_HP);
-  locker.AddModifier(Parse("10", L::Equipped));  // predicted 110 > base 100: replaced in Modified
+  locker.AddModifier(ParseModifier("10", L::Equipped));  // predicted 110 > base 100: replaced in Modified
   EXPECT_FLOAT_EQ(locker.GetBaseValue(), 100);
   EXPECT_FLOAT_EQ(locker.GetValue(L::Character), 100);
   EXPECT_FLOAT_EQ(locker.GetCurrentValue(), 100);
   std::vector<float> drops;
   auto subscription = locker.OnValueDecreased().Subscribe([&](const float& v) { drops.push_back(v); });
-  locker.AddModifier(Parse("-30"));
+  locker.AddModifier(ParseModifier("-30"));
   EXPECT_EQ(drops, (std::vector<float>{70}));
   locker.ClearModifiers();
   EXPECT_FLOAT_EQ(stat->GetCurrentValue(), 100);

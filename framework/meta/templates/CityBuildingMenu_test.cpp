@@ -39,7 +39,6 @@ namespace {
 
 using Json = platform::serial::Json;
 using platform::ui::Text;
-constexpr int64_t NOW = testing::TemplateDataSet::NOW;
 
 class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
  protected:
@@ -55,7 +54,7 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);
     ASSERT_NO_FATAL_FAILURE(data.Load(meta));
-    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW);
+    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(testing::TemplateDataSet::NOW);
     harness.Settings().SetSession(harness.server.OpenSession());
 
     menu = &MakeMenu<CityBuildingMenu>("CityMenu", nullptr);
@@ -95,7 +94,7 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
   void TapCell(int index) { Tap({250, 1000 - 100 - 200.0f * static_cast<float>(index)}); }
 
   void MoveClock(int64_t seconds) {
-    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW + seconds);
+    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(testing::TemplateDataSet::NOW + seconds);
   }
   size_t Requests(const std::string& command) const { return harness.server.RequestCount(command); }
   bool Answered(const std::string& command) { return testing::StepUntilAnswered(harness, command); }

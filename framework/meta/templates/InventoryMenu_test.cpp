@@ -35,7 +35,6 @@ namespace framework {
 namespace {
 
 using Json = platform::serial::Json;
-constexpr int64_t NOW = testing::TemplateDataSet::NOW;
 
 class InventoryMenuTest : public Game::UI::testing::MenuTest {
  protected:
@@ -51,7 +50,7 @@ class InventoryMenuTest : public Game::UI::testing::MenuTest {
     user = &Make("user").AddComponent<UserController>();
     user->Show(profile);
     ASSERT_NO_FATAL_FAILURE(data.Load(meta));
-    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW);
+    harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(testing::TemplateDataSet::NOW);
     harness.Settings().SetSession(harness.server.OpenSession());
 
     // Two inventory widgets side by side, a removal target and an information panel.

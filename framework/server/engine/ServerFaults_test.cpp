@@ -30,7 +30,7 @@ class ServerFaults : public testing::ServerFixture {
   static constexpr const char* USER = "u-4f2b9a-user-value";
 };
 
-struct Row {
+struct FaultRow {
   const char* name;
   std::vector<Fault> faults;  // in order, for "echo"
   std::vector<std::string> timeline;
@@ -47,7 +47,7 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
   const std::vector<std::string> noReply = {"started echo", "started echo", "started echo", "callback fail",
                                             "server-error echo 4"};
   const std::vector<std::string> unread = {"started echo", "server-error echo 4", "callback fail"};
-  const std::vector<Row> rows = {
+  const std::vector<FaultRow> rows = {
       {"no fault", {}, accepted, 1, 99, 1},
       {"one reply past the time limit", {Fault::Delay(1.0)}, retriedOnce, 1, 99, 2},
       {"every reply past the time limit", {Fault::Delay(1.0), Fault::Delay(1.0), Fault::Delay(1.0)}, noReply, 0, 4, 3},
@@ -87,7 +87,7 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
   Build();
   Settings()._requestTimeLimit = 0.25f;
   const std::string address = Settings().serverList[CoreServerSettings::eSelectedServer::production];
-  for (const Row& row : rows) {
+  for (const FaultRow& row : rows) {
     events.Clear();
     Settings().serverList[CoreServerSettings::eSelectedServer::production] =
         row.refusedAddress ? ReferenceServer::RefusingBaseUrl() : address;

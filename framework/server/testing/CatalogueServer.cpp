@@ -11,7 +11,7 @@ using platform::serial::Json;
 
 namespace {
 
-std::string Text(const Json& object, const char* key) {
+std::string CatalogueText(const Json& object, const char* key) {
   const Json* value = platform::serial::FindMember(object, key);
   return value && value->is_string() ? value->get<std::string>() : std::string();
 }
@@ -32,14 +32,15 @@ std::vector<CatalogueRow> CatalogueServer::LoadTable() {
   std::vector<CatalogueRow> rows;
   for (const Json& entry : *calls) {
     CatalogueRow row;
-    row.className = Text(entry, "class");
-    row.command = Text(entry, "command");
-    row.session = Text(entry, "session");
-    row.ok = Text(entry, "ok");
+    row.className = CatalogueText(entry, "class");
+    row.command = CatalogueText(entry, "command");
+    row.session = CatalogueText(entry, "session");
+    row.ok = CatalogueText(entry, "ok");
     if (const Json* reply = platform::serial::FindMember(entry, "reply")) row.reply = *reply;
     else row.reply = Json::object();
     if (const Json* parameters = platform::serial::FindMember(entry, "parameters"); parameters && parameters->is_array())
-      for (const Json& p : *parameters) row.parameters.push_back({Text(p, "setter"), Text(p, "key"), Text(p, "type")});
+      for (const Json& p : *parameters)
+        row.parameters.push_back({CatalogueText(p, "setter"), CatalogueText(p, "key"), CatalogueText(p, "type")});
     rows.push_back(std::move(row));
   }
   return rows;

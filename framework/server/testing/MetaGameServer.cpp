@@ -16,7 +16,7 @@ using morvane::buildings::BuildingDynamicModel;
 using morvane::buildings::BuildingStaticModel;
 using morvane::resources::ResourceStaticModel;
 
-std::string Text(const ServerRequest& request, std::string_view key) {
+std::string RequestText(const ServerRequest& request, std::string_view key) {
   const Json* value = platform::serial::FindMember(request.parameters, key);
   return value && value->is_string() ? value->get<std::string>() : std::string();
 }
@@ -166,7 +166,7 @@ void MetaGameServer::AddBuildingCommands(ReferenceServer& server) {
           const auto time = Number(request, "Time");
           if (!time) return Refused(ErrorCodes::BadParameters);
           _engine.UpdateTime(*time);
-          std::string id = Text(request, "Id");
+          std::string id = RequestText(request, "Id");
           int32_t collected = 0;
           if (!operation(id, request, collected)) {
             const auto record = _engine.lastOperation;
@@ -185,10 +185,10 @@ void MetaGameServer::AddBuildingCommands(ReferenceServer& server) {
     return record ? record->level + 1 : 0;
   };
   add("BuildingService/Create", [this](std::string& id, const ServerRequest& request, int32_t&) {
-    return _engine.Create(id, Text(request, "templateId"));
+    return _engine.Create(id, RequestText(request, "templateId"));
   });
   add("BuildingService/CreateInstantly", [this](std::string& id, const ServerRequest& request, int32_t&) {
-    return _engine.CreateInstantly(id, Text(request, "templateId"));
+    return _engine.CreateInstantly(id, RequestText(request, "templateId"));
   });
   add("BuildingService/CreateMainBuilding", [this](std::string& id, const ServerRequest&, int32_t&) {
     id = _engine.main_building_id;
@@ -249,7 +249,7 @@ void MetaGameServer::AddItemCommands(ReferenceServer& server) {
 }
 
 ServerReply MetaGameServer::Swap(const ServerRequest& request) {
-  const std::string id = Text(request, "dynamicInventoryId");
+  const std::string id = RequestText(request, "dynamicInventoryId");
   auto it = _inventories.find(id);
   const auto source = Number(request, "sourceSlotId");
   const auto target = Number(request, "targetSlotId");
@@ -261,8 +261,8 @@ ServerReply MetaGameServer::Swap(const ServerRequest& request) {
 }
 
 ServerReply MetaGameServer::Move(const ServerRequest& request) {
-  const std::string sourceId = Text(request, "dynamicInventoryId");
-  const std::string targetId = Text(request, "targetInventoryId");
+  const std::string sourceId = RequestText(request, "dynamicInventoryId");
+  const std::string targetId = RequestText(request, "targetInventoryId");
   auto source = _inventories.find(sourceId);
   auto target = _inventories.find(targetId);
   const auto sourceSlot = Number(request, "sourceSlotId");
@@ -276,8 +276,8 @@ ServerReply MetaGameServer::Move(const ServerRequest& request) {
 }
 
 ServerReply MetaGameServer::Remove(const ServerRequest& request) {
-  const std::string inventoryId = Text(request, "dynamicInventoryId");
-  const std::string itemId = Text(request, "dynamicItemId");
+  const std::string inventoryId = RequestText(request, "dynamicInventoryId");
+  const std::string itemId = RequestText(request, "dynamicItemId");
   const auto quantity = Number(request, "quantity");
   auto inventory = _inventories.find(inventoryId);
   if (inventory == _inventories.end()) return Refused(ErrorCodes::InventoryInvalidInstanceId);
@@ -307,7 +307,7 @@ std::shared_ptr<ItemDynamicModel> MetaGameServer::ItemOfTemplate(const Inventory
 }
 
 ServerReply MetaGameServer::Improve(const ServerRequest& request) {
-  const std::string itemId = Text(request, "Id");
+  const std::string itemId = RequestText(request, "Id");
   auto item = _items.find(itemId);
   if (item == _items.end()) return Refused(ErrorCodes::ItemsInvalidInstanceId);
   auto templateModel = _itemTemplates.find(item->second->templateId);
@@ -352,9 +352,9 @@ int32_t MetaGameServer::FreeSlotFor(const InventoryDynamicModel& inventory, cons
 }
 
 ServerReply MetaGameServer::Craft(const ServerRequest& request) {
-  const std::string templateId = Text(request, "item");
-  const std::string itemId = Text(request, "dynamic_id");
-  const std::string inventoryId = Text(request, "craft_inventory");
+  const std::string templateId = RequestText(request, "item");
+  const std::string itemId = RequestText(request, "dynamic_id");
+  const std::string inventoryId = RequestText(request, "craft_inventory");
   auto templateModel = _itemTemplates.find(templateId);
   auto inventory = _inventories.find(inventoryId);
   if (templateModel == _itemTemplates.end()) return Refused(ErrorCodes::ItemsInvalidOperation);

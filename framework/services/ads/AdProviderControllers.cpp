@@ -6,6 +6,7 @@
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/services/ads/AppLovinMaxSettings.h"
 #include "framework/services/ads/IVideoAdEventsServices.h"
+#include "framework/services/ads/VideoLog.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/mediation/MediationSdk.h"
@@ -24,8 +25,6 @@ constexpr int MAX_RETRY_EXPONENT = 6;
 MediationBannerPosition Map(EBannerPosition position) {
   return position == EBannerPosition::TOP ? MediationBannerPosition::TopCenter : MediationBannerPosition::BottomCenter;
 }
-
-void Video(const std::string& line) { platform::Log::Info("#Video# " + line); }
 
 // Answers once: the requester is dropped before it is called.
 void TakeAndAnswer(AdAnswer& requester, bool value) {
@@ -132,7 +131,7 @@ void AppLovinRewardedAdProviderController::Initialize() {
   _connections.push_back(events.loaded.Add([this](const std::string&, const MediationAdInfo* info) {
     _available = true;
     _retryAttempt = 0;
-    Video("AppLovinMax loaded rewarded video");
+    LogVideo("AppLovinMax loaded rewarded video");
     AnswerLoad(true);
     if (_eventsService) _eventsService->OnVideoLoadSuccess(AdInfo::From(info));
   }));
@@ -170,7 +169,7 @@ void AppLovinRewardedAdProviderController::Initialize() {
 }
 
 void AppLovinRewardedAdProviderController::Load() {
-  Video("AppLovinMax loading rewarded video");
+  LogVideo("AppLovinMax loading rewarded video");
   _available = false;
   CancelRetry();
   _services.sdk->LoadRewardedAd(_adUnitId);
@@ -223,32 +222,32 @@ void AppLovinInterstitialAdProviderController::Initialize() {
   _connections.clear();
   auto& events = _services.sdk->Events(MediationFormat::Interstitial);
   _connections.push_back(events.loaded.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Interstitial loaded");
+    LogVideo("Interstitial loaded");
     _retryAttempt = 0;
     _available = true;
     AnswerLoad(true);
     if (_eventsService) _eventsService->OnInterstitialLoaded(AdInfo::From(info));
   }));
   _connections.push_back(events.loadFailed.Add([this](const std::string&, const MediationErrorInfo& error) {
-    Video("Failed to load interstitial" + error.message);
+    LogVideo("Failed to load interstitial" + error.message);
     _available = false;
     RetryAfterFailure();
     AnswerLoad(false);
     if (_eventsService) _eventsService->OnInterstitialLoadFailed(AdErrorInfo::From(error));
   }));
   _connections.push_back(events.displayed.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Interstitial displayed");
+    LogVideo("Interstitial displayed");
     _available = false;
     if (_eventsService) _eventsService->OnInterstitialDisplayed(AdInfo::From(info));
   }));
   _connections.push_back(events.clicked.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Interstitial clicked");
+    LogVideo("Interstitial clicked");
     if (_eventsService) _eventsService->OnInterstitialClicked(AdInfo::From(info));
   }));
   _connections.push_back(events.hidden.Add([this](const std::string&, const MediationAdInfo* info) {
     AdAnswer requester;
     if (!EndShow(requester)) return;
-    Video("Interstitial hidden");
+    LogVideo("Interstitial hidden");
     Load();
     if (_eventsService) _eventsService->OnInterstitialHidden(AdInfo::From(info));
     Answer(requester, true);
@@ -264,7 +263,7 @@ void AppLovinInterstitialAdProviderController::Initialize() {
 }
 
 void AppLovinInterstitialAdProviderController::Load() {
-  Video("Loading Interstitial. Attempt: " + std::to_string(_retryAttempt));
+  LogVideo("Loading Interstitial. Attempt: " + std::to_string(_retryAttempt));
   _available = false;
   CancelRetry();
   _services.sdk->LoadInterstitial(_adUnitId);
@@ -278,7 +277,7 @@ void AppLovinInterstitialAdProviderController::ShowAd(const std::string& context
 void AppLovinInterstitialAdProviderController::OnDisplayFailed(const AdErrorInfo& error) {
   AdAnswer requester;
   if (!EndShow(requester)) return;
-  Video("Interstitial failed to display");
+  LogVideo("Interstitial failed to display");
   Load();
   if (_eventsService) _eventsService->OnInterstitialDisplayFailed(error);
   Answer(requester, false);
@@ -307,28 +306,28 @@ void AppLovinBannerAdProviderController::Initialize() {
   _connections.clear();
   auto& events = _services.sdk->Events(MediationFormat::Banner);
   _connections.push_back(events.loaded.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Banner loaded");
+    LogVideo("Banner loaded");
     _available = true;
     TakeAndAnswer(_onAdLoaded, true);
     if (_eventsService) _eventsService->OnBannerLoaded(AdInfo::From(info));
   }));
   _connections.push_back(events.loadFailed.Add([this](const std::string&, const MediationErrorInfo& error) {
-    Video("Banner load failed " + error.message);
+    LogVideo("Banner load failed " + error.message);
     _available = false;
     TakeAndAnswer(_onAdLoaded, false);
     if (_eventsService) _eventsService->OnBannerLoadFailed(AdErrorInfo::From(error));
   }));
   _connections.push_back(events.clicked.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Banner clicked");
+    LogVideo("Banner clicked");
     if (_eventsService) _eventsService->OnBannerClicked(AdInfo::From(info));
   }));
   _connections.push_back(events.expanded.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Banner expanded");
+    LogVideo("Banner expanded");
     _showing = true;
     if (_eventsService) _eventsService->OnBannerExpanded(AdInfo::From(info));
   }));
   _connections.push_back(events.collapsed.Add([this](const std::string&, const MediationAdInfo* info) {
-    Video("Banner collapsed");
+    LogVideo("Banner collapsed");
     _showing = false;
     if (_eventsService) _eventsService->OnBannerCollapsed(AdInfo::From(info));
   }));

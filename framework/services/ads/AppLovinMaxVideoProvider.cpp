@@ -4,16 +4,13 @@
 
 #include "framework/kernel/data/UserModel.h"
 #include "framework/services/ads/AppLovinMaxSettings.h"
+#include "framework/services/ads/VideoLog.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/mediation/MediationSdk.h"
 #include "platform/serial/Serial.h"
 
 namespace framework {
-
-namespace {
-void Video(const std::string& line) { platform::Log::Info("#Video# " + line); }
-}  // namespace
 
 void AppLovinMaxVideoProvider::Describe(platform::serial::Fields<AppLovinMaxVideoProvider>&) {}
 
@@ -38,7 +35,7 @@ void AppLovinMaxVideoProvider::Initialize() {
     platform::Log::Error("#Video# AppLovinMaxVideoProvider has no mediation service, settings or controller factory");
     return;
   }
-  Video("AppLovinMax initializing...");
+  LogVideo("AppLovinMax initializing...");
   _adProvider = EProvider::AppLovinMax;
   _providerByType.clear();
   _onSdkInitialized = _sdk->OnSdkInitializedEvent.Add([this] { OnSdkInitialized(); });
@@ -52,7 +49,7 @@ void AppLovinMaxVideoProvider::Initialize() {
 
 void AppLovinMaxVideoProvider::OnSdkInitialized() {
   if (_isInitialized) return;
-  Video("AppLovinMax initialization DONE.");
+  LogVideo("AppLovinMax initialization DONE.");
   std::map<EAdType, std::unique_ptr<IAdProviderController>> controllers;
   std::vector<EAdType> types{EAdType::Rewarded};
   if (IsInterstitialEnabled()) types.push_back(EAdType::Interstitial);
@@ -92,10 +89,10 @@ IAdProviderController* AppLovinMaxVideoProvider::Controller(EAdType adType) cons
 }
 
 bool AppLovinMaxVideoProvider::ShowVideo(const std::string& context, AdAnswer onVideoShown) {
-  Video("AppLovinMax showing video.");
+  LogVideo("AppLovinMax showing video.");
   IAdProviderController* controller = Controller(EAdType::Rewarded);
   if (!controller || !controller->IsAdAvailable()) {
-    Video("AppLovinMax no video available.");
+    LogVideo("AppLovinMax no video available.");
     return false;
   }
   controller->ShowAd(context, std::move(onVideoShown));
@@ -103,10 +100,10 @@ bool AppLovinMaxVideoProvider::ShowVideo(const std::string& context, AdAnswer on
 }
 
 bool AppLovinMaxVideoProvider::ShowInterstitialInternal(const std::string& context, AdAnswer onInterstitialShown) {
-  Video("AppLovinMax showing interstitial.");
+  LogVideo("AppLovinMax showing interstitial.");
   IAdProviderController* controller = Controller(EAdType::Interstitial);
   if (!controller || !controller->IsAdAvailable()) {
-    Video("AppLovinMax no interstitial available.");
+    LogVideo("AppLovinMax no interstitial available.");
     return false;
   }
   controller->ShowAd(context, std::move(onInterstitialShown));
@@ -115,10 +112,10 @@ bool AppLovinMaxVideoProvider::ShowInterstitialInternal(const std::string& conte
 
 bool AppLovinMaxVideoProvider::ShowBannerInternal(const std::string& context, EBannerPosition position,
                                                   AdAnswer onBannerShown) {
-  Video("AppLovinMax showing banner.");
+  LogVideo("AppLovinMax showing banner.");
   auto* controller = dynamic_cast<IBannerProviderController*>(Controller(EAdType::Banner));
   if (!controller || !controller->IsAdAvailable()) {
-    Video("AppLovinMax no banner available.");
+    LogVideo("AppLovinMax no banner available.");
     return false;
   }
   controller->ShowBanner(context, position, std::move(onBannerShown));
@@ -126,10 +123,10 @@ bool AppLovinMaxVideoProvider::ShowBannerInternal(const std::string& context, EB
 }
 
 void AppLovinMaxVideoProvider::HideBanner() {
-  Video("AppLovinMax hiding banner.");
+  LogVideo("AppLovinMax hiding banner.");
   auto* controller = dynamic_cast<IBannerProviderController*>(Controller(EAdType::Banner));
   if (!controller || !controller->IsShowingAd()) {
-    Video("AppLovinMax no banner showing.");
+    LogVideo("AppLovinMax no banner showing.");
     return;
   }
   controller->HideBanner();

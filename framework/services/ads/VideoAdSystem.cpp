@@ -9,6 +9,7 @@
 #include "framework/kernel/data/UserModel.h"
 #include "framework/kernel/util/StringExtensions.h"
 #include "framework/server/ServerTimeController.h"
+#include "framework/services/ads/VideoLog.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Template.h"  // reads Ref fields from object paths
@@ -19,7 +20,6 @@
 namespace framework {
 
 namespace {
-void Video(const std::string& line) { platform::Log::Info("#Video# " + line); }
 
 std::string MilestoneKey(int32_t goal) { return "ad_watched_" + std::to_string(goal); }
 
@@ -74,7 +74,7 @@ void VideoAdSystem::DailyReset() {
 }
 
 void VideoAdSystem::Initialize() {
-  Video("Video system initializating...");
+  LogVideo("Video system initializating...");
   DailyReset();
   // Before the first game data (an offline start) there is no record yet: no report then.
   const bool held = _gameStaticModel && !_gameStaticModel->Configurations().empty();
@@ -89,14 +89,14 @@ void VideoAdSystem::Initialize() {
       provider->Initialize();
     }
   _lastVideoWatchedTimestamp = Now();
-  Video("Video system initialization DONE.");
+  LogVideo("Video system initialization DONE.");
 }
 
 void VideoAdSystem::Dispose() {
-  Video("Video system disposing...");
+  LogVideo("Video system disposing...");
   for (auto& ref : adProviders)
     if (VideoAdProvider* provider = ref.Get()) provider->Dispose();
-  Video("Video system dispose DONE.");
+  LogVideo("Video system dispose DONE.");
 }
 
 bool VideoAdSystem::VideoAdsEnabled() const {
@@ -105,16 +105,16 @@ bool VideoAdSystem::VideoAdsEnabled() const {
 }
 
 void VideoAdSystem::ShowVideo(const std::string& context, AdAnswer onVideoShown) {
-  Video("Trying to show video");
+  LogVideo("Trying to show video");
   if (!VideoAdsEnabled()) {
-    Video("Canceling visualization. Video Ads are disabled in the config file.");
+    LogVideo("Canceling visualization. Video Ads are disabled in the config file.");
     if (onVideoShown) onVideoShown(false);
     return;
   }
   _context = context;
   if (IsShowingVideo()) {
     // The one on screen keeps its requester; this one hears no at once.
-    Video("Canceling visualization. Already showing a video.");
+    LogVideo("Canceling visualization. Already showing a video.");
     if (onVideoShown) onVideoShown(false);
     return;
   }
@@ -123,7 +123,7 @@ void VideoAdSystem::ShowVideo(const std::string& context, AdAnswer onVideoShown)
 
 void VideoAdSystem::ShowInterstitial(const std::string& context, AdAnswer onInterstitialShown) {
   if (IsShowingInterstitial()) {
-    Video("Canceling visualization. Already showing an interstitial.");
+    LogVideo("Canceling visualization. Already showing an interstitial.");
     if (onInterstitialShown) onInterstitialShown(false);
     return;
   }
@@ -133,7 +133,7 @@ void VideoAdSystem::ShowInterstitial(const std::string& context, AdAnswer onInte
 
 void VideoAdSystem::ShowBanner(const std::string& context, EBannerPosition position, AdAnswer onBannerShown) {
   if (IsShowingBanner()) {
-    Video("Canceling visualization. Already showing a banner.");
+    LogVideo("Canceling visualization. Already showing a banner.");
     if (onBannerShown) onBannerShown(true);
     return;
   }
@@ -161,7 +161,7 @@ bool VideoAdSystem::Offer(VideoAdProvider& provider, EAdType type, AdAnswer& cal
 void VideoAdSystem::Dispatch(EAdType type, AdAnswer callback) {
   bool accepted = false;
   if (!_adProvidersOrder.empty()) {
-    Video("Showing ad " + ToText(type) + " in server order.");
+    LogVideo("Showing ad " + ToText(type) + " in server order.");
     for (EProvider id : _adProvidersOrder) {
       for (auto& ref : adProviders) {
         VideoAdProvider* provider = ref.Get();
@@ -171,7 +171,7 @@ void VideoAdSystem::Dispatch(EAdType type, AdAnswer callback) {
       if (accepted) break;
     }
   } else {
-    Video("Showing video in default order.");
+    LogVideo("Showing video in default order.");
     for (auto& ref : adProviders) {
       VideoAdProvider* provider = ref.Get();
       if (provider && (accepted = Offer(*provider, type, callback))) break;

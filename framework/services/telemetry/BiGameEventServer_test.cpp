@@ -30,7 +30,7 @@ constexpr const char* CHILD_URL = "SNAKE_TELEMETRY_CHILD_URL";
 constexpr const char* CHILD_DIR = "SNAKE_TELEMETRY_CHILD_DIR";
 constexpr const char* SEND = "GameDataEvents/SendEvents";
 
-BiGameEventModel Record(std::string name, double value) {
+BiGameEventModel OneValueRecord(std::string name, double value) {
   BiGameEventModel record;
   record.event_name = std::move(name);
   record.event_values = {value};
@@ -48,9 +48,9 @@ class BiGameEventServerTest : public testing::ServerFixture {
     queue.SetActive(true);
     queue.Initialize();
     if (fill) {
-      queue.EnqueueEvent(Record("end_game", 1));
-      queue.EnqueueEvent(Record("sink", 2));
-      queue.EnqueueEvent(Record("goal_reached", 3));
+      queue.EnqueueEvent(OneValueRecord("end_game", 1));
+      queue.EnqueueEvent(OneValueRecord("sink", 2));
+      queue.EnqueueEvent(OneValueRecord("goal_reached", 3));
     }
     return queue;
   }
@@ -102,7 +102,7 @@ TEST_F(BiGameEventServerTest, AFailedStalledOrCutSendLeavesTheRecordsQueuedAndTh
 TEST_F(BiGameEventServerTest, ASendWhileAnotherCarriesTheQueueGoesWithoutItAndTheFlagHoldsUntilTheReply) {
   BiGameEventSystem& queue = Queue(folder.Path(), false);
   server.AddFault(SEND, Fault::Delay(0.3));
-  queue.EnqueueEvent(Record("end_game", 1));
+  queue.EnqueueEvent(OneValueRecord("end_game", 1));
   queue.ForceSendEvents();
   EXPECT_TRUE(queue.SendingEvents());
   queue.ForceSendEvents();  // goes without the queue: another call carries it
@@ -157,7 +157,7 @@ TEST_F(BiGameEventServerTest, AGameKilledMidSendAndRestartedOnItsDataSendsEachRe
   BiGameEventSystem& queue = Queue(folder.Path(), false);  // the restart, on the child's data
   ASSERT_EQ(queue.Queued().size(), 3u);
   EXPECT_TRUE(queue.Queued()[1].SendFlagActive);  // it went out: it absorbs nothing
-  queue.EnqueueEvent(Record("sink", 5));
+  queue.EnqueueEvent(OneValueRecord("sink", 5));
   EXPECT_EQ(queue.Queued().size(), 4u);
   ASSERT_TRUE(SendAndWait(queue));
   EXPECT_TRUE(queue.Queued().empty());

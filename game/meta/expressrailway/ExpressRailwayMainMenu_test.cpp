@@ -22,14 +22,14 @@ namespace game {
 namespace {
 
 // 2026-03-01T10:00:00Z
-const int64_t TEN = platform::WallClock::UnixSecondsToTicks(1772359200);
+const int64_t MARCH_FIRST_TEN = platform::WallClock::UnixSecondsToTicks(1772359200);
 
 class ExpressRailwayMainMenuTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     platform::Culture::SetCurrent("en-US");
-    engine.SetWallClockTicks(TEN);
+    engine.SetWallClockTicks(MARCH_FIRST_TEN);
   }
   void TearDown() override { platform::Culture::SetCurrent(""); }
   void BootAtLevel(int level) {

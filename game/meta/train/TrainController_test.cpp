@@ -41,7 +41,7 @@ using platform::Quat;
 using platform::Vec2;
 using platform::Vec3;
 
-class Item : public ICollectable {
+class RecordingItem : public ICollectable {
  public:
   int CollectableId() const override { return 0; }
   int Size() const override { return 1; }
@@ -176,7 +176,7 @@ TEST_F(TrainTest, RemovingWagonsKeepsTheFirstAndResetsTheItemCount) {
     int countLeft;
   };
   const Case cases[] = {{2, 3, 1, 0}, {0, 3, 1, 0}, {2, 0, 3, 1}, {3, 1, 3, 0}};
-  Item item;
+  RecordingItem item;
   for (const Case& c : cases) {
     train->RemoveLastSegments(100);
     for (int i = 0; i < c.wagonsAdded; ++i) train->AddWagon();
@@ -190,7 +190,7 @@ TEST_F(TrainTest, RemovingWagonsKeepsTheFirstAndResetsTheItemCount) {
 }
 
 TEST_F(TrainTest, ItemsFlyIntoTheLastWagonAndEveryItemsPerWagonAddsOne) {
-  Item item;
+  RecordingItem item;
   EXPECT_TRUE(train->Collect(item));
   EXPECT_EQ(item.lastTarget, train->Wagon(0));
   EXPECT_EQ(train->WagonCount(), 1);

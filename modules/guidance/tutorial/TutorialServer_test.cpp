@@ -23,7 +23,7 @@ using platform::fsm::StateMachine;
 using ::testing::ElementsAre;
 
 // Stays until the machine moves on by an event.
-class Hold : public platform::fsm::FsmAction {};
+class HoldingAction : public platform::fsm::FsmAction {};
 
 class TutorialServerTest : public framework::testing::ServerFixture {
  protected:
@@ -59,7 +59,10 @@ class TutorialServerTest : public framework::testing::ServerFixture {
     machine->AddState("Intro").AddTransition(FsmEvents::FINISHED, "Track");
     machine->AddState("Track").AddTransition(FsmEvents::FINISHED, "Track again").AddAction<TrackTutorialStep>().tutorialStep = 2;
     machine->AddState("Track again").AddTransition(FsmEvents::FINISHED, "Wait").AddAction<TrackTutorialStep>().tutorialStep = 2;
-    machine->AddState("Wait").AddTransition("Done", "Progress").AddTransition("More", "Track 4").AddAction<Hold>();
+    machine->AddState("Wait")
+        .AddTransition("Done", "Progress")
+        .AddTransition("More", "Track 4")
+        .AddAction<HoldingAction>();
     machine->AddState("Track 4").AddTransition(FsmEvents::FINISHED, "Wait").AddAction<TrackTutorialStep>().tutorialStep = 4;
     machine->AddState("Progress").AddTransition(FsmEvents::FINISHED, "Finish").AddAction<SetTutorialProgress>().progressLevel =
         100000;
