@@ -52,7 +52,8 @@ int Renderer::Layer() const { return Owner().Layer(); }
 platform::Bounds Renderer::Bounds() const {
   const Transform& t = GetTransform();
   const platform::Bounds local = LocalBounds();
-  if (&t != _boundsOf || t.WorldVersion() != _boundsVersion || local.center != _boundsLocal.center || local.extents != _boundsLocal.extents) {
+  const bool sameLocal = local.center == _boundsLocal.center && local.extents == _boundsLocal.extents;
+  if (&t != _boundsOf || t.WorldVersion() != _boundsVersion || !sameLocal) {
     _boundsWorld = TransformBounds(t.LocalToWorld(), local);
     _boundsLocal = local;
     _boundsOf = &t;
