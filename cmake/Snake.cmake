@@ -47,6 +47,14 @@ if(SNAKE_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# A test's time limit: the sanitizer build runs unoptimised and checks every access, up to
+# fifty times slower than the release build for the heaviest tests.
+if(SNAKE_SANITIZE)
+  set(SNAKE_TEST_TIMEOUT 180)
+else()
+  set(SNAKE_TEST_TIMEOUT 60)
+endif()
+
 # Unity builds: the heavy cost of a source here is instantiating the same header templates
 # (serial descriptions, json, the container, shared_ptr), not parsing, so a few sources of
 # one target compiled as one unit instantiate them once.
@@ -103,7 +111,7 @@ function(snake_tests name)
   target_compile_definitions(${name} PRIVATE SNAKE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+    PROPERTIES TIMEOUT ${SNAKE_TEST_TIMEOUT} ENVIRONMENT "SNAKE_ASSETS=${PROJECT_SOURCE_DIR}/assets"
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "framework/kernel/collections/BinaryTree.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -107,16 +108,40 @@ TEST(BinaryTree, UsesTheElementsOwnComparison) {
   EXPECT_THROW(tree.Insert({10, "other"}), DuplicateItemException) << "equal by its comparison";
 }
 
+// Runs `work` on a thread whose stack is `bytes` long, so a walk that recursed once per
+// node of a long chain would overflow it.
+template <class Work>
+void RunOnSmallStack(size_t bytes, Work work) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+  pthread_t thread;
+  const auto run = [](void* w) -> void* {
+    (*static_cast<Work*>(w))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &work), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
 TEST(BinaryTree, ASortedChainOfManyElementsNeitherOverflowsNorLeaks) {
-  BinaryTree<int> tree;
-  constexpr int N = 30000;  // inserting a sorted run is quadratic
-  for (int i = 0; i < N; ++i) tree.Insert(i);
-  EXPECT_EQ(tree.FindMax(), N - 1);
-  tree.Remove(0);
-  tree.RemoveMin();
-  EXPECT_EQ(tree.FindMin(), 2);
-  EXPECT_EQ(tree.Count(), N - 2);
-}  // destroyed here: a chain of 30,000 nodes
+  // A chain of 10,000 nodes on a 128 KiB stack: one frame of 16 bytes or more per node would not fit.
+  constexpr int N = 10000;  // inserting a sorted run is quadratic
+  int max = 0, min = 0, count = 0;
+  RunOnSmallStack(128 * 1024, [&] {
+    BinaryTree<int> tree;
+    for (int i = 0; i < N; ++i) tree.Insert(i);
+    max = tree.FindMax();
+    tree.Remove(0);
+    tree.RemoveMin();
+    min = tree.FindMin();
+    count = tree.Count();
+  });  // the tree is destroyed on the small stack too
+  EXPECT_EQ(max, N - 1);
+  EXPECT_EQ(min, 2);
+  EXPECT_EQ(count, N - 2);
+}
 
 }  // namespace
 }  // namespace framework
