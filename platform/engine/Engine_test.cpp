@@ -250,6 +250,25 @@ TEST_F(Lifecycle, LookupsByInterfaceInParentsChildrenAndScenes) {
   EXPECT_EQ(engine.FindWithTag("Player"), &grandchild);
 }
 
+// Lookups are remembered, found or not, only until the components change: several types
+// asked in turn, with components added, destroyed and a transform replaced between.
+TEST_F(Lifecycle, RememberedLookupsFollowChangesOfTheComponents) {
+  SceneObject& o = Make("o");
+  EXPECT_EQ(o.GetComponent<IGreeter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Greeter>(), nullptr);
+  Greeter& greeter = o.AddComponent<Greeter>();
+  EXPECT_EQ(o.GetComponent<IGreeter>(), &greeter);
+  EXPECT_EQ(o.GetComponent<Greeter>(), &greeter);
+  EXPECT_EQ(o.GetComponent<Transform>(), &o.GetTransform());
+  EXPECT_EQ(o.GetComponent<IGreeter>(), &greeter);
+  engine.DestroyNow(greeter);
+  EXPECT_EQ(o.GetComponent<IGreeter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Greeter>(), nullptr);
+  class OtherTransform : public Transform {};
+  OtherTransform& replaced = o.AddComponent<OtherTransform>();
+  EXPECT_EQ(o.GetComponent<Transform>(), &replaced);
+}
+
 // ---- scenes ----
 
 class Scenes : public Lifecycle {
