@@ -2,15 +2,19 @@
 // rivals held at 40 segments (invulnerable, so no snake is cut, and growing no segment
 // while they eat) among collectables of which a quarter are animals, inside four level
 // edges. The field keeps its density as it grows, so what each snake and animal has near
-// stays the same and the cost should grow linearly with the count.
+// stays the same and the cost should grow linearly with the count. Each frame is timed
+// beside a step of the physics benchmark's bare Bullet scene, in turn, so the figures
+// are ratios taken under the same machine load.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/physics/BareBulletScene.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "game/GameComponents.h"
@@ -104,35 +108,49 @@ struct StressField {
 // Every case runs the same frames from the same start, so no case measures a later state.
 constexpr int FRAMES = 300;
 
-void Report(benchmark::State& state, StressField& field, int collectables) {
+// Steps the field and the bare scene in turn; the field's time over the bare step's.
+double StepBesideBare(benchmark::State& state, StressField& field, bench_scene::BareScene& bare, int collectables) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration fieldTime{}, bareTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    field.Step();
+    const auto t1 = Clock::now();
+    bare.Step();
+    fieldTime += t1 - t0;
+    bareTime += Clock::now() - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double fieldUs = std::chrono::duration<double, std::micro>(fieldTime).count() / n;
+  const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / n;
   state.SetItemsProcessed(state.iterations() * collectables);
+  state.counters["frame_us"] = fieldUs;
+  state.counters["bare_bullet_us"] = bareUs;
+  state.counters["over_bare_bullet"] = fieldUs / bareUs;
   state.counters["segments"] = field.Segments();
   state.counters["touching"] = platform::PhysicsWorld::Of(field.engine).LastStep().touchingPairs;
+  return fieldUs / bareUs;
 }
 
 void BM_StressFrame(benchmark::State& state) {
   StressField field(2000);
-  for (auto _ : state) field.Step();
-  Report(state, field, 2000);
+  bench_scene::BareScene bare;
+  StepBesideBare(state, field, bare, 2000);
 }
 BENCHMARK(BM_StressFrame)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
-// The doubling series: each case also reports its time over the case before it
-// ("per_doubling"; 2 is linear).
+// The doubling series: each case also reports its ratio to the bare step over that of
+// the case of half its count ("per_doubling"; 2 is linear), so the load of the machine
+// while either ran cancels out.
 void BM_StressFrameByCount(benchmark::State& state) {
-  static double previous = 0;
-  static int previousCount = 0;
+  static std::map<int, double> overBare;
   const int count = static_cast<int>(state.range(0));
   StressField field(count);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) field.Step();
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-  Report(state, field, count);
+  bench_scene::BareScene bare;
+  const double ratio = StepBesideBare(state, field, bare, count);
   state.SetComplexityN(count);
-  if (previousCount > 0 && count == 2 * previousCount) state.counters["per_doubling"] = perFrame / previous;
-  previous = perFrame;
-  previousCount = count;
+  if (auto half = overBare.find(count / 2); half != overBare.end()) state.counters["per_doubling"] = ratio / half->second;
+  overBare[count] = ratio;
 }
 BENCHMARK(BM_StressFrameByCount)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity(benchmark::oN)
     ->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);

@@ -37,6 +37,11 @@ class Component : public Object {
   // Destroy was asked for this component or its object; it goes at the end of the frame.
   bool IsDestroyQueued() const { return _destroyQueued; }
 
+  // The kinds that modules keep of an object's components and look up by moves of the
+  // object: told apart by this byte, without a cast.
+  enum class ModuleKind : uint8_t { Other, Collider, Renderer };
+  ModuleKind GetModuleKind() const { return _moduleKind; }
+
   // Defined in SceneObject.h: include it to call these.
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -78,6 +83,7 @@ class Component : public Object {
 
  protected:
   Component();
+  explicit Component(ModuleKind kind) : Component() { _moduleKind = kind; }
 
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
@@ -105,6 +111,7 @@ class Component : public Object {
   bool _destroyedCalled = false;
   uint8_t _hooks = HOOK_FRAME | HOOK_PHYSICS | HOOK_LATE;
   uint8_t _contactHooks = ALL_CONTACTS;
+  ModuleKind _moduleKind = ModuleKind::Other;
   int32_t _listIndex[3] = {-1, -1, -1};
 };
 

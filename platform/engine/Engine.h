@@ -237,6 +237,7 @@ class Engine {
   friend class SceneObject;
   friend class Component;
   friend class Transform;
+  friend class MovedTransforms;
   friend class Scene;
   friend void detail::BeginWait(Routine::Handle, WaitKind);
   friend struct WaitSeconds;
@@ -291,6 +292,9 @@ class Engine {
   static void SetCurrent(Engine* engine);
 
   std::unique_ptr<EngineContext> _context;  // first in, last out: every object of the engine lives in it
+  // The modules' lists of moved transforms, by bit; before the modules, which end them.
+  MovedTransforms* _movedLists[MovedTransforms::MAX_LISTS] = {};
+  uint8_t _movedListBits = 0;
   TimeState _time;
   bool _inFrame = false;
   bool _tearingDown = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Instance.h"
 #include "platform/testing/AllocationCounter.h"
@@ -248,6 +250,25 @@ TEST_F(Lifecycle, LookupsByInterfaceInParentsChildrenAndScenes) {
   EXPECT_EQ(engine.FindWithTag("Player"), &grandchild);
 }
 
+// Lookups are remembered, found or not, only until the components change: several types
+// asked in turn, with components added, destroyed and a transform replaced between.
+TEST_F(Lifecycle, RememberedLookupsFollowChangesOfTheComponents) {
+  SceneObject& o = Make("o");
+  EXPECT_EQ(o.GetComponent<IGreeter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Greeter>(), nullptr);
+  Greeter& greeter = o.AddComponent<Greeter>();
+  EXPECT_EQ(o.GetComponent<IGreeter>(), &greeter);
+  EXPECT_EQ(o.GetComponent<Greeter>(), &greeter);
+  EXPECT_EQ(o.GetComponent<Transform>(), &o.GetTransform());
+  EXPECT_EQ(o.GetComponent<IGreeter>(), &greeter);
+  engine.DestroyNow(greeter);
+  EXPECT_EQ(o.GetComponent<IGreeter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Greeter>(), nullptr);
+  class OtherTransform : public Transform {};
+  OtherTransform& replaced = o.AddComponent<OtherTransform>();
+  EXPECT_EQ(o.GetComponent<Transform>(), &replaced);
+}
+
 // ---- scenes ----
 
 class Scenes : public Lifecycle {
@@ -403,6 +424,63 @@ TEST_F(Lifecycle, TransformWorldPoseThroughParents) {
   child.GetTransform().SetParent(&parent.GetTransform(), false);
   EXPECT_TRUE(math::Approximately(child.GetTransform().LocalPosition(), {2, 0, 0}, 1e-4f));
   EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), MisuseError);
+}
+
+// A change far up reaches the pose and version of what is far below, both ways round
+// the caches (asked before and after the change), and a change below leaves what is
+// above alone.
+TEST_F(Lifecycle, ChangesReachEveryTransformBelowAndNoneAbove) {
+  SceneObject& root = Make("root");
+  SceneObject* o = &root;
+  for (int i = 0; i < 5; ++i) {
+    o = &Make("c" + std::to_string(i), o);
+    o->GetTransform().SetLocalPosition({1, 0, 0});
+  }
+  Transform& leaf = o->GetTransform();
+  EXPECT_TRUE(math::Approximately(leaf.Position(), {5, 0, 0}, 1e-4f));
+  const uint64_t leafVersion = leaf.WorldVersion();
+  const uint64_t rootVersion = root.GetTransform().WorldVersion();
+  root.GetTransform().SetRotation(math::Euler(0, 90, 0));
+  EXPECT_NE(leaf.WorldVersion(), leafVersion);
+  EXPECT_TRUE(math::Approximately(leaf.Position(), {0, 0, -5}, 1e-4f));
+  leaf.SetLocalPosition({2, 0, 0});
+  EXPECT_TRUE(math::Approximately(leaf.Position(), {0, 0, -6}, 1e-4f));
+  EXPECT_NE(root.GetTransform().WorldVersion(), rootVersion);
+  const uint64_t rootAfter = root.GetTransform().WorldVersion();
+  leaf.Parent()->SetLocalScale({2, 2, 2});
+  EXPECT_EQ(root.GetTransform().WorldVersion(), rootAfter);
+  EXPECT_TRUE(math::Approximately(leaf.Position(), {0, 0, -8}, 1e-4f));
+  EXPECT_TRUE(leaf.HasChanged());
+  leaf.ClearHasChanged();
+  EXPECT_FALSE(leaf.HasChanged());
+  root.GetTransform().SetPosition({0, 1, 0});
+  EXPECT_TRUE(leaf.HasChanged());
+}
+
+// A module's list holds each transform whose own values changed once, in order of first
+// change, whatever the other lists have drained; the destroyed are skipped.
+TEST_F(Lifecycle, MovedTransformsListEachChangedTransformOnce) {
+  SceneObject& parent = Make("p");
+  SceneObject& child = Make("c", &parent);
+  SceneObject& other = Make("o");
+  SceneObject& gone = Make("g");
+  MovedTransforms first(engine), second(engine);
+  auto names = [](MovedTransforms& list) {
+    std::vector<std::string> out;
+    list.Drain([&](Transform& t) { out.push_back(t.Owner().Name()); });
+    return out;
+  };
+  parent.GetTransform().SetPosition({1, 0, 0});
+  gone.GetTransform().SetPosition({1, 0, 0});
+  parent.GetTransform().SetPosition({2, 0, 0});
+  other.GetTransform().SetLocalScale({2, 2, 2});
+  engine.DestroyNow(gone);
+  EXPECT_THAT(names(first), ElementsAre("p", "o"));
+  child.GetTransform().SetLocalPosition({0, 1, 0});
+  parent.GetTransform().SetPosition({3, 0, 0});
+  EXPECT_THAT(names(first), ElementsAre("c", "p"));
+  EXPECT_THAT(names(second), ElementsAre("p", "o", "c"));
+  EXPECT_TRUE(names(first).empty());
 }
 
 TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {

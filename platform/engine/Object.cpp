@@ -1,22 +1,16 @@
 #include "platform/engine/Object.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Errors.h"
 
 namespace platform {
 namespace {
 
-// Every live table by index. An index is used again once its table is gone; the next
-// table there starts its generations above the old ones, so the old ids stay dead.
-struct TableList {
-  std::vector<ObjectTable*> tables = std::vector<ObjectTable*>(1);  // index 0 names no table
-  std::vector<uint32_t> nextGeneration = std::vector<uint32_t>(1, 1);
-};
-TableList& Tables() {
-  static TableList list;
-  return list;
-}
+// An index is used again once its table is gone; the next table there starts its
+// generations above the old ones, so the old ids stay dead. 0 stands for 1.
+uint32_t g_nextGeneration[ObjectId::MAX_TABLES + 1] = {};
 
 ObjectTable* g_currentTable = nullptr;
 
@@ -28,25 +22,17 @@ ObjectTable& ProcessTable() {
 }  // namespace
 
 ObjectTable::ObjectTable() {
-  TableList& list = Tables();
-  auto free = std::find(list.tables.begin() + 1, list.tables.end(), nullptr);
-  if (free == list.tables.end()) {
-    if (list.tables.size() > ObjectId::MAX_TABLES) throw MisuseError("more object tables alive at once than ids can name");
-    list.tables.push_back(this);
-    list.nextGeneration.push_back(1);
-    _index = static_cast<uint32_t>(list.tables.size() - 1);
-  } else {
-    *free = this;
-    _index = static_cast<uint32_t>(free - list.tables.begin());
-  }
-  _firstGeneration = _topGeneration = list.nextGeneration[_index];
+  auto free = std::find(std::begin(s_tables) + 1, std::end(s_tables), nullptr);
+  if (free == std::end(s_tables)) throw MisuseError("more object tables alive at once than ids can name");
+  *free = this;
+  _index = static_cast<uint32_t>(free - std::begin(s_tables));
+  _firstGeneration = _topGeneration = std::max(1u, g_nextGeneration[_index]);
 }
 
 ObjectTable::~ObjectTable() {
   if (g_currentTable == this) g_currentTable = nullptr;
-  TableList& list = Tables();
-  list.tables[_index] = nullptr;
-  list.nextGeneration[_index] = _topGeneration + 1;
+  s_tables[_index] = nullptr;
+  g_nextGeneration[_index] = _topGeneration + 1;
 }
 
 ObjectId ObjectTable::Add(Object* object) {
@@ -81,28 +67,13 @@ void ObjectTable::Remove(ObjectId id) {
   --_live;
 }
 
-ObjectTable* ObjectTable::Find(uint32_t table) {
-  const TableList& list = Tables();
-  return table < list.tables.size() ? list.tables[table] : nullptr;
-}
-
 ObjectTable& ObjectTable::Current() { return g_currentTable ? *g_currentTable : ProcessTable(); }
 void ObjectTable::SetCurrent(ObjectTable* table) { g_currentTable = table; }
 
 ObjectId ObjectTable::Register(Object* object) { return Current().Add(object); }
 
 void ObjectTable::Release(ObjectId id) {
-  if (ObjectTable* t = Find(id.table)) t->Remove(id);
-}
-
-bool ObjectTable::IsAlive(ObjectId id) {
-  const ObjectTable* t = Find(id.table);
-  return t && t->Holds(id);
-}
-
-Object* ObjectTable::Get(ObjectId id) {
-  ObjectTable* t = Find(id.table);
-  return t && t->Holds(id) ? t->_slots[id.slot].object : nullptr;
+  if (ObjectTable* t = s_tables[id.table]) t->Remove(id);
 }
 
 size_t ObjectTable::LiveCount() { return Current().Count(); }

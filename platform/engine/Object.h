@@ -3,6 +3,7 @@
 // object table of the engine that was current when it was made: a handle checks liveness
 // in O(1), a reused slot never revives an old handle, and an id names its table, so a
 // handle into one engine never reads another engine's objects.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ static_assert(sizeof(ObjectId) == 8);
 class Object;
 
 class ObjectTable {
+  static constexpr size_t MAX_TABLES_INDEXED = size_t{ObjectId::MAX_TABLES} + 1;
+
  public:
   // A table of its own, known to the ids it hands out until it is destroyed.
   ObjectTable();
@@ -40,8 +43,15 @@ class ObjectTable {
   // others go to the table the id names, and a table that is gone holds nothing.
   static ObjectId Register(Object* object);
   static void Release(ObjectId id);
-  static bool IsAlive(ObjectId id);
-  static Object* Get(ObjectId id);
+  // Inline over a fixed table of tables: handles ask this for every access.
+  static bool IsAlive(ObjectId id) {
+    const ObjectTable* t = s_tables[id.table];
+    return t && t->Holds(id);
+  }
+  static Object* Get(ObjectId id) {
+    const ObjectTable* t = s_tables[id.table];
+    return t && t->Holds(id) ? t->_slots[id.slot].object : nullptr;
+  }
   // Objects in the current table.
   static size_t LiveCount();
 
@@ -55,7 +65,9 @@ class ObjectTable {
     uint32_t generation = 1;
     uint32_t nextFree = 0;
   };
-  static ObjectTable* Find(uint32_t table);
+  // Every live table by its index (an id's 8 bits); index 0 names no table. Constant
+  // initialised, so tables of static lifetime may register in any order.
+  static inline ObjectTable* s_tables[MAX_TABLES_INDEXED] = {};
   bool Holds(ObjectId id) const {
     return id.slot != 0 && id.slot < _slots.size() && _slots[id.slot].generation == id.generation &&
            _slots[id.slot].object != nullptr;

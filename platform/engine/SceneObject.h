@@ -2,6 +2,7 @@
 // A named object in a scene: tag, layer, active flag, a transform (always its first
 // component), children and components. The scene owns its root objects; an object owns
 // its children and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include "platform/engine/Transform.h"
 
 namespace platform {
+namespace detail {
+// One address per type, for lookups keyed by type without run-time type information
+// (writable, so that no linker folds two of them into one).
+template <class T>
+inline char TYPE_KEY = 0;
+}  // namespace detail
 
 class Scene;
 class Engine;
@@ -61,11 +68,18 @@ class SceneObject : public Object {
   }
   Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+  // Remembered per type until the object's components change, so that game code asking
+  // each frame (a contact's other side, a parent's system) casts only once.
   template <class T>
   T* GetComponent() const {
+    const void* type = &detail::TYPE_KEY<T>;
+    Lookup& l = _lookups[reinterpret_cast<uintptr_t>(type) % LOOKUPS];
+    if (l.type == type && l.version == _componentsVersion) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    l = {type, found, _componentsVersion};
+    return found;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
@@ -123,6 +137,13 @@ class SceneObject : public Object {
   Transform* _transform = nullptr;
   uint32_t _componentsVersion = 0;
   std::vector<std::unique_ptr<Component>> _components;
+  struct Lookup {
+    const void* type = nullptr;
+    void* found = nullptr;  // a T* of that type, or none
+    uint32_t version = 0;   // of the components when it was found
+  };
+  static constexpr size_t LOOKUPS = 2;
+  mutable Lookup _lookups[LOOKUPS];
   std::vector<std::unique_ptr<SceneObject>> _children;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
@@ -18,28 +20,57 @@ Mat4 Trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }  // namespace
 
 void Transform::MarkDirty() {
-  _hasChanged = true;
-  ++_version;
+  _changedAt = ++s_clock;
   OnTransformChanged();
-  if (_dirty) return;  // the subtree is already dirty
-  _dirty = true;
-  for (auto& child : Owner().Children()) child->GetTransform().MarkDirty();
+  Engine& engine = Owner().GetEngine();
+  if (const auto missing = static_cast<uint8_t>(engine._movedListBits & ~_listedIn)) {
+    for (int i = 0; i < MovedTransforms::MAX_LISTS; ++i)
+      if (missing & (1u << i)) engine._movedLists[i]->_entries.push_back({this, Id()});
+    _listedIn |= missing;
+  }
+}
+
+uint64_t Transform::WorldVersion() const {
+  uint64_t version = _changedAt;
+  for (const SceneObject* o = Owner().Parent(); o; o = o->Parent()) version = std::max(version, o->GetTransform()._changedAt);
+  return version;
 }
 
 void Transform::UpdateWorld() const {
-  if (!_dirty) return;
   const Transform* parent = Parent();
-  if (parent) {
-    parent->UpdateWorld();
-    _localToWorld = parent->_localToWorld * Trs(_localPosition, _localRotation, _localScale);
-    _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
-    _worldPosition = Vec3(_localToWorld[3]);
-  } else {
+  if (!parent) {
+    if (_worldAt == _changedAt) return;
     _localToWorld = Trs(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
     _worldPosition = _localPosition;
+    _worldAt = _changedAt;
+    return;
   }
-  _dirty = false;
+  parent->UpdateWorld();  // leaves the parent's _worldAt at its world version
+  const uint64_t version = std::max(_changedAt, parent->_worldAt);
+  if (_worldAt == version) return;
+  _localToWorld = parent->_localToWorld * Trs(_localPosition, _localRotation, _localScale);
+  _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
+  _worldPosition = Vec3(_localToWorld[3]);
+  _worldAt = version;
+}
+
+MovedTransforms::MovedTransforms(Engine& engine) : _engine(engine) {
+  int free = 0;
+  while (free < MAX_LISTS && (engine._movedListBits & (1u << free))) ++free;
+  if (free == MAX_LISTS) throw MisuseError("more moved-transform lists than an engine holds");
+  _bit = static_cast<uint8_t>(1u << free);
+  engine._movedLists[free] = this;
+  engine._movedListBits |= _bit;
+  _entries.reserve(4096);  // steady play lists no more than this between drains
+}
+
+MovedTransforms::~MovedTransforms() {
+  for (const Entry& e : _entries)
+    if (ObjectTable::IsAlive(e.id)) e.transform->_listedIn &= static_cast<uint8_t>(~_bit);
+  for (int i = 0; i < MAX_LISTS; ++i)
+    if (_engine._movedLists[i] == this) _engine._movedLists[i] = nullptr;
+  _engine._movedListBits &= static_cast<uint8_t>(~_bit);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -149,7 +180,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       _localScale = worldScale;
     }
   }
-  _dirty = false;  // force the subtree walk in MarkDirty
   MarkDirty();
 }
 

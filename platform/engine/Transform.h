@@ -1,13 +1,19 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. World values
-// are cached and recomputed lazily after a change anywhere above.
+// are cached and recomputed lazily after a change anywhere above: each transform stamps
+// its own changes from one clock and reads its ancestors' stamps when asked, so a change
+// costs the same however large the subtree below it.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/engine/Component.h"
 
 namespace platform {
+
+class Engine;
+class MovedTransforms;
 
 enum class Space { World, Self };
 
@@ -66,16 +72,15 @@ class Transform : public Component {
   bool IsChildOf(const Transform& other) const;
   Transform* Root();
 
-  // Counts every change of this transform's world pose (own or inherited), so other
-  // layers (physics, rendering) can tell what moved since they last looked.
-  uint64_t WorldVersion() const { return _version; }
-  bool HasChanged() const { return _hasChanged; }
-  void ClearHasChanged() { _hasChanged = false; }
+  // Changes with every change of this transform's world pose (own or inherited), so
+  // other layers (physics, rendering) can tell what moved since they last looked. Never
+  // 0; walks up to the root.
+  uint64_t WorldVersion() const;
+  bool HasChanged() const { return WorldVersion() != _clearedAt; }
+  void ClearHasChanged() { _clearedAt = WorldVersion(); }
 
  protected:
-  // This transform changed, or an ancestor changed while this one was clean: a hint
-  // for caches, not a report of every ancestor move (an already dirty subtree is not
-  // walked again).
+  // This transform's own values or its parent changed (not an ancestor's move).
   virtual void OnTransformChanged() {}
   // This transform moved among its siblings (layout groups re-lay out on it).
   virtual void OnSiblingOrderChanged() {}
@@ -83,18 +88,60 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class MovedTransforms;
   void MarkDirty();
   void UpdateWorld() const;
+
+  // Stamps of all transforms, so that the larger of two stamps is the later change.
+  static inline uint64_t s_clock = 1;
 
   Vec3 _localPosition{0};
   Quat _localRotation{1, 0, 0, 0};
   Vec3 _localScale{1};
-  bool _hasChanged = true;
-  mutable bool _dirty = true;
   mutable Mat4 _localToWorld{1};
   mutable Vec3 _worldPosition{0};
   mutable Quat _worldRotation{1, 0, 0, 0};
-  uint64_t _version = 1;
+  uint64_t _changedAt = 1;       // stamp of this transform's own last change
+  mutable uint64_t _worldAt = 0;  // world version the cached world values are of
+  uint64_t _clearedAt = 0;       // world version at ClearHasChanged
+  uint8_t _listedIn = 0;         // bits of the moved lists that hold this transform
+};
+
+// The transforms of one engine whose own values changed since the list was last drained,
+// each listed once: a module that keeps world poses (physics, visibility) visits what
+// moved, and the subtrees below it, instead of asking everything it keeps. Up to
+// MAX_LISTS live at once per engine.
+class MovedTransforms {
+ public:
+  static constexpr int MAX_LISTS = 8;
+  explicit MovedTransforms(Engine& engine);
+  ~MovedTransforms();
+  MovedTransforms(const MovedTransforms&) = delete;
+  MovedTransforms& operator=(const MovedTransforms&) = delete;
+
+  // fn(Transform&) for each listed transform still alive, in order of first change
+  // (a transform changed during the drain is visited in it too); then the list is empty.
+  template <class Fn>
+  void Drain(Fn&& fn) {
+    for (size_t i = 0; i < _entries.size(); ++i) {
+      Transform* t = _entries[i].transform;
+      if (!ObjectTable::IsAlive(_entries[i].id)) continue;
+      t->_listedIn &= static_cast<uint8_t>(~_bit);
+      fn(*t);
+    }
+    _entries.clear();
+  }
+  size_t Size() const { return _entries.size(); }
+
+ private:
+  friend class Transform;
+  struct Entry {
+    Transform* transform;
+    ObjectId id;
+  };
+  Engine& _engine;
+  uint8_t _bit = 0;
+  std::vector<Entry> _entries;
 };
 
 }  // namespace platform

@@ -47,7 +47,7 @@ class Collider : public Component {
   Rigidbody* AttachedBody() const { return _body; }
 
  protected:
-  explicit Collider(bool trigger) : isTrigger(trigger) {}
+  explicit Collider(bool trigger) : Component(ModuleKind::Collider), isTrigger(trigger) {}
 
   void OnEnabled() override;
   void OnDisabled() override;

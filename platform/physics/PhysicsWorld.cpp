@@ -325,10 +325,11 @@ struct PhysicsWorld::Impl {
     for (int i = 1; i <= PRESIZED_PAIRS; ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
   }
 
-  explicit Impl(PhysicsWorld& owner) : self(owner) {
+  Impl(PhysicsWorld& owner, Engine& engine) : self(owner), moved(engine) {
     PresizePairCache(*world.getPairCache());
     world.getPairCache()->setOverlapFilterCallback(&filter);
     previous.reserve(PRESIZED_PAIRS / 4);
+    reshaped.reserve(64);
     current.reserve(PRESIZED_PAIRS / 4);
     reports.reserve(PRESIZED_PAIRS / 4);
     // Moved boxes are paired once per step, tree against tree, in the pair search of the
@@ -349,6 +350,8 @@ struct PhysicsWorld::Impl {
   detail::ShapeSlot queryShape;
 
   std::vector<ColliderProxy*> colliders;  // registered, any order
+  MovedTransforms moved;                  // since the last sync
+  std::vector<ColliderProxy*> reshaped;   // registered, shape changed since the last sync
   std::vector<Rigidbody*> bodies;         // registration order
   uint64_t nextSerial = 1;
   int nextBodyKey = 1;  // 0 means no body in a collision object's user index
@@ -510,16 +513,28 @@ struct PhysicsWorld::Impl {
   }
 
   // skipMovingKinematic: colliders of kinematic bodies about to be moved are synced
-  // after their move instead, once.
+  // after their move instead, once (by SyncBody).
+  void SyncIfChanged(ColliderProxy& p, StepStats* stats, bool skipMovingKinematic) {
+    if (!Changed(p)) return;
+    if (skipMovingKinematic)
+      if (Rigidbody* b = p.collider->_body; b && b->isKinematic && (b->_hasMovePosition || b->_hasMoveRotation)) return;
+    Sync(p, stats);
+  }
+
+  // The colliders at and below an object that moved.
+  void SyncBelow(const SceneObject& o, StepStats* stats, bool skipMovingKinematic) {
+    for (const auto& c : o.Components())
+      if (c->GetModuleKind() == Component::ModuleKind::Collider)
+        if (auto& collider = static_cast<Collider&>(*c); collider._world == &self)
+          SyncIfChanged(*collider._proxy, stats, skipMovingKinematic);
+    for (const auto& child : o.Children()) SyncBelow(*child, stats, skipMovingKinematic);
+  }
+
+  // Visits only what moved or changed shape since the last sync.
   void SyncMoved(StepStats* stats, bool skipMovingKinematic = false) {
-    for (size_t i = 0; i < colliders.size(); ++i) {
-      ColliderProxy& p = *colliders[i];
-      if (!Changed(p)) continue;
-      if (skipMovingKinematic)
-        if (Rigidbody* b = p.collider->_body; b && b->isKinematic && (b->_hasMovePosition || b->_hasMoveRotation))
-          continue;
-      Sync(p, stats);
-    }
+    for (size_t i = 0; i < reshaped.size(); ++i) SyncIfChanged(*reshaped[i], stats, skipMovingKinematic);
+    reshaped.clear();
+    moved.Drain([&](Transform& t) { SyncBelow(t.Owner(), stats, skipMovingKinematic); });
   }
 
   void SyncBody(Rigidbody& body, StepStats* stats) {
@@ -936,7 +951,7 @@ struct PhysicsWorld::Impl {
 // ---------------------------------------------------------------------------
 // [SECTION] Construction and registration
 
-PhysicsWorld::PhysicsWorld(Engine&) : _impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>(*this, engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
   Impl& m = *_impl;
@@ -985,6 +1000,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   Impl& m = *_impl;
   ColliderProxy& p = *c._proxy;
   m.RemoveFromBullet(p);
+  std::erase(m.reshaped, &p);
   auto index = static_cast<size_t>(p.index);
   m.colliders[index] = m.colliders.back();
   m.colliders[index]->index = static_cast<int>(index);
@@ -1002,7 +1018,9 @@ void PhysicsWorld::Forget(const Collider& c) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider& c) {
-  if (c._proxy) c._proxy->shapeDirty = true;
+  if (!c._proxy) return;
+  if (!c._proxy->shapeDirty && c._world == this) _impl->reshaped.push_back(c._proxy.get());
+  c._proxy->shapeDirty = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {

@@ -197,6 +197,26 @@ TEST_F(Contacts, OnlyMovedCollidersAreSyncedAndOnlyTheirPairsTested) {
   EXPECT_EQ(World().LastStep().touchingPairs, 1);
 }
 
+// A collider moves without a change of its own transform when something above it moves
+// (here two levels up, with no body) or its shape changes where it stands: both reach
+// the step.
+TEST_F(Contacts, MovesFromAboveAndChangesOfShapeAreSynced) {
+  SceneObject& holder = At("holder", Vec3(10, 0, 0));
+  SceneObject& leaf = At("leaf", Vec3(10, 0, 0), &At("mid", Vec3(10, 0, 0), &holder));
+  Box(leaf, Vec3(1.0f), true);
+  Rec(leaf, "leaf");
+  SphereCollider& grows = Sphere(At("grows", Vec3(0, 0, 3)), 0.5f, true);
+  Rec(grows.Owner(), "grows");
+  Mover("body", Vec3(0.0f));
+  Frames();
+  holder.GetTransform().SetPosition(Vec3(0.5f, 0, 0));
+  Frames();
+  grows.SetRadius(3);
+  Frames();
+  EXPECT_THAT(journal, ElementsAre("leaf.TriggerEnter(body)@2", "body.TriggerEnter(leaf)@2", "leaf.TriggerStay(body)@3",
+                                   "body.TriggerStay(leaf)@3", "grows.TriggerEnter(body)@3", "body.TriggerEnter(grows)@3"));
+}
+
 TEST_F(Contacts, IgnoredPairsAndLayersDoNotReport) {
   BoxCollider& zone = Zone();
   SceneObject& a = Mover("a", Vec3(0.5f, 0, 0));
