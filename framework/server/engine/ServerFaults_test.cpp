@@ -18,8 +18,9 @@ using testing::ServerReply;
 
 class ServerFaults : public testing::ServerFixture {
  protected:
-  std::shared_ptr<CallEcho> Send(const std::string& voice = "hi") {
+  std::shared_ptr<CallEcho> Send(const std::string& voice = "hi", const std::string& command = "echo") {
     auto call = Create<CallEcho>();
+    call->command = command;
     call->voice(voice);
     call->AddParameter("session", std::string(SESSION));
     call->AddParameter("id_user", std::string(USER));
@@ -38,6 +39,7 @@ struct FaultRow {
   int32_t errorCode;
   size_t tries;
   bool refusedAddress = false;
+  std::string command = "echo";  // answered like echo; "Buy/InGame" spends
 };
 
 TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) {
@@ -83,23 +85,63 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
        2,
        101,
        1},
+      // A purchase is sent once when it may have reached the server: a second copy would
+      // charge twice. One that never left is sent again.
+      {"a purchase whose reply is past the time limit",
+       {Fault::Delay(1.0)},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose reply is cut off",
+       {Fault::CutOff(8)},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose connection drops",
+       {Fault::Drop()},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose connection is refused",
+       {},
+       {"started Buy/InGame", "started Buy/InGame", "started Buy/InGame", "callback fail",
+        "server-error Buy/InGame 4"},
+       0,
+       4,
+       0,
+       true,
+       "Buy/InGame"},
   };
   Build();
+  server.AddCommand("Buy/InGame", [](const testing::ServerRequest& request, ReferenceServer&) {
+    platform::serial::Json members = platform::serial::Json::object();
+    platform::serial::AppendMember(members, "message", request.parameters["voice"]);
+    return ServerReply::Ok(std::move(members));
+  });
   Settings()._requestTimeLimit = 0.25f;
   const std::string address = Settings().serverList[CoreServerSettings::eSelectedServer::production];
   for (const FaultRow& row : rows) {
     events.Clear();
     Settings().serverList[CoreServerSettings::eSelectedServer::production] =
         row.refusedAddress ? ReferenceServer::RefusingBaseUrl() : address;
-    for (const Fault& fault : row.faults) server.AddFault("echo", fault);
-    const size_t before = server.RequestCount("echo");
-    auto call = Send();
+    for (const Fault& fault : row.faults) server.AddFault(row.command, fault);
+    const size_t before = server.RequestCount(row.command);
+    auto call = Send("hi", row.command);
     ASSERT_TRUE(StepUntil([&] { return call->HasEnded() && CallEngine().IsLazy(); })) << row.name;
     Step(10);
     EXPECT_EQ(events.Lines(), row.timeline) << row.name;
     EXPECT_EQ(call->result, row.result) << row.name;
     EXPECT_EQ(call->errorCode, row.errorCode) << row.name;
-    EXPECT_EQ(server.RequestCount("echo") - before, row.tries) << row.name;
+    EXPECT_EQ(server.RequestCount(row.command) - before, row.tries) << row.name;
     if (row.result == 1) {
       EXPECT_EQ(call->message, "hi") << row.name;
     }
