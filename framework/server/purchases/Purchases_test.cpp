@@ -9,6 +9,7 @@
 #include "framework/server/purchases/PurchaseTestFixture.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
+#include "platform/net/NetworkClock.h"
 #include "platform/text/Culture.h"
 
 namespace framework {
@@ -136,6 +137,26 @@ TEST_F(PurchaseRealMoney, WithoutTheProductTableOrWhileTheStoreIsBusyThePurchase
   EXPECT_EQ(inApp.LastPurchaseResult(), PURCHASE_RESULT::ERROR);
   EXPECT_FALSE(restart.isInactivityCheckDisabled());
   EXPECT_EQ(server.RequestCount("Buy/InApp"), 0u);
+}
+
+TEST_F(PurchaseRealMoney, AStoreThatNeverAnswersEndsThePurchaseAsAnErrorAfterTheWaitLimit) {
+  StartStore();
+  store->Script(COINS).Then(Behaviour::Never());
+  std::vector<PURCHASE_RESULT> results;
+  inApp.Purchase(Record("coins_pack_1"), "Shop", OnPurchase([&](PURCHASE_RESULT r) { results.push_back(r); }));
+  StepSeconds(3600);  // game time alone never gives up
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(restart.isInactivityCheckDisabled());
+  platform::net::NetworkClock::AdvanceForTests(NativeInAppSystem::PURCHASE_WAIT_LIMIT_SECONDS);
+  Step(2);
+  EXPECT_EQ(results, std::vector<PURCHASE_RESULT>{PURCHASE_RESULT::ERROR});
+  EXPECT_FALSE(restart.isInactivityCheckDisabled());
+  EXPECT_EQ(server.RequestCount("Buy/InApp"), 0u);
+
+  // The next purchase is not dropped.
+  inApp.Purchase(Record("coins_pack_2"), "Shop", OnPurchase([&](PURCHASE_RESULT r) { results.push_back(r); }));
+  ASSERT_TRUE(StepUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results.back(), PURCHASE_RESULT::SUCCESS);
 }
 
 TEST_F(PurchaseRealMoney, ASecondPurchaseWhileOneRunsIsDroppedAndTheFirstStillEnds) {
