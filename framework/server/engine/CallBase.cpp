@@ -142,6 +142,7 @@ Json CallBase::ParametersAsText() const {
       text = value.is_array() ? "Array" : value.is_null() ? "Null" : "Object";
     platform::serial::AppendMember(copy, name, std::move(text));
   }
+  BlankSecrets(copy);  // inside texts that hold JSON, too
   return copy;
 }
 

@@ -5,7 +5,9 @@
 #include "framework/server/ErrorCodes.h"
 #include "framework/server/StringCipher.h"
 #include "framework/server/engine/CallEcho.h"
+#include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "framework/services/telemetry/BiGameEventModel.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 
@@ -154,6 +156,41 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
   for (const std::string& secret : {s.cryptoKey, s.cryptoIV, s.PayloadKey(), s.PayloadIV(), s._passPhrase,
                                     s.serverHash(), s._serverHash, std::string(SESSION), std::string(USER)})
     EXPECT_EQ(logged.find(secret), std::string::npos) << "the log shows a secret";
+}
+
+// Through the whole trail: the request line, the reply line, the analytics copies.
+TEST_F(ServerFaults, NoSessionUserIdOrAuthCodeReachesALogLineOrAnAnalyticsCopy) {
+  Build();
+  const std::string authCode = "a-93c1e7-auth-code";
+  BiGameEventModel record;
+  record.event_name = "probe";
+  record.custom_event_data = std::string(R"({"session":")") + SESSION + R"("})";
+  Telemetry().EnqueueEvent(record);
+  auto telemetry = Send();
+  auto report = Create<CallEcho>();
+  report->command = "GameDataEvents/SendEventsAnonymous";
+  report->AddParameter("user_id", std::string(USER));
+  report->Call(nullptr, nullptr);
+  auto link = Create<CallEcho>();
+  link->command = "User/UpdateLink";
+  link->AddParameter("idUser", std::string(USER));
+  link->AddParameter("authCode", authCode);
+  link->Call(nullptr, nullptr);
+  // A reply that ends midway, its session in it.
+  server.AddFault("echo", Fault::Status(200, std::string(R"({"result":1,"errorCode":0,"session":")") + SESSION +
+                                                 R"(","player":{"id_user":")" + USER));
+  auto cutOff = Send();
+  ASSERT_TRUE(StepUntil([&] {
+    return telemetry->HasEnded() && report->HasEnded() && link->HasEnded() && cutOff->HasEnded();
+  }));
+  ASSERT_FALSE(server.TelemetryRecords().empty()) << "the record went out";
+
+  std::string copies = LogText();
+  for (const auto& event : Analytics().Events()) copies += DescribeEvent(*event) + "\n";
+  ASSERT_NE(copies.find("GameDataEvents/SendEventsAnonymous"), std::string::npos);
+  ASSERT_NE(copies.find("analytics_events"), std::string::npos);
+  for (const std::string& secret : {std::string(SESSION), std::string(USER), authCode})
+    EXPECT_EQ(copies.find(secret), std::string::npos) << secret << " in\n" << copies;
 }
 
 TEST_F(ServerFaults, PlainAndEncipheredCallsRoundTrip) {
