@@ -13,6 +13,7 @@
 #include "app/StandIns.h"
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/CoreServerSettings.h"
+#include "framework/server/SecretBlanking.h"
 #include "framework/services/analytics/RecordingAnalyticsProvider.h"
 #include "framework/services/notifications/NotificationTime.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
@@ -87,7 +88,8 @@ class EventPrinter {
     if (attributionOnly) line["attributionOnly"] = true;
     Print(line);
   }
-  static void Print(const nlohmann::ordered_json& line) {
+  static void Print(nlohmann::ordered_json line) {
+    framework::BlankSecrets(line);
     std::printf("%s\n", line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     std::fflush(stdout);
   }

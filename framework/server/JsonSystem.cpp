@@ -6,7 +6,13 @@ namespace framework {
 
 platform::serial::Json IJsonSystem::Parse(std::string_view rawData) {
   platform::serial::Json parsed;
-  ThrowOnError(platform::serial::ParseText(rawData, parsed));
+  const platform::serial::Result result = platform::serial::ParseText(rawData, parsed);
+  if (!result.ok()) {
+    // The parser quotes what it read last, which may be any secret of the text.
+    std::string why = result.error();
+    if (const size_t quoted = why.find("; last read:"); quoted != std::string::npos) why.erase(quoted);
+    throw JsonError(why);
+  }
   return parsed;
 }
 

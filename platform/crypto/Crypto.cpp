@@ -158,6 +158,16 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 bool TryBase64Decode(std::string_view text, std::string& bytes) {
+  // Line breaks and spaces a server or a proxy adds (a trailing newline, say) are not part
+  // of the text.
+  constexpr std::string_view WHITESPACE = " \t\r\n";
+  if (text.find_first_of(WHITESPACE) != std::string_view::npos) {
+    std::string packed;
+    packed.reserve(text.size());
+    for (char c : text)
+      if (WHITESPACE.find(c) == std::string_view::npos) packed += c;
+    return TryBase64Decode(packed, bytes);
+  }
   if (text.size() % 4 != 0) return false;
   size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;

@@ -51,8 +51,9 @@ std::string RandomBytes(size_t count);
 
 // Standard Base64 with padding and without line breaks.
 std::string Base64Encode(std::string_view bytes);
-// Strict: only the standard alphabet, a length that is a multiple of 4, padding only at
-// the end; no white space. On failure `bytes` is left as it was.
+// Strict but for white space (spaces, tabs, line breaks), which is skipped anywhere: only
+// the standard alphabet, a length that is a multiple of 4, padding only at the end. On
+// failure `bytes` is left as it was.
 bool TryBase64Decode(std::string_view text, std::string& bytes);
 // The same, throwing CryptoError on malformed text.
 std::string Base64Decode(std::string_view text);

@@ -103,8 +103,19 @@ TEST(Crypto, Base64RoundTripsThePublishedVectors) {
   }
 }
 
+TEST(Crypto, Base64ReadsPastTheWhitespaceAServerOrAProxyAdds) {
+  for (std::string_view text : {"Zm9vYmFy\n", " Zm9vYmFy", "Zm9v\r\nYmFy\r\n", "Zm9v YmFy\t"}) {
+    std::string decoded;
+    ASSERT_TRUE(TryBase64Decode(text, decoded)) << text;
+    EXPECT_EQ(decoded, "foobar");
+  }
+  std::string empty = "unchanged";
+  ASSERT_TRUE(TryBase64Decode("\n", empty));
+  EXPECT_EQ(empty, "");
+}
+
 TEST(Crypto, Base64IsStrict) {
-  for (std::string_view bad : {"Zg=", "Zg", "Z===", "====", "Zg==Zg==", "Zm9v\n", " Zm9v", "Zm9*", "{\"result\":1}",
+  for (std::string_view bad : {"Zg=", "Zg", "Z===", "====", "Zg==Zg==", "Zm9v\nZ", " Zm9", "Zm9*", "{\"result\":1}",
                                "<html></html>", "Zm=v"}) {
     std::string out = "unchanged";
     EXPECT_FALSE(TryBase64Decode(bad, out)) << bad;

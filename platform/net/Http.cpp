@@ -162,6 +162,9 @@ struct HttpClient::Impl {
     HttpResponse response;
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    long requestBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    response.requestSent = requestBytes > 0;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     if (code != CURLE_OK) {

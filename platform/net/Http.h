@@ -42,6 +42,9 @@ struct HttpResponse {
   int status = 0;
   std::string body;
   std::string error;  // why it failed, for the log
+  // Whether any of the request went out. A failure without it (refused connection, name
+  // lookup, refused address) never reached a server and can be sent again safely.
+  bool requestSent = false;
 };
 
 // One request. Done once its response is in; a cancelled request is never done. A

@@ -29,6 +29,16 @@ void CallBase::Describe(platform::serial::Fields<CallBase>& f) {
   f("errorCode", &CallBase::errorCode);
 }
 
+bool CallBase::IsReadingCommand(std::string_view command) {
+  const size_t slash = command.find_last_of('/');
+  const std::string_view last = slash == std::string_view::npos ? command : command.substr(slash + 1);
+  for (std::string_view prefix : {"Refresh", "Get", "Find"})
+    if (last.starts_with(prefix)) return true;
+  for (std::string_view name : {"echo", "Login", "Info", "CheckLink", "SendEvents", "SendEventsAnonymous"})
+    if (last == name) return true;
+  return false;
+}
+
 void CallBase::Inject(platform::di::Container& container) {
   _webCallEngine = container.TryResolve<IWebCallEngine>();
   _gameSettings = container.TryResolve<GameSettings>();
@@ -132,6 +142,7 @@ Json CallBase::ParametersAsText() const {
       text = value.is_array() ? "Array" : value.is_null() ? "Null" : "Object";
     platform::serial::AppendMember(copy, name, std::move(text));
   }
+  BlankSecrets(copy);  // inside texts that hold JSON, too
   return copy;
 }
 

@@ -91,6 +91,14 @@ class CallBase : public platform::di::IInjectable, public std::enable_shared_fro
 
   // Whether queued telemetry may ride along with this call.
   virtual bool ShouldSendBiGameEvents() const { return true; }
+  // Whether a try that may have reached the server can be sent again. Only calls that read
+  // (a second copy changes nothing) are; a call that spends, grants or creates is resent
+  // only when its request never left the device, else it fails to its caller and the next
+  // login brings the server's state back.
+  virtual bool Resendable() const { return IsReadingCommand(command); }
+  // Commands that only read: refreshes, lookups, the login and the telemetry (whose
+  // records the server takes once each).
+  static bool IsReadingCommand(std::string_view command);
   // Adds the common and telemetry parameters and hands the call to the engine. Once per
   // call object.
   virtual void Call(Action actionOnOk, Action actionOnFail);

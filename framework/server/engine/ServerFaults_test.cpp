@@ -5,7 +5,9 @@
 #include "framework/server/ErrorCodes.h"
 #include "framework/server/StringCipher.h"
 #include "framework/server/engine/CallEcho.h"
+#include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "framework/services/telemetry/BiGameEventModel.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Resources.h"
 
@@ -18,8 +20,9 @@ using testing::ServerReply;
 
 class ServerFaults : public testing::ServerFixture {
  protected:
-  std::shared_ptr<CallEcho> Send(const std::string& voice = "hi") {
+  std::shared_ptr<CallEcho> Send(const std::string& voice = "hi", const std::string& command = "echo") {
     auto call = Create<CallEcho>();
+    call->command = command;
     call->voice(voice);
     call->AddParameter("session", std::string(SESSION));
     call->AddParameter("id_user", std::string(USER));
@@ -38,6 +41,7 @@ struct FaultRow {
   int32_t errorCode;
   size_t tries;
   bool refusedAddress = false;
+  std::string command = "echo";  // answered like echo; "Buy/InGame" spends
 };
 
 TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) {
@@ -83,23 +87,63 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
        2,
        101,
        1},
+      // A purchase is sent once when it may have reached the server: a second copy would
+      // charge twice. One that never left is sent again.
+      {"a purchase whose reply is past the time limit",
+       {Fault::Delay(1.0)},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose reply is cut off",
+       {Fault::CutOff(8)},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose connection drops",
+       {Fault::Drop()},
+       {"started Buy/InGame", "callback fail", "server-error Buy/InGame 4"},
+       0,
+       4,
+       1,
+       false,
+       "Buy/InGame"},
+      {"a purchase whose connection is refused",
+       {},
+       {"started Buy/InGame", "started Buy/InGame", "started Buy/InGame", "callback fail",
+        "server-error Buy/InGame 4"},
+       0,
+       4,
+       0,
+       true,
+       "Buy/InGame"},
   };
   Build();
+  server.AddCommand("Buy/InGame", [](const testing::ServerRequest& request, ReferenceServer&) {
+    platform::serial::Json members = platform::serial::Json::object();
+    platform::serial::AppendMember(members, "message", request.parameters["voice"]);
+    return ServerReply::Ok(std::move(members));
+  });
   Settings()._requestTimeLimit = 0.25f;
   const std::string address = Settings().serverList[CoreServerSettings::eSelectedServer::production];
   for (const FaultRow& row : rows) {
     events.Clear();
     Settings().serverList[CoreServerSettings::eSelectedServer::production] =
         row.refusedAddress ? ReferenceServer::RefusingBaseUrl() : address;
-    for (const Fault& fault : row.faults) server.AddFault("echo", fault);
-    const size_t before = server.RequestCount("echo");
-    auto call = Send();
+    for (const Fault& fault : row.faults) server.AddFault(row.command, fault);
+    const size_t before = server.RequestCount(row.command);
+    auto call = Send("hi", row.command);
     ASSERT_TRUE(StepUntil([&] { return call->HasEnded() && CallEngine().IsLazy(); })) << row.name;
     Step(10);
     EXPECT_EQ(events.Lines(), row.timeline) << row.name;
     EXPECT_EQ(call->result, row.result) << row.name;
     EXPECT_EQ(call->errorCode, row.errorCode) << row.name;
-    EXPECT_EQ(server.RequestCount("echo") - before, row.tries) << row.name;
+    EXPECT_EQ(server.RequestCount(row.command) - before, row.tries) << row.name;
     if (row.result == 1) {
       EXPECT_EQ(call->message, "hi") << row.name;
     }
@@ -112,6 +156,41 @@ TEST_F(ServerFaults, EachFaultEndsInOneCallbackWithItsResultCodeEventsAndTries) 
   for (const std::string& secret : {s.cryptoKey, s.cryptoIV, s.PayloadKey(), s.PayloadIV(), s._passPhrase,
                                     s.serverHash(), s._serverHash, std::string(SESSION), std::string(USER)})
     EXPECT_EQ(logged.find(secret), std::string::npos) << "the log shows a secret";
+}
+
+// Through the whole trail: the request line, the reply line, the analytics copies.
+TEST_F(ServerFaults, NoSessionUserIdOrAuthCodeReachesALogLineOrAnAnalyticsCopy) {
+  Build();
+  const std::string authCode = "a-93c1e7-auth-code";
+  BiGameEventModel record;
+  record.event_name = "probe";
+  record.custom_event_data = std::string(R"({"session":")") + SESSION + R"("})";
+  Telemetry().EnqueueEvent(record);
+  auto telemetry = Send();
+  auto report = Create<CallEcho>();
+  report->command = "GameDataEvents/SendEventsAnonymous";
+  report->AddParameter("user_id", std::string(USER));
+  report->Call(nullptr, nullptr);
+  auto link = Create<CallEcho>();
+  link->command = "User/UpdateLink";
+  link->AddParameter("idUser", std::string(USER));
+  link->AddParameter("authCode", authCode);
+  link->Call(nullptr, nullptr);
+  // A reply that ends midway, its session in it.
+  server.AddFault("echo", Fault::Status(200, std::string(R"({"result":1,"errorCode":0,"session":")") + SESSION +
+                                                 R"(","player":{"id_user":")" + USER));
+  auto cutOff = Send();
+  ASSERT_TRUE(StepUntil([&] {
+    return telemetry->HasEnded() && report->HasEnded() && link->HasEnded() && cutOff->HasEnded();
+  }));
+  ASSERT_FALSE(server.TelemetryRecords().empty()) << "the record went out";
+
+  std::string copies = LogText();
+  for (const auto& event : Analytics().Events()) copies += DescribeEvent(*event) + "\n";
+  ASSERT_NE(copies.find("GameDataEvents/SendEventsAnonymous"), std::string::npos);
+  ASSERT_NE(copies.find("analytics_events"), std::string::npos);
+  for (const std::string& secret : {std::string(SESSION), std::string(USER), authCode})
+    EXPECT_EQ(copies.find(secret), std::string::npos) << secret << " in\n" << copies;
 }
 
 TEST_F(ServerFaults, PlainAndEncipheredCallsRoundTrip) {

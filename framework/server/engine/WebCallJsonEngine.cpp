@@ -19,12 +19,14 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/di/Container.h"
 #include "platform/net/Http.h"
+#include "platform/net/NetworkClock.h"
 
 namespace framework {
 namespace {
 
 constexpr int32_t TRIES = 3;
 constexpr float LOOP_PAUSE_SECONDS = 0.1f;
+constexpr double RETRY_WAIT_SECONDS = 0.25;
 
 std::string ErrorText(const std::exception_ptr& error) {
   try {
@@ -187,24 +189,37 @@ platform::Routine WebCallJsonEngine::SendCall(std::shared_ptr<CallBase> call) {
     if (running.id == id) running.operation = operation;
   if (_messageBus) _messageBus->Notify(CallStartedEvent(call));
   if (!operation->IsDone()) co_await platform::WaitOperation(operation);
-  Forget(id);
-  if (call->HasEnded()) co_return;  // dropped meanwhile
-  std::optional<platform::LogListeners::Mute> quiet;
-  if (dynamic_cast<const IQuietCall*>(call.get())) quiet.emplace();
-
-  const platform::net::HttpResponse& response = operation->Response();
-  if (response.networkFailure) {
-    platform::Log::Warning("#Server# " + call->command + " got no reply: " + response.error);
-    if (--call->leftTries < 1) {
-      call->result = CallBase::RESULT_FATAL_ERROR;
-      call->errorCode = ErrorCodes::ConnectionError;
-      ProcessGuarded(call, response.body);
-      if (_messageBus) _messageBus->Notify(CallServerErrorEvent(call, ErrorCodes::ConnectionError, response.body));
-    } else {
-      Dispatch(call);
-    }
+  if (call->HasEnded()) {  // dropped meanwhile
+    Forget(id);
     co_return;
   }
+  const platform::net::HttpResponse& response = operation->Response();
+  if (response.networkFailure) {
+    std::optional<platform::LogListeners::Mute> quiet;
+    if (dynamic_cast<const IQuietCall*>(call.get())) quiet.emplace();
+    platform::Log::Warning("#Server# " + call->command + " got no reply: " + response.error);
+    // A call that may have changed the server's state is never sent twice: a slow reply
+    // past the time limit or a cut-off one may follow work the server did.
+    const bool resend = !response.requestSent || call->Resendable();
+    if (--call->leftTries >= 1 && resend) {
+      quiet.reset();
+      // Still listed as running while it waits, so a stop drops it with the others.
+      co_await platform::net::WaitNetworkSeconds(RETRY_WAIT_SECONDS);
+      Forget(id);
+      if (!call->HasEnded()) Dispatch(call);
+      co_return;
+    }
+    Forget(id);
+    if (!resend) platform::Log::Warning("#Server# " + call->command + " is not sent again: it may have reached the server");
+    call->result = CallBase::RESULT_FATAL_ERROR;
+    call->errorCode = ErrorCodes::ConnectionError;
+    ProcessGuarded(call, response.body);
+    if (_messageBus) _messageBus->Notify(CallServerErrorEvent(call, ErrorCodes::ConnectionError, response.body));
+    co_return;
+  }
+  Forget(id);
+  std::optional<platform::LogListeners::Mute> quiet;
+  if (dynamic_cast<const IQuietCall*>(call.get())) quiet.emplace();
   HandleReply(call, response.status, response.body);
 }
 

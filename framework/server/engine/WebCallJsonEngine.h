@@ -8,8 +8,11 @@
 // callbacks, and one call event goes on the bus.
 //
 // Every request has the settings' time limit; a network failure (no reply, the time limit,
-// no address configured) is tried three times in all. A salt that does not decipher, or a
-// payload that cannot be enciphered, is a client error: nothing goes unsigned.
+// no address configured) is tried three times in all, a short wait of network time apart
+// (platform/net/NetworkClock.h), as long as the request never left the device or the call
+// is resendable (CallBase::Resendable); otherwise the first failure ends it. A salt that
+// does not decipher, or a payload that cannot be enciphered, is a client error: nothing
+// goes unsigned.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,6 +3,9 @@
 #include "framework/kernel/data/AnalyticsEvents.h"
 #include "framework/kernel/data/IAnalyticsProvider.h"
 #include "framework/kernel/data/IGameStaticModel.h"
+#include "framework/kernel/data/SessionEvents.h"
+#include "framework/server/CallUserController.h"
+#include "framework/server/CoreServerSettings.h"
 #include "framework/server/engine/CallFactory.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
@@ -38,6 +41,11 @@ void InAppSystem::Inject(platform::di::Container& container) {
   _callFactory = container.TryResolve<CallFactory>();
   _messageBus = container.TryResolve<IMessageBusGlobalSubscriber>();
   _gameData = container.TryResolve<IGameStaticModel>();
+  _serverSettings = container.TryResolve<CoreServerSettings>();
+  if (_messageBus) {
+    _onUserLoaded = _messageBus->Connect<EventUserLoaded>(this, &InAppSystem::OnUserLoaded);
+    _onLoginOk = _messageBus->Connect<LoginOkEvent>(this, &InAppSystem::OnLoginOk);
+  }
   if (_nativeInAppSystem) {
     std::weak_ptr<bool> alive = _alive;
     _nativeInAppSystem->SetRestoredPurchaseHandler([this, alive](const std::string& sku) {
@@ -48,6 +56,8 @@ void InAppSystem::Inject(platform::di::Container& container) {
 
 void InAppSystem::OnDestroyed() {
   *_alive = false;
+  _onUserLoaded.Dispose();
+  _onLoginOk.Dispose();
   if (_nativeInAppSystem) _nativeInAppSystem->SetRestoredPurchaseHandler(nullptr);
 }
 
@@ -230,22 +240,58 @@ void InAppSystem::ReportRestored(const std::string& sku) {
                          ", which no in-app record sells; it stays with the store");
     return;
   }
+  _restored.push_back({inApp, sku, false});
+  ReportWaiting();
+}
+
+void InAppSystem::ReportWaiting() {
+  if (!_serverSettings || _serverSettings->session().empty()) return;  // until the login
+  for (Restored& restored : _restored) {
+    if (restored.reporting) continue;
+    restored.reporting = true;
+    SendRestored(restored.inApp, restored.sku);
+  }
+}
+
+void InAppSystem::SendRestored(const std::shared_ptr<const InAppStaticModel>& inApp, const std::string& sku) {
   std::shared_ptr<CallInApp> call = MakeReport(*inApp, RESTORE_CONTEXT);
-  if (!call) return;
+  // Reported again after the next login, unless the server accepted it.
+  auto unmark = [this, sku] {
+    for (Restored& restored : _restored)
+      if (restored.sku == sku && restored.reporting) {
+        restored.reporting = false;
+        return;
+      }
+  };
+  if (!call) {
+    unmark();
+    return;
+  }
   std::weak_ptr<bool> alive = _alive;
+  call->SetEndHook([alive, unmark](CallBase&, CallBase::eEnd end) {
+    auto a = alive.lock();
+    if (a && *a && (end == CallBase::eEnd::Blocked || end == CallBase::eEnd::Dropped)) unmark();
+  });
   call->Call(
       [this, alive, inApp, sku](CallBase& done) {
         auto a = alive.lock();
         if (!a || !*a) return;
+        for (auto it = _restored.begin(); it != _restored.end(); ++it)
+          if (it->sku == sku && it->reporting) {
+            _restored.erase(it);
+            break;
+          }
         SendEventsToAnalytics(*inApp, RESTORE_CONTEXT);
         if (_messageBus)
           _messageBus->Notify(
               EventRestoredInAppPurchase(inApp, std::static_pointer_cast<CallInApp>(done.shared_from_this())));
         if (_nativeInAppSystem) _nativeInAppSystem->ConfirmPurchase(sku);
       },
-      [sku](CallBase& failed) {
+      [alive, unmark, sku](CallBase& failed) {
         platform::Log::Warning("InAppSystem: the report of " + platform::Printable(sku) +
                                " failed with result " + std::to_string(failed.result) + "; it stays with the store");
+        auto a = alive.lock();
+        if (a && *a) unmark();
       });
 }
 

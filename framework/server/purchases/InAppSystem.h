@@ -7,13 +7,19 @@
 // returned; a failed report leaves it with the store, which hands it over again at its
 // next initialization, and it is reported then (EventRestoredInAppPurchase). A report that
 // calls back nobody (blocked on an invalid session, dropped by the engine) ends as ERROR.
+//
+// The store hands purchases back as it starts, which may be before the login: a handed-back
+// purchase is reported once a session is open (at once, or at the next EventUserLoaded or
+// LoginOkEvent), and again after each later login while the server has not accepted it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/kernel/boot/RestartManager.h"
 #include "framework/server/purchases/IInAppSystem.h"
 #include "framework/server/purchases/INativeInAppSystem.h"
 #include "platform/di/Injectable.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -22,6 +28,9 @@ namespace framework {
 class IAnalyticsProvider;
 class IGameStaticModel;
 class CallFactory;
+class CoreServerSettings;
+struct EventUserLoaded;
+struct LoginOkEvent;
 
 class InAppSystem : public platform::Component, public IInAppSystem, public platform::di::IInjectable {
  public:
@@ -64,6 +73,21 @@ class InAppSystem : public platform::Component, public IInAppSystem, public plat
   void CallPurchaseEvent(PURCHASE_RESULT result);
   void CallPurchaseEvent(CallInApp& call);
   void ReportRestored(const std::string& sku);
+  void OnUserLoaded(const EventUserLoaded&) { ReportWaiting(); }
+  void OnLoginOk(const LoginOkEvent&) { ReportWaiting(); }
+  // Reports every handed-back purchase not on its way yet, when a session is open.
+  void ReportWaiting();
+  void SendRestored(const std::shared_ptr<const InAppStaticModel>& inApp, const std::string& sku);
+
+  struct Restored {
+    std::shared_ptr<const InAppStaticModel> inApp;
+    std::string sku;
+    bool reporting = false;
+  };
+  std::vector<Restored> _restored;  // one entry per purchase handed back
+  platform::Connection _onUserLoaded;
+  platform::Connection _onLoginOk;
+  std::shared_ptr<const CoreServerSettings> _serverSettings;
 
   PURCHASE_RESULT _lastPurchaseResult = PURCHASE_RESULT::ERROR;
   std::shared_ptr<const InAppStaticModel> _inApp;

@@ -4,6 +4,7 @@
 #include "framework/kernel/data/IAnalyticsProvider.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/net/NetworkClock.h"
 
 namespace framework {
 
@@ -64,8 +65,21 @@ void NativeInAppSystem::ForcePurchase(const std::string& productId) {
 }
 
 platform::Routine NativeInAppSystem::WaitForPurchase() {
-  while (_lastPurchaseResult == PURCHASE_RESULT::IN_PROCESS) co_await platform::WaitNextFrame{};
-  if (_lastPurchaseResult == PURCHASE_RESULT::ERROR && _tries < _settings->_maxPurchaseTries) {
+  const double giveUpAt = platform::net::NetworkClock::Now() + PURCHASE_WAIT_LIMIT_SECONDS;
+  bool gaveUp = false;
+  while (_lastPurchaseResult == PURCHASE_RESULT::IN_PROCESS) {
+    // A store that never answers would hold every later purchase off. Should it still sell,
+    // the purchase stays with it and is handed back as a restored one.
+    if (platform::net::NetworkClock::Now() >= giveUpAt) {
+      platform::Log::Warning("The store did not answer the purchase of " + platform::Printable(_lastPurchaseSku) +
+                             "; it ends as an error");
+      _lastPurchaseResult = PURCHASE_RESULT::ERROR;
+      gaveUp = true;
+      break;
+    }
+    co_await platform::WaitNextFrame{};
+  }
+  if (!gaveUp && _lastPurchaseResult == PURCHASE_RESULT::ERROR && _tries < _settings->_maxPurchaseTries) {
     // The next try replaces this routine; its handle must not stop it while it runs.
     _waitForPurchaseRoutine = {};
     ForcePurchase(_lastPurchaseSku);

@@ -29,6 +29,9 @@ class NativeInAppSystem : public platform::Component, public INativeInAppSystem,
   PURCHASE_RESULT lastPurchaseResult() const override { return _lastPurchaseResult; }
   const std::vector<std::string>& Skus() const override { return _skus; }
 
+  // How long a purchase waits for the store's answer, in network time; then it is an ERROR.
+  static constexpr double PURCHASE_WAIT_LIMIT_SECONDS = 600;
+
   void Initialize(std::function<void()> started) override;
   void RequestInAppsData() override;
   void Purchase(const std::string& sku, OnPurchase newPurchaseCallback) override;

@@ -4,15 +4,19 @@
 // or has seen; purchases that would otherwise never end.
 #include <gtest/gtest.h>
 
+#include "framework/kernel/data/SessionEvents.h"
+#include "framework/server/CallUserController.h"
 #include "framework/server/purchases/PurchaseTestFixture.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
+#include "platform/net/NetworkClock.h"
 #include "platform/text/Culture.h"
 
 namespace framework {
 namespace {
 
 using testing::Behaviour;
+using testing::Fault;
 using testing::COINS;
 using testing::DeviceStore;
 using testing::Json;
@@ -133,6 +137,26 @@ TEST_F(PurchaseRealMoney, WithoutTheProductTableOrWhileTheStoreIsBusyThePurchase
   EXPECT_EQ(inApp.LastPurchaseResult(), PURCHASE_RESULT::ERROR);
   EXPECT_FALSE(restart.isInactivityCheckDisabled());
   EXPECT_EQ(server.RequestCount("Buy/InApp"), 0u);
+}
+
+TEST_F(PurchaseRealMoney, AStoreThatNeverAnswersEndsThePurchaseAsAnErrorAfterTheWaitLimit) {
+  StartStore();
+  store->Script(COINS).Then(Behaviour::Never());
+  std::vector<PURCHASE_RESULT> results;
+  inApp.Purchase(Record("coins_pack_1"), "Shop", OnPurchase([&](PURCHASE_RESULT r) { results.push_back(r); }));
+  StepSeconds(3600);  // game time alone never gives up
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(restart.isInactivityCheckDisabled());
+  platform::net::NetworkClock::AdvanceForTests(NativeInAppSystem::PURCHASE_WAIT_LIMIT_SECONDS);
+  Step(2);
+  EXPECT_EQ(results, std::vector<PURCHASE_RESULT>{PURCHASE_RESULT::ERROR});
+  EXPECT_FALSE(restart.isInactivityCheckDisabled());
+  EXPECT_EQ(server.RequestCount("Buy/InApp"), 0u);
+
+  // The next purchase is not dropped.
+  inApp.Purchase(Record("coins_pack_2"), "Shop", OnPurchase([&](PURCHASE_RESULT r) { results.push_back(r); }));
+  ASSERT_TRUE(StepUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results.back(), PURCHASE_RESULT::SUCCESS);
 }
 
 TEST_F(PurchaseRealMoney, ASecondPurchaseWhileOneRunsIsDroppedAndTheFirstStillEnds) {
@@ -305,6 +329,8 @@ class PurchaseRun : public Purchases {
   explicit PurchaseRun(const std::filesystem::path& folder) : Purchases(folder) {}
   void TestBody() override {}
   using Purchases::Bus;
+  using Purchases::CallEngine;
+  using Purchases::Settings;
   using Purchases::server;
   using Purchases::Step;
   using Purchases::StepUntil;
@@ -342,6 +368,56 @@ TEST(PurchaseAcrossRuns, APurchaseWhoseReportFailedIsReportedAtTheNextStartConfi
   EXPECT_EQ(posted, 1);
   EXPECT_TRUE(second.store->PendingPurchases().empty());
   EXPECT_EQ(second.purchases.Resource("player-1", "coins"), 3000);
+}
+
+// As the core scene starts things: the store hands purchases back before the login.
+TEST(PurchaseAcrossRuns, AGrantedButUnconfirmedPurchaseWaitsForTheLoginIsReportedUntilAcceptedAndCreditedOnce) {
+  platform::testing::TempFolder folder;
+  {
+    PurchaseRun first(folder.Path());
+    first.SetUp();
+    first.StartStore();
+    // The server grants, but the game dies before its answer: the store keeps the purchase.
+    first.Settings()._requestTimeLimit = 0.25f;
+    first.server.AddFault("Buy/InApp", Fault::Delay(1.0));
+    bool done = false;
+    first.inApp.Purchase(first.Record("coins_pack_2"), "Shop", OnPurchase([&](PURCHASE_RESULT) { done = true; }));
+    ASSERT_TRUE(first.StepUntil([&] { return done && first.purchases.Resource("player-1", "coins") == 3000; }));
+    EXPECT_EQ(first.inApp.LastPurchaseResult(), PURCHASE_RESULT::ERROR);
+    EXPECT_EQ(first.server.RequestCount("Buy/InApp"), 1u) << "a purchase that may have arrived is not sent again";
+    EXPECT_EQ(first.store->PendingPurchases().size(), 1u);
+  }
+  PurchaseRun second(folder.Path());
+  second.SetUp();
+  second.Settings().SetSession("");  // not logged in yet
+  int posted = 0;
+  struct Listener {
+    int* posted;
+    void On(const EventRestoredInAppPurchase&) { ++*posted; }
+  } listener{&posted};
+  const platform::Connection connection =
+      second.Bus().ConnectToGlobalBus<EventRestoredInAppPurchase>(&listener, &Listener::On);
+  second.StartStore();
+  second.Step(30);
+  EXPECT_EQ(second.server.RequestCount("Buy/InApp"), 0u) << "reported only with a session";
+
+  // A refused report leaves it with the store until the next login.
+  second.server.AddFault("Buy/InApp", Fault::Refuse(ErrorCodes::UnexpectedException));
+  second.Settings().SetSession(second.session);
+  second.Bus().Notify(LoginOkEvent{});
+  ASSERT_TRUE(second.StepUntil([&] { return second.server.RequestCount("Buy/InApp") == 1 && second.CallEngine().IsLazy(); }));
+  second.Step(10);
+  EXPECT_EQ(posted, 0);
+  EXPECT_EQ(second.store->PendingPurchases().size(), 1u);
+
+  second.Bus().Notify(EventUserLoaded{});
+  ASSERT_TRUE(second.StepUntil([&] { return posted > 0; }));
+  second.Bus().Notify(LoginOkEvent{});
+  second.Step(10);
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(second.server.RequestCount("Buy/InApp"), 2u);
+  EXPECT_TRUE(second.store->PendingPurchases().empty());
+  EXPECT_EQ(second.purchases.Resource("player-1", "coins"), 3000) << "credited once";
 }
 
 }  // namespace

@@ -158,6 +158,10 @@ void CallUserRegisterLoginBase::RefreshGameData(int32_t downloadStatus) {
                          " and unable to get from server");
     self->result = RESULT_FATAL_ERROR;
     self->errorCode = ErrorCodes::ErrorDownloadingGameData;
+    // Live, the account would count as logged in with no game data behind it.
+    self->KeepForNextStart();
+    if (self->_settings) self->_settings->SetSession("");
+    if (self->player) self->player->id_user.clear();
     self->EndDeferred(false);
   };
   std::shared_ptr<CallGameDataRefresh> refresh = _callFactory ? _callFactory->Create<CallGameDataRefresh>() : nullptr;
@@ -188,9 +192,13 @@ void CallUserRegister::OnCreated() {
 }
 
 void CallUserRegister::FinishedOk() {
-  if (player && gameData) gameData->SetLocalUserId(player->id_user);
+  KeepForNextStart();
   if (player) player->isfirstSessionOfDay = true;
   if (_userController) _userController->Show(player);
+}
+
+void CallUserRegister::KeepForNextStart() {
+  if (player && gameData && !player->id_user.empty()) gameData->SetLocalUserId(player->id_user);
 }
 
 // ---- the controller ----
@@ -226,6 +234,7 @@ bool CallUserController::CanSend(const char* command, const Failed& failed,
 
 void CallUserController::Register(Completed actionRegisterCompleted, Failed actionRegisterFailed,
                                   const std::optional<GeoIpResult>& geoData) {
+  if (JoinOpenCall(actionRegisterCompleted, actionRegisterFailed)) return;
   if (!CanSend("User/Register", actionRegisterFailed, geoData)) return;
   if (_analyticsProvider) _analyticsProvider->SendEventToAppsflyer(std::make_shared<DesignEvent>("TRY_REGISTER"));
   auto call = _callFactory->Create<CallUserRegister>();
@@ -242,22 +251,15 @@ void CallUserController::Register(Completed actionRegisterCompleted, Failed acti
     call->socialNetworkId(_authentication->GetUserId());
     call->socialNetwork(SOCIAL_NETWORK);
   }
-  auto bus = _messageBus;
   auto analytics = _analyticsProvider;
   auto gameData = _gameData;
-  call->Call(
-      [bus, analytics, gameData, completed = std::move(actionRegisterCompleted)](CallBase& done) {
-        ReportRegistration(static_cast<CallUserRegisterLoginBase&>(done), analytics, gameData);
-        if (completed) completed();
-        if (bus) bus->Notify(EventUserLoaded{});
-      },
-      [failed = std::move(actionRegisterFailed)](CallBase& done) {
-        if (failed) failed(done.result, done.errorCode);
-      });
+  SendSessionCall(call, std::move(actionRegisterCompleted), std::move(actionRegisterFailed),
+                  [analytics, gameData](CallUserRegisterLoginBase& done) { ReportRegistration(done, analytics, gameData); });
 }
 
 void CallUserController::Login(Completed actionLoginCompleted, Failed actionLoginFailed,
                                const std::optional<GeoIpResult>& geoData) {
+  if (JoinOpenCall(actionLoginCompleted, actionLoginFailed)) return;
   if (!CanSend("User/Login", actionLoginFailed, geoData)) return;
   auto call = _callFactory->Create<CallUserLogin>();
   if (!call) {
@@ -268,14 +270,44 @@ void CallUserController::Login(Completed actionLoginCompleted, Failed actionLogi
   call->country(geoData->country);
   call->IDFA(InAppSystem::GetIDFA());
   call->IDFV(InAppSystem::GetIDFV());
+  SendSessionCall(call, std::move(actionLoginCompleted), std::move(actionLoginFailed), nullptr);
+}
+
+struct CallUserController::Waiting {
+  bool open = true;
+  std::vector<std::pair<Completed, Failed>> joined;
+};
+
+bool CallUserController::JoinOpenCall(Completed& completed, Failed& failed) {
+  if (!_open || !_open->open) return false;
+  platform::Log::Info("#Server# A registration or login is on the way: waiting for its answer");
+  _open->joined.emplace_back(std::move(completed), std::move(failed));
+  return true;
+}
+
+void CallUserController::SendSessionCall(const std::shared_ptr<CallUserRegisterLoginBase>& call, Completed completed,
+                                         Failed failed,
+                                         std::function<void(CallUserRegisterLoginBase&)> beforeCompleted) {
+  auto waiting = _open = std::make_shared<Waiting>();
+  // Blocked or dropped: no answer comes, and the next request must not wait for one.
+  call->SetEndHook([waiting](CallBase&, CallBase::eEnd end) {
+    if (end == CallBase::eEnd::Blocked || end == CallBase::eEnd::Dropped) waiting->open = false;
+  });
   auto bus = _messageBus;
   call->Call(
-      [bus, completed = std::move(actionLoginCompleted)](CallBase&) {
+      [bus, waiting, completed = std::move(completed), before = std::move(beforeCompleted)](CallBase& done) {
+        waiting->open = false;
+        if (before) before(static_cast<CallUserRegisterLoginBase&>(done));
         if (completed) completed();
+        for (auto& joined : waiting->joined)
+          if (joined.first) joined.first();
         if (bus) bus->Notify(EventUserLoaded{});
       },
-      [failed = std::move(actionLoginFailed)](CallBase& done) {
+      [waiting, failed = std::move(failed)](CallBase& done) {
+        waiting->open = false;
         if (failed) failed(done.result, done.errorCode);
+        for (auto& joined : waiting->joined)
+          if (joined.second) joined.second(done.result, done.errorCode);
       });
 }
 

@@ -10,8 +10,14 @@
 // reply's "crc"), else from "GameData/Refresh"; then the call's own finish (the local user
 // id after a registration, the first-session flag, the profile shown) and only then the
 // ordinary ok step with the caller's handler. When neither the bundle nor the refresh
-// delivers, the call fails with result 0 and ErrorDownloadingGameData. A refused reply
+// delivers, the call fails with result 0 and ErrorDownloadingGameData, and nothing of the
+// account stays live (no session, no user id in the profile) but the local user id of a
+// new registration, so the next start logs in to that same account. A refused reply
 // stores nothing.
+//
+// The controller sends one registration or login at a time: one asked for while another
+// is on the way waits for that one's answer instead of sending its own (a slow reply
+// would otherwise open a second account).
 //
 // Server-given names are checked before they reach an address or a resource path: a
 // bundle name of letters, digits, ".", "_" and "-" without "..", a crc of 32 lower-case
@@ -74,6 +80,8 @@ class CallUserRegisterLoginBase : public CatalogueCallBase, public IGameDataTarg
   void OnTerminatedOk() override;
   // After the game data, before the ordinary ok step.
   virtual void FinishedOk() {}
+  // What of the account a failed game-data step keeps for the next start.
+  virtual void KeepForNextStart() {}
 
   std::shared_ptr<CoreServerSettings> _settings;
   std::shared_ptr<UserController> _userController;
@@ -117,6 +125,7 @@ class CallUserRegister : public CatalogueCall<CallUserRegister, eSession::None, 
  protected:
   void OnCreated() override;
   void FinishedOk() override;
+  void KeepForNextStart() override;
 };
 
 class CallGameDataRefresh : public CatalogueCall<CallGameDataRefresh, eSession::Hook> {
@@ -161,6 +170,12 @@ class CallUserController : public ICallUserController, public IResourceConversio
                                  const std::shared_ptr<IGameStaticModel>& gameData);
   template <class C>
   std::shared_ptr<C> Create() const;
+  struct Waiting;
+  // True when a registration or login is on the way: the callbacks wait for its answer.
+  bool JoinOpenCall(Completed& completed, Failed& failed);
+  // Sends the call, the callbacks of the calls that join it told after the caller's.
+  void SendSessionCall(const std::shared_ptr<CallUserRegisterLoginBase>& call, Completed completed, Failed failed,
+                       std::function<void(CallUserRegisterLoginBase&)> beforeCompleted);
   // A missing call fails with ErrorCodes::None (nothing was sent).
   template <class C>
   static void Send(const std::shared_ptr<C>& call, Ok onOk, Fail onFail, std::function<void()> beforeOk = {});
@@ -172,6 +187,7 @@ class CallUserController : public ICallUserController, public IResourceConversio
   std::shared_ptr<CallFactory> _callFactory;
   std::shared_ptr<IAuthenticationSystem> _authentication;
   std::shared_ptr<IGameStaticModel> _gameData;
+  std::shared_ptr<Waiting> _open;
 };
 
 }  // namespace framework

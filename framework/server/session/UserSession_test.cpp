@@ -198,6 +198,39 @@ TEST_F(UserSessionTest, WhenDownloadAndRefreshBothFailTheCallFailsWithErrorDownl
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.errorCode, ErrorCodes::ErrorDownloadingGameData);
   EXPECT_EQ(BundleGets(), static_cast<size_t>(CallUserRegisterLoginBase::BUNDLE_TRIES));
+  // Not logged in with an account that has no game data; only its id is kept, so the next
+  // start logs in to it rather than opening a second one.
+  EXPECT_TRUE(Settings().session().empty());
+  EXPECT_TRUE(player->id_user.empty());
+  const std::string kept = gameData->LocalUserId();
+  ASSERT_FALSE(kept.empty());
+
+  Outcome next = Run(true);
+  EXPECT_TRUE(next.completed);
+  EXPECT_EQ(player->id_user, kept);
+  EXPECT_EQ(server.RequestCount("User/Register"), 1u);
+}
+
+TEST_F(UserSessionTest, ARegistrationAskedForWhileASlowOneIsOnTheWayWaitsForItsAnswer) {
+  Game();
+  server.AddFault("User/Register", Fault::Delay(2.0));
+  Build();
+  Settings()._S3BucketURL = server.BaseUrl() + ReferenceGame::BUNDLE_PATH;
+  auto& controller = *Container().Resolve<CallUserController>();
+  const std::optional<GeoIpResult> geo = GeoIpResult{"ES"};
+  int completed = 0;
+  controller.Register([&] { ++completed; }, nullptr, geo);
+  Step(600, 1.0f);  // a headless run's clock: ten minutes of frames while the reply is late
+  controller.Register([&] { ++completed; }, nullptr, geo);
+  controller.Login([&] { ++completed; }, nullptr, geo);
+  ASSERT_TRUE(StepUntil([&] { return completed == 3; }));
+  EXPECT_EQ(server.RequestCount("User/Register"), 1u);
+  EXPECT_EQ(server.RequestCount("User/Login"), 0u);
+
+  // Answered: the next one goes out.
+  controller.Login([&] { ++completed; }, nullptr, geo);
+  ASSERT_TRUE(StepUntil([&] { return completed == 4; }));
+  EXPECT_EQ(server.RequestCount("User/Login"), 1u);
 }
 
 TEST_F(UserSessionTest, LoginOfAnUnknownIdIsRefusedAndStoresNothing) {

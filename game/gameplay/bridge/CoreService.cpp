@@ -8,7 +8,7 @@
 #include "framework/kernel/logging/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
-#include "platform/engine/Time.h"
+#include "platform/net/NetworkClock.h"
 
 namespace game {
 namespace {
@@ -64,7 +64,7 @@ platform::Routine CoreService::KeepLoggedIn() {
   struct Attempt {
     bool finished = false;
   };
-  co_await platform::WaitSeconds(LOGIN_INTERVAL_SECONDS);
+  co_await platform::net::WaitNetworkSeconds(LOGIN_INTERVAL_SECONDS);
   for (;;) {
     while (!Ready() || LoggedIn()) co_await platform::WaitEndOfFrame();
     if (!_userCalls) _userCalls = Resolve<framework::ICallUserController>();
@@ -87,12 +87,12 @@ platform::Routine CoreService::KeepLoggedIn() {
         attempt->finished = true;
       }
       // A call that never answers must not end the loop: give it up after the time-out.
-      const double started = platform::Time::TimeSinceStart();
-      while (!attempt->finished && platform::Time::TimeSinceStart() - started < LOGIN_ATTEMPT_TIMEOUT_SECONDS)
+      const double started = platform::net::NetworkClock::Now();
+      while (!attempt->finished && platform::net::NetworkClock::Now() - started < LOGIN_ATTEMPT_TIMEOUT_SECONDS)
         co_await platform::WaitEndOfFrame();
       if (!attempt->finished) framework::Debug::LogWarning("CoreService: the login attempt got no answer; trying again later");
     }
-    co_await platform::WaitSeconds(LOGIN_INTERVAL_SECONDS);
+    co_await platform::net::WaitNetworkSeconds(LOGIN_INTERVAL_SECONDS);
   }
 }
 

@@ -4,7 +4,9 @@
 // scene and waits frame by frame until the container is ready. While the component lives
 // it keeps the game registered or logged in: once a minute, while the framework is ready
 // and nobody is logged in, one attempt, never two at once; an attempt that gets no answer
-// is given up after LOGIN_ATTEMPT_TIMEOUT_SECONDS, so the loop always goes on.
+// is given up after LOGIN_ATTEMPT_TIMEOUT_SECONDS, so the loop always goes on. Both
+// times are network time (platform/net/NetworkClock.h): a headless run's fast clock never
+// gives up on a reply that is only slow.
 //
 // The instance is not kept across scene loads: each scene that uses it holds or creates
 // its own.

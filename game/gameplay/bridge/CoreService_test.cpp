@@ -18,6 +18,7 @@
 #include "platform/engine/Instance.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
+#include "platform/net/NetworkClock.h"
 #include "platform/system/Preferences.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/EngineFixture.h"
@@ -47,6 +48,15 @@ class CoreServiceTest : public platform::testing::EngineTest {
     CoreService& service = Make("CoreService").AddComponent<CoreService>();
     engine.EndBatch();
     return service;
+  }
+
+  // Frames of dt with as much network time between them: a device whose frames keep pace
+  // with its clock.
+  void Run(float seconds, float dt = 0.25f) {
+    for (float t = 0; t < seconds - 1e-4f; t += dt) {
+      platform::net::NetworkClock::AdvanceForTests(dt);
+      Step(1, dt);
+    }
   }
 
   std::shared_ptr<platform::MemoryPreferences> prefs = std::make_shared<platform::MemoryPreferences>();
@@ -84,7 +94,7 @@ TEST_F(CoreServiceTest, LoadsTheCoreSceneOnceBesideTheMenuAndTurnsReady) {
 
   // Offline: the boot's registration failed; the game's loop tries again a minute in.
   log.Clear();
-  StepSeconds(61.0f);
+  Run(61.0f);
   EXPECT_EQ(service.LoginAttempts(), 1);
   EXPECT_TRUE(log.Contains("#Server# User/Register not sent"));
 }
@@ -126,7 +136,7 @@ class LoginLoopTest : public CoreServiceTest {
     platform::di::ProjectContext::Create({&fakes});
   }
   size_t SentAfter(float seconds) {
-    StepSeconds(seconds, 0.25f);
+    Run(seconds);
     return calls->sent.size();
   }
 
@@ -166,6 +176,16 @@ TEST_F(LoginLoopTest, TriesOnceAMinuteAfterAFailureAndAfterASilentAttemptUntilLo
   }
   user->id_user.clear();
   EXPECT_EQ(SentAfter(1.0f), 4u);
+}
+
+TEST_F(LoginLoopTest, AFastGameClockNeitherStartsNorGivesUpAnAttemptBeforeTheNetworkTimePasses) {
+  AddService();
+  StepSeconds(600.0f, 0.25f);  // a headless run: game time races, network time stands
+  EXPECT_TRUE(calls->sent.empty());
+  EXPECT_EQ(SentAfter(60.5f), 1u);
+  StepSeconds(600.0f, 0.25f);  // the reply is late: the attempt stays open
+  EXPECT_EQ(SentAfter(59.0f), 1u);
+  EXPECT_EQ(calls->maxOpen, 1);
 }
 
 }  // namespace
