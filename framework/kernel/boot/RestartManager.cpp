@@ -1,5 +1,6 @@
 #include "framework/kernel/boot/RestartManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <typeinfo>
 #include <vector>
@@ -76,16 +77,36 @@ bool RestartManager::IsRestarting() const {
   return false;
 }
 
+double RestartManager::RestartAge() const {
+  if (!IsRestarting()) return 0;
+  const double real = platform::Time::RealtimeSinceStartup() - _restartRealtime;
+  const double wall = WallSeconds() - _restartWallSeconds;
+  return std::max(real, wall);
+}
+
+double RestartManager::WallSeconds() {
+  return static_cast<double>(platform::WallClock::UtcNowTicks()) / platform::WallClock::TICKS_PER_SECOND;
+}
+
 void RestartManager::Restart() {
+  TaskManager* manager = restartTasks.Get();
   if (IsRestarting()) {
-    platform::Log::Info("#Kernel# A restart is already running");
-    return;
+    const double age = RestartAge();
+    if (age < RESTART_STALE_SECONDS) {
+      platform::Log::Info("#Kernel# A restart is already running");
+      return;
+    }
+    platform::Log::Warning("#Kernel# The restart started " + std::to_string(static_cast<int64_t>(age)) +
+                           " s ago never ended: starting it again");
+    manager->StopTasks();
   }
   isMinimizedCheckDisabled = false;
   _isInactivityCheckDisabled = true;
   _restarting = true;
+  _restartRealtime = platform::Time::RealtimeSinceStartup();
+  _restartWallSeconds = WallSeconds();
   platform::Log::Info("#Kernel# Restarting");
-  if (TaskManager* manager = restartTasks.Get()) manager->StartTasks();
+  if (manager) manager->StartTasks();
 }
 
 void RestartManager::EnableRestart() {

@@ -7,7 +7,9 @@
 // while they are on screen. Also sends the "AWAKE" design event once per local day.
 //
 // A restart is one restart: a trigger while the restart graph still runs is ignored, so
-// the kernel is stopped and started once.
+// the kernel is stopped and started once. A graph still running RESTART_STALE_SECONDS after
+// its start (on the game's real time or the wall clock, whichever saw more: time away
+// counts) is stale: the next trigger stops it and starts it again.
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
  public:
   static constexpr const char* LAST_AWAKE_KEY_DAY = "af_awake_event_sent";
   static constexpr float AWAKE_CHECK_INTERVAL = 90;
+  static constexpr double RESTART_STALE_SECONDS = 120;
 
   platform::Ref<TaskManager> restartTasks;
   platform::Ref<TaskManager> inactivityTasks;
@@ -43,6 +46,8 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
   // of an earlier restart still runs.
   void Restart();
   bool IsRestarting() const;
+  // Seconds since the running restart graph was started; 0 when none runs.
+  double RestartAge() const;
   void EnableRestart();
   void DisableRestart();
   bool isInactivityCheckDisabled() const { return _isInactivityCheckDisabled; }
@@ -65,6 +70,7 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
   platform::Routine AwakeEvents();
   void SendAwakeEventOncePerDay();
   static float Now();
+  static double WallSeconds();
 
   std::shared_ptr<IMessageBusGlobalSubscriber> _messageBus;
   platform::Connection _onSyncError;
@@ -74,6 +80,8 @@ class RestartManager : public platform::Component, public platform::di::IInjecta
   std::shared_ptr<IAnalyticsProvider> _analyticsProvider;
   bool _isInactivityCheckDisabled = true;
   bool _restarting = false;  // the restart graph was started at least once
+  double _restartRealtime = 0;     // real time at the last start of the graph
+  double _restartWallSeconds = 0;  // wall clock then, Unix seconds
   bool _hasPauseTime = false;  // _pauseTime recorded
   int64_t _pauseTime = 0;      // server Unix seconds when the application last went away
   float _lastTouchTime = 0;

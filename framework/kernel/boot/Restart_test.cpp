@@ -158,6 +158,21 @@ TEST_F(SessionLifeCycleTest, ARestartComesBackLoggedInAfterASyncErrorOrAMinuteAw
   log.Clear();
   ASSERT_TRUE(LoggedInAgain(2)) << log.Dump();
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+
+  // While an ad is on screen the checks are off: time away restarts only once it has gone.
+  const auto away = [&] {
+    engine.SendApplicationPause(true);
+    engine.AdvanceWallClock(120);
+    engine.SendApplicationPause(false);
+  };
+  restarts->DisableRestart();
+  away();
+  Step(5);
+  EXPECT_EQ(Restarts(), 0u);
+  restarts->EnableRestart();
+  away();
+  EXPECT_EQ(Restarts(), 1u);
+  ASSERT_TRUE(LoggedInAgain(3)) << log.Dump();
 }
 
 TEST_F(SessionLifeCycleTest, TheIdleGraphStartsOnceAfterAMinuteWithoutATouch) {
@@ -223,6 +238,66 @@ TEST_F(SessionLifeCycleTest, TheQueueLeavesOverTheServerCallOnceTheServerSwitche
   EXPECT_EQ(server.RequestCount("GameDataEvents/SendEvents"), 1u);
   EXPECT_TRUE(project->Resolve<RecordingBiGameEventSender>()->Sent().empty());
   platform::Application::SetPersistentDataPath(formerData);
+}
+
+// A restart graph with a step that never ends: a trigger while it is young is ignored, one
+// after the limit (time played or time away) starts it again.
+// A step that starts and never completes.
+struct Stuck : Task {
+  int starts = 0;
+  void DoStart() override { ++starts; }
+};
+
+class RestartManagerTest : public platform::testing::EngineTest {};
+
+TEST_F(RestartManagerTest, AStaleRestartDoesNotSwallowTheNextOne) {
+  struct Case {
+    const char* name;
+    double playedSeconds;
+    double awaySeconds;
+    int starts;
+  };
+  for (const Case c : {Case{"young", RestartManager::RESTART_STALE_SECONDS - 5, 0, 1},
+                       Case{"played past the limit", RestartManager::RESTART_STALE_SECONDS + 1, 0, 2},
+                       Case{"an hour away", 1, 3600, 2}}) {
+    SCOPED_TRACE(c.name);
+    platform::testing::LogCapture log;
+    Stuck& stuck = Make("Stuck").AddComponent<Stuck>();
+    TaskManager& graph = Make("Graph").AddComponent<TaskManager>();
+    graph.tasks = {platform::Ref<Task>(&stuck)};
+    RestartManager& restarts = Make("Restarts").AddComponent<RestartManager>();
+    restarts.restartTasks = &graph;
+    Step();
+
+    restarts.Restart();
+    ASSERT_EQ(stuck.starts, 1);
+    StepSeconds(static_cast<float>(c.playedSeconds));
+    engine.AdvanceWallClock(c.awaySeconds);
+    restarts.Restart();
+    EXPECT_EQ(stuck.starts, c.starts);
+    EXPECT_EQ(log.Contains("#Kernel# A restart is already running"), c.starts == 1);
+    EXPECT_TRUE(restarts.IsRestarting());
+    if (c.starts == 2) {
+      EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, " s ago never ended: starting it again"));
+      EXPECT_LT(restarts.RestartAge(), 1.0) << "the age counts from the new start";
+    }
+  }
+}
+
+TEST_F(RestartManagerTest, TheRestartTaskRunsTheGraphAndCompletes) {
+  Stuck& step = Make("Step").AddComponent<Stuck>();
+  TaskManager& graph = Make("Graph").AddComponent<TaskManager>();
+  graph.tasks = {platform::Ref<Task>(&step)};
+  RestartManager& restarts = Make("Restarts").AddComponent<RestartManager>();
+  restarts.restartTasks = &graph;
+  TaskRestart& task = Make("Restart").AddComponent<TaskRestart>();
+  task._restartManager = std::shared_ptr<RestartManager>(&restarts, [](RestartManager*) {});
+  platform::testing::LogCapture log;
+  task.TryStart();
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_TRUE(log.Contains("#Kernel# Restarting"));
+  EXPECT_EQ(step.starts, 1) << "the graph ran";
+  EXPECT_TRUE(restarts.IsRestarting());
 }
 
 class CatalogueTest : public platform::testing::EngineTest {};

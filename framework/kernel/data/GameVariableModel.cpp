@@ -16,10 +16,18 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// One leading '+' is allowed, and no other sign after it ("+-5" is no number).
+bool TakePlus(std::string_view& text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+  }
+  return !text.empty();
+}
+
 bool ParseLong(std::string_view text, int64_t& out) {
   text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return false;
+  if (!TakePlus(text)) return false;
   int64_t value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
@@ -41,8 +49,8 @@ bool ParseDouble(std::string_view text, double& out) {
     if (c == '.' || c == 'e' || c == 'E') inWholePart = false;
     plain += c;
   }
-  if (!plain.empty() && plain.front() == '+') plain.erase(0, 1);
-  return !plain.empty() && plain.front() != '+' && platform::Invariant::ParseDouble(plain, out);
+  std::string_view number = plain;
+  return TakePlus(number) && platform::Invariant::ParseDouble(number, out);
 }
 
 bool Digits(std::string_view text, size_t at, size_t count, int& out) {

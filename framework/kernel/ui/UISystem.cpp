@@ -75,6 +75,7 @@ void UISystem::Dispose() {
 }
 
 void UISystem::Tick(float deltaTime) {
+  DropDestroyedMenus();
   if (platform::InputSystem::Of(Owner().GetEngine()).GetKeyDown(platform::Key::Escape)) {
     const FilteredInputModule* module = InputModule.Get();
     const bool allowed = !module || !module->isFilterEnabled() || *module->clickableObject == BACK_BUTTON;
@@ -128,6 +129,7 @@ void UISystem::ClearFilter() {
 }
 
 Sequence UISystem::ShowMenu(Menu& menu) {
+  DropDestroyedMenus();
   if (OnStack(menu) || menu.IsVisible())
     return LogOnPlay("#UI# Menu is already somewhere in the menus stack. It can't be shown again.", false);
   if (menu.IsTransitioning())
@@ -167,10 +169,15 @@ Sequence UISystem::ShowMenu(Menu& menu) {
     system->ClearFilter();
     system->OnMenuShowFinished(*m);
   });
+  // A menu destroyed or a show killed before its end would leave input locked for good.
+  s.OnKill([self] {
+    if (UISystem* system = self.Get()) system->EndTransition();
+  });
   return s;
 }
 
 Sequence UISystem::HideMenu(Menu& menu) {
+  DropDestroyedMenus();
   if (!OnStack(menu))
     return LogOnPlay("#UI# Menu " + menu.ToString() + " is not on the menus stack. Ignoring the hide command.", true);
   if (menu.IsTransitioning())
@@ -217,7 +224,28 @@ Sequence UISystem::HideMenu(Menu& menu) {
       if (Menu* m = below.Get()) m->GainFocus();
     });
   }
+  s.OnKill([self] {
+    if (UISystem* system = self.Get()) system->EndTransition();
+  });
   return s;
+}
+
+void UISystem::EndTransition() {
+  DropDestroyedMenus();
+  // Only the transition's own lock is released: a tutorial's filter set since stays.
+  if (FilteredInputModule* module = InputModule.Get())
+    if (module->clickableObject == FilteredInputModule::LOCKED_NAME) module->Unlock();
+}
+
+void UISystem::DropDestroyedMenus() {
+  const auto dead = std::remove_if(_menusStack.begin(), _menusStack.end(), [](const Entry& e) { return !e.menu.Get(); });
+  if (dead == _menusStack.end()) return;
+  Log::Info("#UI# Dropped " + std::to_string(_menusStack.end() - dead) + " destroyed menu(s) from the menus stack");
+  const bool topDropped = !_topMostMenu.Get();
+  _menusStack.erase(dead, _menusStack.end());
+  _topMostMenu.Reset(_menusStack.empty() ? nullptr : _menusStack.back().menu.Get());
+  if (topDropped)
+    if (Menu* top = _topMostMenu.Get()) top->GainFocus();
 }
 
 void UISystem::HideTopMostMenu() {

@@ -93,6 +93,9 @@ class UISystem : public platform::Component, public platform::di::IInjectable {
   Entry* EntryOf(const Menu& menu);
   void Lock();
   void ClearFilter();
+  // A push or pop has ended, played or not: its lock goes, and so do destroyed menus.
+  void EndTransition();
+  void DropDestroyedMenus();
 
   std::vector<Entry> _menusStack;  // top last
   platform::Ref<Menu> _topMostMenu;

@@ -134,6 +134,38 @@ TEST_F(UISystemTest, RefusedPushesAndPopsChangeNothingAndSaySoWhenPlayed) {
   EXPECT_EQ(system->TopMostMenu(), b);
 }
 
+// A popup destroyed halfway through its show or its hide leaves neither the input locked
+// nor its entry on the stack: the popup below takes the focus back and the next push
+// draws above that one.
+TEST_F(UISystemTest, APopupDestroyedWhileItAnimatesReleasesTheLockAndLeavesTheStack) {
+  for (const bool duringHide : {false, true}) {
+    SCOPED_TRACE(duringHide ? "during its hide" : "during its show");
+    platform::SceneObject& root = system->Owner();
+    RecordingMenu& doomed = Popup("Doomed", root);
+    system->ShowMenu(*a);
+    Settle();
+    system->ShowMenu(doomed);
+    if (duringHide) {
+      Settle();
+      system->HideMenu(doomed);
+    }
+    StepSeconds(RecordingMenu::SHOW_SECONDS / 2);
+    ASSERT_TRUE(module->isFilterEnabled());
+    engine.Destroy(doomed.Owner());
+    Settle();
+    EXPECT_FALSE(module->isFilterEnabled()) << "other buttons take clicks again";
+    EXPECT_EQ(system->StackSize(), 1u);
+    EXPECT_EQ(system->TopMostMenu(), a);
+    EXPECT_TRUE(a->HasFocus());
+    system->ShowMenu(*b);
+    Settle();
+    EXPECT_EQ(b->SortingOrder(), a->SortingOrder() + 1);
+    system->HideMenu(*b);
+    system->HideMenu(*a);
+    Settle();
+  }
+}
+
 TEST_F(UISystemTest, TheBackKeyClosesTheTopPopupOnlyWhileInputIsFreeOrLeftToIt) {
   PressBack();
   EXPECT_EQ(system->StackSize(), 0u) << "an empty stack: nothing to close";

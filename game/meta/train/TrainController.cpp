@@ -715,6 +715,9 @@ platform::Routine TrainController::RemoveWagonAfter(platform::Ref<platform::Tran
 platform::Routine TrainController::Rewind() {
   namespace tween = platform::tween;
   _rewinding = true;
+  // Only a train the rewind itself stopped moves again at its end, and only while the
+  // level still plays: a level won or lost meanwhile keeps its train where the end left it.
+  const bool stoppedHere = !_stopped;
   SetStopped(true);
   _recordHistory = false;
   for (const auto& tracked : _trackedBodies)
@@ -759,7 +762,8 @@ platform::Routine TrainController::Rewind() {
   _historyTimer = 0;
   _recordHistory = true;
   _rewinding = false;
-  SetStopped(false);
+  const ILevelRun* run = ILevelRun::Current();
+  if (stoppedHere && run && run->IsPlaying()) SetStopped(false);
 }
 
 void TrainController::RebuildPathFromCurrentPositions() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -64,11 +65,12 @@ class FakeRun : public platform::Component, public ILevelRun {
   void ElementArrived(int) override {}
   platform::Transform* IsTargetElement(int) override { return nullptr; }
   void EndWithCause(eLOSE_CAUSE cause) override { causes.push_back(cause); }
-  bool IsPlaying() const override { return true; }
+  bool IsPlaying() const override { return playing; }
   ILevelHud* Hud() const override { return nullptr; }
   platform::Component& RoutineHost() override { return *this; }
 
   LevelModel level;
+  bool playing = true;
   std::vector<eLOSE_CAUSE> causes;
 
  protected:
@@ -166,6 +168,24 @@ TEST_F(TrainTest, WagonsComeFromTheTemplatesInTurnAndTheCameraTargetsFollowTheir
   train->AddWagon();
   EXPECT_EQ(train->WagonCount(), 3);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "no wagon templates"));
+}
+
+// A new wagon's visual grows in from almost nothing after a tenth of a second, springing
+// past its size before it settles.
+TEST_F(TrainTest, ANewWagonGrowsInWithASpring) {
+  train->AddWagon();
+  const platform::Transform& visual = train->Wagon(1)->Owner().FindChild("Visual")->GetTransform();
+  EXPECT_FLOAT_EQ(visual.LocalScale().x, 0.01f);
+  StepSeconds(0.08f);
+  EXPECT_FLOAT_EQ(visual.LocalScale().x, 0.01f) << "the delay";
+  float largest = 0;
+  for (int i = 0; i < 66; ++i) {
+    Step();
+    largest = std::max(largest, visual.LocalScale().x);
+  }
+  EXPECT_GT(largest, 1.05f);
+  StepSeconds(0.2f);
+  EXPECT_EQ(visual.LocalScale(), Vec3(1));
 }
 
 TEST_F(TrainTest, RemovingWagonsKeepsTheFirstAndResetsTheItemCount) {
@@ -362,6 +382,37 @@ TEST_F(TrainTest, ARewindReplaysTheHistoryAndRemovesTheWagonsAddedWithinIt) {
   Step(2);
   EXPECT_FALSE(train->IsRewinding());
   EXPECT_EQ(LocoPosition(), after);
+}
+
+// The rewind gives back only the stop it made, and only to a level still being played.
+TEST_F(TrainTest, ARewindEndsWithTheTrainAsTheLevelLeftIt) {
+  struct Case {
+    const char* name;
+    bool stoppedBefore;
+    bool wonDuringRewind;
+    bool movesAfter;
+  };
+  for (const Case c : {Case{"moving, still playing", false, false, true}, Case{"won meanwhile", false, true, false},
+                       Case{"held before it", true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    run->playing = true;
+    train->SetStopped(false);
+    Drive(Vec2(0, 1));
+    StepSeconds(1);
+    if (c.stoppedBefore) train->SetStopped(true);
+    train->ActivateRewind();
+    Step();
+    if (c.wonDuringRewind) {
+      train->Win();
+      run->playing = false;
+    }
+    for (int i = 0; i < 600 && train->IsRewinding(); ++i) Step();
+    ASSERT_FALSE(train->IsRewinding());
+    EXPECT_EQ(train->Stopped(), !c.movesAfter);
+    const Vec3 at = LocoPosition();
+    StepSeconds(0.5f);
+    EXPECT_EQ(LocoPosition() != at, c.movesAfter);
+  }
 }
 
 TEST_F(TrainTest, ThePhysicsStepsAndFramesOfARunningTrainAllocateNothing) {

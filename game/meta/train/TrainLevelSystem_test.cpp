@@ -65,6 +65,18 @@ TEST_F(TrainLevelSystemTest, LevelsRiseWhenTheQuotaIsReachedAndStopAfterTheLastE
   EXPECT_EQ(collected, 111);
 }
 
+TEST_F(TrainLevelSystemTest, ItsCreationTellsTheStartingLevelCountedFromOne) {
+  platform::SceneObject& o = Make("Later");
+  o.SetActive(false);
+  TrainLevelSystem& later = o.AddComponent<TrainLevelSystem>();
+  later._currentLevel = 2;
+  std::vector<int> heard;
+  later._onLevelChanged = [&](int level) { heard.push_back(level); };
+  EXPECT_TRUE(heard.empty());
+  o.SetActive(true);
+  EXPECT_EQ(heard, (std::vector<int>{3}));
+}
+
 TEST_F(TrainLevelSystemTest, ARefusedItemCountsTowardNothingAndAnEndedListenerHearsNothing) {
   item.refuses = true;
   for (int i = 0; i < 40; ++i) EXPECT_FALSE(train->Collect(&item));

@@ -70,7 +70,8 @@ void TrainLevelUpProgressBar::LevelUp(int newLevel) {
     // The last widget is never reached through a level-up: the bar stays faded out.
     if (newLevel >= static_cast<int>(_levelWidgets.size())) return;
     SetLevel(newLevel);
-    if (platform::ui::CanvasGroup* g = Group()) platform::ui::Fade(*g, 1, FADE_SECONDS);
+    // Below the game level that shows the bar, a level-up keeps it hidden.
+    if (platform::ui::CanvasGroup* g = Group(); g && IsVisible()) platform::ui::Fade(*g, 1, FADE_SECONDS);
   });
 }
 

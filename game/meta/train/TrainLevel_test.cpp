@@ -90,6 +90,30 @@ TEST_F(TrainLevelTest, TheHudBarShowsTheTrainLevelAndItsProgress) {
   EXPECT_LT(bar->Alpha(), 0.001f);
 }
 
+// Below game level 5 the bar stays out of sight, its level widgets and icon off, also
+// through a train level-up.
+TEST_F(TrainLevelTest, TheHudBarIsHiddenBelowGameLevelFive) {
+  ASSERT_NE(train, nullptr);
+  TrainLevelUpProgressBar* bar = train->_trainLevelWidget.Get();
+  ASSERT_NE(bar, nullptr);
+  train->SetStopped(true);  // no berry, no level-up but the bar's own
+  ASSERT_TRUE(RunUntil([&] { return bar->Alpha() > 0.999f; }, 2));  // the level's own show has played
+  for (const int gameLevel : {4, 5}) {
+    SCOPED_TRACE(gameLevel);
+    const bool shown = gameLevel >= TrainLevelUpProgressBar::FIRST_GAME_LEVEL_SHOWN;
+    Record().CurrentLevel = gameLevel;
+    bar->SetLevel(1);
+    bar->Show();
+    StepSeconds(1);
+    bar->LevelUp(2);
+    StepSeconds(1.5f);
+    EXPECT_EQ(bar->Alpha() > 0.999f, shown);
+    EXPECT_EQ(bar->Alpha() < 0.001f, !shown);
+    EXPECT_EQ(bar->_levelWidgets[1].LevelObject->ActiveSelf(), shown);
+    EXPECT_EQ(bar->_iconTrain->ActiveSelf(), shown);
+  }
+}
+
 TEST_F(TrainLevelTest, ASecondWagonContactAfterTheLossChangesNothing) {
   ASSERT_NE(train, nullptr);
   for (int i = 0; i < 3; ++i) train->AddWagon();

@@ -5,11 +5,15 @@
 
 #include "game/core/PlayerRecordService.h"
 #include "game/gameplay/boosters/BoosterAsset.h"
+#include "game/gameplay/hud/GameplayUI.h"
+#include "game/gameplay/hud/WinMenu.h"
+#include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "game/meta/tutorial/TutorialSteps.h"
 #include "game/testing/LevelTestFixture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/media/ClipPlayer.h"
+#include "platform/ui/Button.h"
 #include "platform/engine/Transform.h"
 #include "platform/testing/AllocationCounter.h"
 
@@ -184,6 +188,81 @@ TEST_F(TutorialLevelConditionsTest, LevelAndPlayerConditions) {
   EXPECT_FALSE(moved.IsMet());
   moved._distance = Player().DistanceTraveled();
   EXPECT_TRUE(moved.IsMet());
+}
+
+// The won level's panel: the condition holds while it shows, and the step keeps its way
+// back to the menu shut until the panel's show and coin count-out have ended.
+TEST_F(TutorialLevelConditionsTest, TheWinPanelConditionAndTheStepThatHoldsItsMenuButton) {
+  auto& shown = Make("c").AddComponent<TutorialWinMenuEnabled>();
+  EXPECT_FALSE(shown.IsMet());
+  CollectAllObjectives();
+  ASSERT_TRUE(RunUntil([&] { return Run()->UI()->IsWinMenuShown(); }, 5));
+  EXPECT_TRUE(shown.IsMet());
+
+  WinMenu* menu = engine.FindObjectOfType<WinMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->GoToMenuButton(), nullptr);
+  auto& wait = Make("step").AddComponent<WaitWinMenuAnimateThemeStep>();
+  wait.Enter();
+  EXPECT_FALSE(menu->GoToMenuButton()->Interactable());
+  EXPECT_FALSE(wait.IsCompleted());
+  ASSERT_TRUE(RunUntil([&] { return menu->ShowEnded(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return wait.IsCompleted(); }, 10));
+  EXPECT_FALSE(menu->CoinsAnimator().IsPlaying());
+  EXPECT_FALSE(menu->GoToMenuButton()->Interactable()) << "until the step exits";
+  wait.Exit();
+  EXPECT_TRUE(menu->GoToMenuButton()->Interactable());
+}
+
+// A dialog that stops the player pauses the whole level while it shows, and its close gives
+// back only what it stopped, and only to a level still being played.
+class TutorialLevelHoldTest : public testing::LevelTest {
+ protected:
+  bool CountdownRuns() { return !TimeCounter::Instance()->IsPaused(); }
+  bool RivalsRun() {
+    for (SnakeController* r : Rivals())
+      if (r->Stopped()) return false;
+    return true;
+  }
+};
+
+TEST_F(TutorialLevelHoldTest, AStoppingDialogPausesTheLevelAndGivesBackOnlyWhatItStopped) {
+  StartLevel();
+  ASSERT_FALSE(Rivals().empty());
+  auto& dialog = Make("step").AddComponent<DialogTutorialStep>();
+  dialog.localizationKey = "TUTO_GROW";
+  ASSERT_TRUE(CountdownRuns() && RivalsRun() && !Player().Stopped());
+
+  dialog.Enter();
+  EXPECT_TRUE(Player().Stopped());
+  EXPECT_FALSE(CountdownRuns());
+  EXPECT_FALSE(RivalsRun());
+  const float timeLeft = TimeCounter::Instance()->CurrentTime;
+  StepSeconds(2);
+  EXPECT_EQ(TimeCounter::Instance()->CurrentTime, timeLeft);
+  dialog.Exit();
+  EXPECT_FALSE(Player().Stopped());
+  EXPECT_TRUE(CountdownRuns());
+  EXPECT_TRUE(RivalsRun());
+
+  // What something else had stopped stays stopped.
+  Player().SetStopped(true);
+  dialog.Enter();
+  dialog.Exit();
+  EXPECT_TRUE(Player().Stopped());
+  EXPECT_TRUE(CountdownRuns());
+  Player().SetStopped(false);
+
+  // A level lost while the dialog shows keeps its player and countdown as its end left them.
+  dialog.Enter();
+  Run()->EndWithCause(eLOSE_CAUSE::EXPLOSION);
+  const platform::Vec3 at = Player().Transform()->Position();
+  dialog.Exit();
+  StepSeconds(1);
+  EXPECT_TRUE(Player().Stopped());
+  EXPECT_EQ(Player().Transform()->Position(), at);
+  EXPECT_FALSE(CountdownRuns());
+  EXPECT_TRUE(RivalsRun());
 }
 
 }  // namespace

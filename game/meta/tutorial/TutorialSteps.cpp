@@ -5,6 +5,8 @@
 #include "game/core/ILevelRun.h"
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/hud/WinMenu.h"
+#include "game/gameplay/services/TimeCounter.h"
+#include "game/gameplay/snake/SnakeController.h"
 #include "game/meta/tutorial/TutorialConditions.h"
 #include "game/meta/tutorial/TutorialOverlays.h"
 #include "platform/core/Log.h"
@@ -92,19 +94,46 @@ void WaitWinMenuAnimateThemeStep::Exit() {
   _winMenu = nullptr;
 }
 
-namespace {
-void StopPlayer(bool stopped) {
+void LevelHold::Take() {
+  Release();
   ILevelRun* run = ILevelRun::Current();
-  if (IPlayerController* player = run ? run->Player() : nullptr) player->SetStopped(stopped);
+  if (!run || !run->IsPlaying()) return;
+  _level = &run->RoutineHost();
+  IPlayerController* player = run->Player();
+  if (player && !player->Stopped()) {
+    player->SetStopped(true);
+    _player = true;
+  }
+  if (TimeCounter* countdown = TimeCounter::Instance(); countdown && !countdown->IsPaused()) {
+    countdown->Pause();
+    _countdown = true;
+  }
+  for (SnakeController* snake : run->RoutineHost().Owner().GetEngine().FindObjectsOfType<SnakeController>()) {
+    if (snake == player || snake->IsPlayer() || snake->Stopped()) continue;
+    snake->SetStopped(true);
+    _rivals.emplace_back(snake);
+  }
 }
-}  // namespace
+
+void LevelHold::Release() {
+  ILevelRun* run = ILevelRun::Current();
+  if (run && run->IsPlaying() && _level.Get() == &run->RoutineHost()) {
+    if (IPlayerController* player = run->Player(); player && _player) player->SetStopped(false);
+    if (TimeCounter* countdown = TimeCounter::Instance(); countdown && _countdown) countdown->Resume();
+  }
+  for (const auto& rival : _rivals)
+    if (SnakeController* snake = rival.Get()) snake->SetStopped(false);
+  _rivals.clear();
+  _level = nullptr;
+  _player = _countdown = false;
+}
 
 void DialogTutorialStep::Describe(platform::serial::Fields<DialogTutorialStep>& f) {
   f("localizationKey", &DialogTutorialStep::localizationKey);
   f("trainCanBeMoved", &DialogTutorialStep::trainCanBeMoved);
 }
 void DialogTutorialStep::Enter() {
-  if (!trainCanBeMoved) StopPlayer(true);
+  if (!trainCanBeMoved) _hold.Take();
   TutorialDialogSystem* registry = TutorialDialogSystem::Instance();
   TutorialDialog* dialog = registry ? registry->GetDialog(std::string(DIALOG)) : nullptr;
   _dialog = dialog;
@@ -122,7 +151,7 @@ void DialogTutorialStep::Enter() {
 void DialogTutorialStep::Exit() {
   if (TutorialDialog* dialog = _dialog.Get()) dialog->Hide();
   _dialog = nullptr;
-  if (!trainCanBeMoved) StopPlayer(false);
+  _hold.Release();
 }
 
 void UIPointerStep::Describe(platform::serial::Fields<UIPointerStep>& f) {
@@ -130,7 +159,7 @@ void UIPointerStep::Describe(platform::serial::Fields<UIPointerStep>& f) {
   f("trainCanBeMoved", &UIPointerStep::trainCanBeMoved);
 }
 void UIPointerStep::Enter() {
-  if (!trainCanBeMoved) StopPlayer(true);
+  if (!trainCanBeMoved) _hold.Take();
   platform::SceneObject* object = FindActiveObjectNamed(target);
   auto* rect = object ? dynamic_cast<platform::ui::RectTransform*>(&object->GetTransform()) : nullptr;
   TutorialPointer* pointer = TutorialPointer::Instance();
@@ -144,9 +173,7 @@ void UIPointerStep::Enter() {
     if (UIPointerStep* step = self.Get()) step->_completed = true;
   });
 }
-void UIPointerStep::Exit() {
-  if (!trainCanBeMoved) StopPlayer(false);
-}
+void UIPointerStep::Exit() { _hold.Release(); }
 
 void ShowHighlightTutorialStep::Describe(platform::serial::Fields<ShowHighlightTutorialStep>& f) {
   f("target", &ShowHighlightTutorialStep::target);
@@ -173,7 +200,18 @@ void HideHighlightTutorialStep::Exit() {
 }
 
 void SetTrainStopped::Describe(platform::serial::Fields<SetTrainStopped>& f) { f("StopTrain", &SetTrainStopped::StopTrain); }
-void SetTrainStopped::Enter() { StopPlayer(StopTrain); }
+namespace {
+// One hold for every SetTrainStopped: the step that stops and the one that releases differ.
+LevelHold& TrainStoppedHold() {
+  static LevelHold hold;
+  return hold;
+}
+}  // namespace
+
+void SetTrainStopped::Enter() {
+  if (StopTrain) TrainStoppedHold().Take();
+  else TrainStoppedHold().Release();
+}
 
 void RegisterTutorialSteps() {
   using platform::ComponentRegistry;

@@ -12,8 +12,25 @@
 
 namespace game {
 
+class SnakeController;
 class TutorialDialog;
 class WinMenu;
+
+// Pauses the level being played while a tutorial holds the player: the player, the rivals
+// and the countdown. Release gives back only what Take stopped; the player and the
+// countdown only to that same level while it still plays (a level won or lost meanwhile
+// keeps them as its end left them), the rivals always, as a level's end leaves them running.
+class LevelHold {
+ public:
+  void Take();
+  void Release();
+
+ private:
+  platform::Ref<platform::Component> _level;
+  bool _player = false;
+  bool _countdown = false;
+  std::vector<platform::Ref<SnakeController>> _rivals;
+};
 
 class IActivableTutorialObject {
  public:
@@ -96,6 +113,7 @@ class DialogTutorialStep : public TutorialStep {
  private:
   platform::Ref<TutorialDialog> _dialog;
   bool _completed = false;
+  LevelHold _hold;
 };
 
 // Points at the active object named `target` (a rect holding a button); done at its tap.
@@ -110,6 +128,7 @@ class UIPointerStep : public TutorialStep {
 
  private:
   bool _completed = false;
+  LevelHold _hold;
 };
 
 class ShowHighlightTutorialStep : public TutorialStep {
@@ -134,6 +153,8 @@ class HideHighlightTutorialStep : public TutorialStep {
   void Exit() override;
 };
 
+// StopTrain holds the level as the steps above do, until a later SetTrainStopped without
+// StopTrain gives back what the hold took.
 class SetTrainStopped : public TutorialStep {
  public:
   bool StopTrain = true;

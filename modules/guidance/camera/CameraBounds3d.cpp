@@ -1,5 +1,6 @@
 #include "modules/guidance/camera/CameraBounds3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modules/guidance/camera/MathExtra.h"
@@ -243,9 +244,9 @@ bool CameraBounds3d::IsValidPosition(bool testX, bool testY) {
   return true;
 }
 
-void CameraBounds3d::IteratePosition(Vec3 optimum, const Vec3& direction, bool testX, bool testY) {
+bool CameraBounds3d::IteratePosition(Vec3 optimum, const Vec3& direction, bool testX, bool testY) {
   platform::Transform* t = _currentCameraTransform.Get();
-  if (!t) return;
+  if (!t) return true;
   Vec3 fallback = t->Position();
   Vec3 valid(0);
   bool found = false;
@@ -255,7 +256,7 @@ void CameraBounds3d::IteratePosition(Vec3 optimum, const Vec3& direction, bool t
   }
   if (!found) {
     t->SetPosition(fallback);
-    return;
+    return false;
   }
   // The valid end itself is the answer when no midpoint turns out valid.
   fallback = valid;
@@ -269,21 +270,43 @@ void CameraBounds3d::IteratePosition(Vec3 optimum, const Vec3& direction, bool t
     }
   }
   t->SetPosition(fallback);
+  return true;
 }
 
+void CameraBounds3d::ClampCentre(const Vec3& axis) {
+  platform::Transform* t = _currentCameraTransform.Get();
+  const platform::Transform* lower = lowerBound.Get();
+  const platform::Transform* upper = upperBound.Get();
+  const std::optional<Vec3> centre = GroundPoint(ScreenCentre());
+  if (!t || !lower || !upper || !centre) return;
+  const float a = glm::dot(lower->Position(), axis);
+  const float b = glm::dot(upper->Position(), axis);
+  const float along = glm::dot(*centre, axis);
+  const float clamped = std::clamp(along, std::min(a, b), std::max(a, b));
+  // The orientation never changes: moving the camera along a ground axis moves the centre alike.
+  if (clamped != along) t->SetPosition(t->Position() + axis * (clamped - along));
+}
+
+// A side is pushed back by a search along its axis. A view that crosses both sides of an
+// axis (wider than the allowed area there, as on a landscape screen) has no valid position
+// on it, nor has one whose search fails: the centre is then held inside the bounds.
 void CameraBounds3d::RepositionCamera() {
   platform::Transform* t = _currentCameraTransform.Get();
   if (!t) return;
   const int sides = RefreshBounds();
   if (sides == None) return;
-  if (Axis == enumAxis::BOTH || Axis == enumAxis::HORIZONTAL) {
-    if (sides & Left) IteratePosition(t->Position(), horizontalAxis, true, false);
-    if (sides & Right) IteratePosition(t->Position(), -horizontalAxis, true, false);
-  }
-  if (Axis == enumAxis::BOTH || Axis == enumAxis::VERTICAL) {
-    if (sides & Down) IteratePosition(t->Position(), verticalAxis, false, true);
-    if (sides & Up) IteratePosition(t->Position(), -verticalAxis, false, true);
-  }
+  const auto keep = [&](int low, int high, const Vec3& axis, bool testX, bool testY) {
+    if ((sides & low) && (sides & high)) {
+      ClampCentre(axis);
+      return;
+    }
+    bool valid = true;
+    if (sides & low) valid = IteratePosition(t->Position(), axis, testX, testY);
+    if (sides & high) valid = IteratePosition(t->Position(), -axis, testX, testY);
+    if (!valid) ClampCentre(axis);
+  };
+  if (Axis == enumAxis::BOTH || Axis == enumAxis::HORIZONTAL) keep(Left, Right, horizontalAxis, true, false);
+  if (Axis == enumAxis::BOTH || Axis == enumAxis::VERTICAL) keep(Down, Up, verticalAxis, false, true);
 }
 
 // ---- programmatic moves ----

@@ -116,7 +116,12 @@ class CameraBounds3d : public platform::Component {
   // centre; answers where it went (it stays where it was without such a point).
   platform::Vec3 SetCameraPosition(const platform::Vec3& position);
   bool IsValidPosition(bool testX, bool testY);
-  void IteratePosition(platform::Vec3 optimum, const platform::Vec3& direction, bool testX, bool testY);
+  // Searches from optimum along direction for a position inside the bounds; false, with
+  // the camera left where it was, when none is found.
+  bool IteratePosition(platform::Vec3 optimum, const platform::Vec3& direction, bool testX, bool testY);
+  // Moves the camera along a ground axis until the ground point under the screen centre
+  // lies between the markers on that axis.
+  void ClampCentre(const platform::Vec3& axis);
 
  private:
   void OnSwipeStart(const platform::Gesture& gesture);

@@ -8,6 +8,7 @@
 #include "modules/guidance/camera/CameraBounds3dZoom.h"
 #include "modules/guidance/camera/CameraInsideVolume3d.h"
 #include "modules/guidance/camera/CameraTestKit.h"
+#include "platform/engine/Screen.h"
 #include "platform/testing/AllocationCounter.h"
 
 namespace modules::guidance {
@@ -97,6 +98,39 @@ TEST_F(CameraTest, DragsPastTheMarkersEndInsideAtTheBound) {
   // The view's right edge has come to the upper marker and stopped there.
   EXPECT_NEAR(drag._volumePlanes[1].GetDistanceToPoint(upper.GetTransform().Position()), 0, 0.05f);
   EXPECT_GT(CameraPosition().x, 5);
+}
+
+// On a landscape screen the view is wider than the allowed area: no position keeps it
+// inside, and the centre is held between the markers on that axis, whichever way it is
+// dragged, while a drag still moves it inside.
+TEST_F(CameraTest, OnALandscapeScreenTheCentreStaysBetweenTheMarkers) {
+  platform::Screen::Set(1920, 1080, 160);
+  testing::SetMarkers(engine, drag, Vec3(-20, 0, -15), Vec3(20, 0, 40));
+  drag.Initialize();
+  const Vec2 middle = CameraBounds3d::ScreenCentre();
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+  };
+  for (const Case& c : {Case{"view to the right", Vec2(1800, 540), Vec2(100, 540)},
+                        Case{"view to the left", Vec2(100, 540), Vec2(1800, 540)},
+                        Case{"view forward", Vec2(960, 100), Vec2(960, 1000)},
+                        Case{"view back", Vec2(960, 1000), Vec2(960, 100)}}) {
+    SCOPED_TRACE(c.name);
+    const Vec3 before = Ground(middle);
+    Drag(c.from, c.to, 0.2f);
+    Frames(120);
+    EXPECT_GT(glm::distance(Ground(middle), before), 1.0f) << "a drag still moves the view";
+    for (int i = 0; i < 9; ++i) {
+      Drag(c.from, c.to, 0.2f);
+      Frames(120);
+    }
+    const Vec3 centre = Ground(middle);
+    EXPECT_GE(centre.x, -20.01f);
+    EXPECT_LE(centre.x, 20.01f);
+    EXPECT_GE(centre.z, -15.01f);
+    EXPECT_LE(centre.z, 40.01f);
+  }
 }
 
 TEST_F(CameraTest, DragsPastTheVolumePlanesEndInsideAtThePlane) {

@@ -80,8 +80,11 @@ platform::Routine TxtCommandClick::Process() {
     }
     if (_pointers) co_await PointerPhase(*_pointers, *target, offset, pointerType, follow);
   }
-  if (Target && _select) _select->Lock(Target->Owner().Name());
-  if (!_eventReached) co_await platform::WaitUntil([this] { return _eventReached; });
+  // The target may have gone while the hand came up: nothing is left to be tapped.
+  if (!TargetGone("CLICK")) {
+    if (_select) _select->Lock(Target->Owner().Name());
+    if (!_eventReached) co_await platform::WaitUntil([this] { return _eventReached; });
+  }
   _listening.Dispose();
   if (_pointers) co_await HidePointers(*_pointers);
   GiveScrollBack();

@@ -218,7 +218,14 @@ platform::Transform* TxtCommandTargetable::ParseTarget(const std::string& target
   if (!Target)
     if (platform::SceneObject* object = FindActiveObject(name)) Target = &object->GetTransform();
   if (!Target) platform::Log::Error("Command targetable: target not found " + name);
-  return Target;
+  _targetName = name;
+  return Target.Get();
+}
+
+bool TxtCommandTargetable::TargetGone(std::string_view command) const {
+  if (Target.Get()) return false;
+  platform::Log::Warning(std::string(command) + ": the target " + _targetName + " was destroyed; the command ends");
+  return true;
 }
 
 platform::SceneObject* FindActiveObject(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "modules/guidance/commands/TxtCommandPorts.h"
 #include "platform/core/Math.h"
 #include "platform/di/Injectable.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
 namespace platform {
@@ -89,10 +90,12 @@ class TxtCommandBase : public platform::di::IInjectable {
 
 // A command that names a scene object: a quoted name may hold spaces; the target is found
 // when the routine starts, in the targetable registry first, then among active objects.
+// The target may be destroyed while the command waits: a command reads it again only
+// after TargetGone has said it still lives.
 class TxtCommandTargetable : public TxtCommandBase {
  public:
   std::shared_ptr<ITargetableService> targetableService;
-  platform::Transform* Target = nullptr;
+  platform::Ref<platform::Transform> Target;
 
   void Inject(platform::di::Container& container) override;
 
@@ -100,6 +103,8 @@ class TxtCommandTargetable : public TxtCommandBase {
   std::vector<std::string> GetParsedLine(const std::string& line) override;
   // Answers the target, or logs "target not found" and answers nullptr.
   platform::Transform* ParseTarget(const std::string& targetName);
+  // True, with a logged line naming the command, once the found target has been destroyed.
+  bool TargetGone(std::string_view command) const;
 
  protected:
   bool HasQuotedName() const { return !_quotedName.empty(); }
@@ -107,6 +112,7 @@ class TxtCommandTargetable : public TxtCommandBase {
 
  private:
   std::string _quotedName;  // the span, quotes included
+  std::string _targetName;  // as last looked up
 };
 
 // The first active object of that name in the loaded scenes (depth first, scene order).

@@ -1,17 +1,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/kernel/ui/FilteredInputModule.h"
 #include "modules/guidance/commands/FlowCommands.h"
 #include "modules/guidance/commands/PointingCommands.h"
+#include "modules/guidance/commands/ScrollRectUtils.h"
 #include "modules/guidance/commands/Targetable.h"
 #include "modules/guidance/commands/TxtCommandEngine.h"
 #include "modules/guidance/commands/TxtCommandsInstallers.h"
 #include "modules/guidance/commands/TxtCommandsTestKit.h"
 #include "modules/guidance/commands/TxtEventService.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
+#include "platform/media/MediaComponents.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/serial/Serial.h"
 #include "platform/testing/AllocationCounter.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/ui/ScrollRect.h"
@@ -194,6 +204,27 @@ TEST_F(TxtCommandsTest, ClickPointsAtItsTargetLetsOnlyItBeTappedAndWaitsForItsEv
   EXPECT_EQ(completions, 1);
 }
 
+// A target destroyed while the hand comes up ends its CLICK with a logged line; the script
+// goes on, and nothing waits for a tap on what is gone.
+TEST_F(TxtCommandsTest, AClickWhoseTargetIsDestroyedWhileTheHandShowsEndsAndSaysSo) {
+  for (const bool onScreen : {false, true}) {
+    SCOPED_TRACE(onScreen ? "a screen target" : "a world target");
+    recorder->log.clear();
+    completions = 0;
+    SceneObject& doomed = onScreen ? MakeImage("Doomed", *canvas, 100, 100, 200, 100) : Make("Doomed");
+    platform::ui::Canvas::ForceUpdateCanvases();
+    platform::testing::LogCapture log;
+    Run("CLICK Doomed\nFILTER After");
+    engine.Destroy(doomed);
+    TickSeconds(2);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "CLICK: the target Doomed was destroyed; the command ends"))
+        << log.Dump();
+    EXPECT_THAT(recorder->log, ElementsAre("1", "2", "end:test"));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Filter(), "After");
+  }
+}
+
 TEST_F(TxtCommandsTest, PointAndHideEndWhenTheHandsReport) {
   SceneObject& crate = Make("Crate");
   Run("POINT Crate (0,1,0)\nPOINT HIDE\nPOINT Crate FOLLOW");
@@ -209,6 +240,122 @@ TEST_F(TxtCommandsTest, PointAndHideEndWhenTheHandsReport) {
   platform::testing::LogCapture log;
   EXPECT_EQ(Run("POINT Crate (0,1,0) FOLLOW").size(), 1u);
   (void)crate;
+}
+
+struct ReleaseCounter : platform::Component, platform::ui::IPointerUpHandler {
+  int releases = 0;
+  void OnPointerUp(platform::ui::PointerEventData&) override { ++releases; }
+};
+
+// The commands that act on one named object, each against a small scene: what it did, or
+// the line that says why it could not; the script goes on either way.
+TEST_F(TxtCommandsTest, ObjectCommandsActOnTheirTargetOrSayWhyNot) {
+  platform::RegisterMediaComponents();
+  platform::Resources::Override<platform::Template>(
+      "Test/Sparks", std::make_shared<platform::Template>(
+                         "Sparks", std::make_shared<platform::serial::Json>(platform::serial::Json::parse(
+                                       R"({"object": {"name": "Sparks", "children": [{"name": "Burst",
+                                           "components": [{"type": "ParticleSystem", "settings": {"playOnAwake": false}}]}]}})"))));
+  SceneObject& view = MakeImage("List", *canvas, 0, 0, 600, 400);
+  platform::ui::ScrollRect& scroll = view.AddComponent<platform::ui::ScrollRect>();
+  SceneObject& content = MakeRect("Content", view, 0, -800, 600, 1200);
+  scroll.content = &RectOf(content);
+  SceneObject& pressable = MakeImage("Pressable", *canvas, 700, 100, 100, 100);
+  ReleaseCounter& counter = pressable.AddComponent<ReleaseCounter>();
+  SceneObject& crate = Make("Crate");
+  SceneObject& shop = MakeImage("Shop Button", *canvas, 700, 300, 100, 100);
+  shop.AddComponent<ComponentFindable>().tag = "shop";
+  platform::ui::Canvas::ForceUpdateCanvases();
+  scroll.SetVerticalNormalizedPosition(1);
+
+  struct Case {
+    const char* name;
+    const char* script;
+    std::function<bool()> done;
+    const char* logged;  // an error line fragment, or nullptr
+  };
+  const std::vector<Case> cases = {
+      {"SCROLL tweens the view", "SCROLL List 0 0.5",
+       [&] { return std::abs(scroll.VerticalNormalizedPosition()) < 0.01f; }, nullptr},
+      {"SCROLL of no scroll view", "SCROLL Crate 0.5", [] { return true; }, "SCROLL: 'Crate' has no scroll view"},
+      {"RELEASE_BUTTON releases", "RELEASE_BUTTON Pressable", [&] { return counter.releases == 1; }, nullptr},
+      {"RELEASE_BUTTON of nothing", "RELEASE_BUTTON Nowhere", [&] { return counter.releases == 1; }, nullptr},
+      {"PARTICLE plays under its target", "PARTICLE PLAY Test/Sparks Crate (0,2,0)",
+       [&] {
+         const platform::Transform* sparks = crate.GetTransform().Find("Sparks");
+         const auto* burst = sparks ? sparks->Owner().GetComponentInChildren<platform::ParticleSystem>() : nullptr;
+         return burst && burst->IsPlaying() && sparks->LocalPosition() == Vec3(0, 2, 0);
+       },
+       nullptr},
+      {"PARTICLE of no effect", "PARTICLE PLAY Test/Nothing Crate", [] { return true; },
+       "PARTICLE: no particle effect at 'Test/Nothing'"},
+      {"FILTER_FINDABLE restricts to the tagged object", "FILTER_FINDABLE shop", [&] { return Filter() == "Shop Button"; },
+       nullptr},
+      {"FILTER_FINDABLE of an unknown tag keeps the word", "FILTER_FINDABLE gone", [&] { return Filter() == "gone"; },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder->log.clear();
+    completions = 0;
+    platform::testing::LogCapture log;
+    Run(c.script);
+    TickSeconds(0.7f);
+    EXPECT_EQ(completions, 1) << log.Dump();
+    EXPECT_TRUE(c.done()) << log.Dump();
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(platform::LogLevel::Error, c.logged)) << log.Dump();
+    } else {
+      EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << log.Dump();
+    }
+  }
+}
+
+// The start-up task hands the container to every active targetable, which then registers.
+TEST_F(TxtCommandsTest, TheInjectTaskRegistersTheActiveTargetables) {
+  auto registry = container.Resolve<ITargetableService>();
+  struct Case {
+    const char* key;
+    bool active;
+  };
+  for (const Case c : {Case{"on", true}, Case{"off", false}}) {
+    SceneObject& o = Make(c.key);
+    o.AddComponent<Targetable>()._keyId = c.key;
+    o.SetActive(c.active);
+  }
+  TaskInjectTargetables& task = Make("Inject").AddComponent<TaskInjectTargetables>();
+  task.Inject(container);
+  task.TryStart();
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_TRUE(registry->HasTarget("on"));
+  EXPECT_FALSE(registry->HasTarget("off"));
+}
+
+// A 400-high view over 1200 of content: an item's top comes level with the view's top,
+// unless the content ends first.
+TEST_F(TxtCommandsTest, ScrollToTargetBringsAnItemsTopToTheViewsTopAsFarAsTheContentGoes) {
+  SceneObject& view = MakeImage("List", *canvas, 0, 0, 600, 400);
+  platform::ui::ScrollRect& scroll = view.AddComponent<platform::ui::ScrollRect>();
+  SceneObject& content = MakeRect("Content", view, 0, -800, 600, 1200);
+  scroll.content = &RectOf(content);
+  struct Case {
+    float itemBottom;  // in the content, from its bottom
+    float position;    // the vertical position after
+    float itemTop;     // the item's top in the view after
+  };
+  for (const Case c : {Case{700, 0.5f, 400}, Case{1100, 1, 400}, Case{0, 0, 100}}) {
+    SCOPED_TRACE(c.itemBottom);
+    SceneObject& item = MakeRect("Item", content, 0, c.itemBottom, 600, 100);
+    platform::ui::Canvas::ForceUpdateCanvases();
+    scroll.SetVerticalNormalizedPosition(1);
+    ScrollRectUtils::ScrollToTarget(scroll, RectOf(item));
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), c.position, 0.001f);
+    EXPECT_NEAR(ScrollRectUtils::TransformBoundsTo(&RectOf(item), view.GetTransform()).Max().y, c.itemTop, 0.01f);
+    engine.DestroyNow(item);
+  }
+  EXPECT_NEAR(ScrollRectUtils::NormalizeScrollDistance(scroll, 1, 200), 0.25f, 0.0001f);
+  EXPECT_EQ(ScrollRectUtils::TransformBoundsTo(nullptr, view.GetTransform()).Size(), Vec3(0));
+  EXPECT_THROW(ScrollRectUtils::NormalizeScrollDistance(scroll, 3, 1), std::out_of_range);
 }
 
 TEST_F(TxtCommandsTest, TargetablesKeepTheirFirstHolderAndLeaveWithTheirObject) {

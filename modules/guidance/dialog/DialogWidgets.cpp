@@ -101,6 +101,17 @@ void DialogMessageWidget::Inject(platform::di::Container& container) {
   _colors = container.TryResolve<framework::IColorLibrary>();
 }
 
+namespace {
+// A UTF-8 continuation byte: part of the letter before it.
+bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+int DialogMessageWidget::Letters(std::string_view text) {
+  int count = 0;
+  for (char c : text) count += !Continues(c);
+  return count;
+}
+
 int DialogMessageWidget::PlainLength(std::string_view text) {
   int length = 0;
   for (size_t i = 0; i < text.size();) {
@@ -122,6 +133,7 @@ int DialogMessageWidget::PlainLength(std::string_view text) {
     }
     if (tag) continue;
     ++i;
+    while (i < text.size() && Continues(text[i])) ++i;
     ++length;
   }
   return length;
@@ -202,7 +214,7 @@ tw::Sequence DialogMessageWidget::ShowLine(const DialogMessageData& message, con
   _lineSequence.AppendCallback([self] {
     if (self) self->OnLineAnimationStarted();
   });
-  const float seconds = textSpeed > 0 ? static_cast<float>(text.size()) / textSpeed : 0.0f;
+  const float seconds = textSpeed > 0 ? static_cast<float>(Letters(text)) / textSpeed : 0.0f;
   _lineSequence.Append(tw::To([labelRef] { return labelRef ? static_cast<float>(labelRef->MaxVisibleCharacters()) : 0.0f; },
                               [labelRef](const float& v) {
                                 if (auto* l = labelRef.Get()) l->SetMaxVisibleCharacters(static_cast<int>(v));

@@ -109,9 +109,11 @@ class DialogMessageWidget : public platform::Component, public platform::di::IIn
   void OnLineAnimationStarted();
   void OnLineAnimationFinished();
 
-  // The count that typing runs to: the text without <b>, <i>, lower-case <color=#…> and
-  // their closings.
+  // The count that typing runs to: the letters (code points) of the text without <b>, <i>,
+  // lower-case <color=#…> and their closings.
   static int PlainLength(std::string_view text);
+  // The code points of a UTF-8 text, tags included: what a line's typing time counts.
+  static int Letters(std::string_view text);
 
  private:
   void PlayClip(const std::string& clip);

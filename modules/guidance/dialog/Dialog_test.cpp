@@ -31,6 +31,14 @@ using platform::Vec3;
 using ::testing::ElementsAre;
 
 const std::string LINE60(60, 'a');
+std::string Repeated(const std::string& letter, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += letter;
+  return out;
+}
+// Thirty letters of two and of three bytes each.
+const std::string ACCENTED30 = Repeated("\xC3\xA9", 30);
+const std::string CJK30 = Repeated("\xE8\xAA\x9E", 30);
 
 // The authored popup, installed with the dialog commands beside the command engine, and
 // an event system that filters taps as the scripts restrict them.
@@ -44,7 +52,8 @@ class DialogTest : public testing::TxtCommandsTest {
     RegisterDialogComponents();
     platform::Localization::Shared().LoadSheet(
         "DIALOG", R"({"EN": {"GUIDE": "Guide", "LINE60": ")" + LINE60 + R"(", "BOLD60": "<b>)" + LINE60 +
-                      R"(</b>", "INTRO": "Once upon a time"}})");
+                      R"(</b>", "INTRO": "Once upon a time", "ACCENTED30": ")" + ACCENTED30 +
+                      R"(", "CJK30": ")" + CJK30 + R"("}})");
     SceneObject& events = Make("EventSystem");
     events.AddComponent<platform::ui::EventSystem>();
     events.AddComponent<framework::FilteredInputModule>();
@@ -132,6 +141,25 @@ TEST_F(DialogTest, MarkupIsTypedAsTimeButNotAsCharacters) {
   TickSeconds(0.3f);
   EXPECT_EQ(Label().MaxVisibleCharacters(), 60);
   EXPECT_EQ(Label().VisibleText(), LINE60);
+}
+
+// A letter of several bytes types as one: thirty letters take a second whatever script.
+TEST_F(DialogTest, LinesTypeByLettersNotBytes) {
+  dialog->Show(nullptr);
+  TickSeconds(0.6f);
+  for (const char* key : {"ACCENTED30", "CJK30"}) {
+    SCOPED_TRACE(key);
+    const std::string text = key == std::string("CJK30") ? CJK30 : ACCENTED30;
+    EXPECT_EQ(DialogMessageWidget::PlainLength("<b>" + text + "</b>"), 30);
+    dialog->ShowMessage(DialogMessageData(key, "DIALOG"), std::nullopt, nullptr);
+    Tick();
+    TickSeconds(0.2f + 0.5f);  // the container's fade, then half a second of typing
+    EXPECT_NEAR(Label().MaxVisibleCharacters(), 15, 1);
+    EXPECT_TRUE(Box().IsTyping());
+    TickSeconds(0.6f);
+    EXPECT_FALSE(Box().IsTyping()) << "a tap now dismisses the line";
+    EXPECT_EQ(Label().VisibleText(), text);
+  }
 }
 
 TEST_F(DialogTest, ANarratorLineHasNoTitleAndNoBoxArrow) {

@@ -6,6 +6,7 @@
 #include "framework/kernel/ui/KernelUiComponents.h"
 #include "framework/server/installer/DICoreServerInstaller.h"
 #include "framework/services/analytics/DIAnalyticsControllerInstaller.h"
+#include "framework/services/analytics/attribution/AppsflyerTasks.h"
 #include "modules/guidance/camera/CameraComponents.h"
 #include "modules/guidance/pointers/PointersInstallers.h"
 #include "modules/guidance/tutorial/TutorialTasks.h"
@@ -24,6 +25,7 @@ inline void RegisterGuidanceSceneComponents() {
   framework::RegisterKernelComponents();
   framework::RegisterKernelUiComponents();
   framework::RegisterAnalyticsComponents();
+  framework::RegisterAttributionComponents();
   framework::RegisterServerComponents();
   RegisterCameraComponents();
   RegisterPointerComponents();

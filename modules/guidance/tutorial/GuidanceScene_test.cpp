@@ -107,6 +107,7 @@ TEST_F(GuidanceSceneTest, TheTutorialCentresOnTheCrateReportsItsStepsAndFinishes
                           "TutorialCompletionEvent GuidanceCamera success"));
   auto user = platform::di::ProjectContext::Instance().Resolve<framework::UserModel>();
   EXPECT_FALSE(user->isTutorialRunning);
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "FATAL ERROR")) << "the analytics have their collectors";
 }
 
 TEST_F(GuidanceSceneTest, APlayerDragsPinchesAndTapsObjects) {

@@ -1,5 +1,9 @@
 #include "modules/guidance/tutorial/TutorialModuleController.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "modules/guidance/commands/TxtCommandEngine.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -134,10 +138,39 @@ void TxtTutorialController::StartTutorialInternal() {
   _txtCommandEngine->Launch(_text.value_or(""), complete, Id());
 }
 
+void DefaultTutorialControllerRepository::Describe(platform::serial::Fields<DefaultTutorialControllerRepository>& f) {
+  f("savePath", &DefaultTutorialControllerRepository::savePath);
+}
+
 std::vector<TutorialController*> DefaultTutorialControllerRepository::GetTutorialControllers() const {
   std::vector<TutorialController*> tutorials;
   Owner().GetComponentsInChildren<TutorialController>(tutorials);
   return tutorials;
+}
+
+std::vector<std::string> DefaultTutorialControllerRepository::GetTutorialNames() const {
+  std::vector<std::string> names;
+  for (const TutorialController* tutorial : GetTutorialControllers()) {
+    std::string id = tutorial->Id();
+    if (std::find(names.begin(), names.end(), id) != names.end()) platform::Log::Error("Duplicated tutorial name.");
+    names.push_back(std::move(id));
+  }
+  return names;
+}
+
+std::string DefaultTutorialControllerRepository::GenerateFileContent(const std::vector<std::string>& names) {
+  std::string text = "//Generated automatically from DefaultTutorialControllerRepository \n\nstruct TutorialIds {\n";
+  for (const std::string& name : names) text += "\tstatic constexpr const char* " + name + " = \"" + name + "\";\n";
+  text += "};\n";
+  return text;
+}
+
+bool DefaultTutorialControllerRepository::CheckFileChanged(const std::filesystem::path& path, const std::string& content) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return !file.bad() && text.str() != content;
 }
 
 }  // namespace modules::Morvane::Tutorial

@@ -2,6 +2,7 @@
 // One tutorial of the text-script tutorial module: a scene component under the
 // repository's object, its conditions beside it, and the one concrete kind that runs a
 // text-command script and forwards the host's named events to it.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,10 +81,21 @@ class TxtTutorialController : public TutorialController {
   std::optional<std::string> _text;
 };
 
-// Every active tutorial on its object and below it, in hierarchy order.
+// Every active tutorial on its object and below it, in hierarchy order. The authoring
+// tools also write the tutorials' ids as constants of a source file at savePath.
 class DefaultTutorialControllerRepository : public platform::Component, public ITutorialControllerRepository {
  public:
+  std::string savePath;
+
+  static void Describe(platform::serial::Fields<DefaultTutorialControllerRepository>& f);
   std::vector<TutorialController*> GetTutorialControllers() const override;
+
+  // The tutorials' ids in order; each repeat is logged and kept.
+  std::vector<std::string> GetTutorialNames() const;
+  // A source file declaring TutorialIds, one constant per id holding the id.
+  static std::string GenerateFileContent(const std::vector<std::string>& names);
+  // True when the file's text differs from content; false when equal or unreadable.
+  static bool CheckFileChanged(const std::filesystem::path& path, const std::string& content);
 };
 
 }  // namespace modules::Morvane::Tutorial

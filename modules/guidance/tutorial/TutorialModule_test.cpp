@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,38 @@ TEST_F(TutorialModuleTest, IdsKeepLettersDigitsAndUnderscores) {
   EXPECT_EQ(TutorialController::MakeId("First step (2)!"), "Firststep2");
   EXPECT_EQ(TutorialController::MakeId("Étape_1 · café—ok"), "Étape_1caféok");
   EXPECT_EQ(TutorialController::MakeId("教程 一"), "教程一");
+
+  // Names that give one id: the load says that only the first can start.
+  Add("First step", "WAIT_EVENT a");
+  Add("First-step", "WAIT_EVENT b");
+  Add("Second", "WAIT_EVENT c");
+  platform::testing::LogCapture log;
+  system->Initialize();
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "tutorials 'First step' and 'First-step' have the same id Firststep; only the first can start"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
+
+  // The authoring tools list every id, repeats kept and told.
+  EXPECT_THAT(repository->GetTutorialNames(), ElementsAre("Firststep", "Firststep", "Second"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Duplicated tutorial name."));
+}
+
+TEST_F(TutorialModuleTest, TheIdsFileIsGeneratedAndComparedWithTheOneOnDisk) {
+  const std::string text = DefaultTutorialControllerRepository::GenerateFileContent({"Intro", "Shop_2"});
+  EXPECT_EQ(text,
+            "//Generated automatically from DefaultTutorialControllerRepository \n\n"
+            "struct TutorialIds {\n"
+            "\tstatic constexpr const char* Intro = \"Intro\";\n"
+            "\tstatic constexpr const char* Shop_2 = \"Shop_2\";\n"
+            "};\n");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tutorial_ids_" + std::to_string(::getpid()) + ".h");
+  EXPECT_FALSE(DefaultTutorialControllerRepository::CheckFileChanged(file, text)) << "unreadable: no change";
+  std::ofstream(file, std::ios::binary) << text;
+  EXPECT_FALSE(DefaultTutorialControllerRepository::CheckFileChanged(file, text));
+  EXPECT_TRUE(DefaultTutorialControllerRepository::CheckFileChanged(file, text + "\n"));
+  std::filesystem::remove(file);
 }
 
 TEST_F(TutorialModuleTest, ProgressIsOneSharedList) {

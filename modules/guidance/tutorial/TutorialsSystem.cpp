@@ -50,7 +50,12 @@ void TutorialsSystem::Initialize() {
   }
   for (TutorialController* tutorial : _controllerRepository->GetTutorialControllers()) {
     tutorial->Initialize();
-    _controllers.emplace_back(tutorial->Id(), platform::Ref<TutorialController>(tutorial));
+    const std::string id = tutorial->Id();
+    // Find answers the first of an id: a later namesake could never start.
+    if (const TutorialController* first = Find(id))
+      platform::Log::Warning("TutorialsSystem: tutorials '" + first->Owner().Name() + "' and '" +
+                             tutorial->Owner().Name() + "' have the same id " + id + "; only the first can start");
+    _controllers.emplace_back(id, platform::Ref<TutorialController>(tutorial));
   }
 }
 
