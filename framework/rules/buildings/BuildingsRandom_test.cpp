@@ -89,6 +89,29 @@ struct RandomWorld : ::testing::Test {
     }
   }
 
+  // What an operation may change, cheap to take at every step: each instance's fields
+  // with what its construction paid, the counters and the amounts.
+  struct State {
+    std::map<std::string, std::string> instances;
+    std::map<std::string, int32_t> counters, amounts;
+    bool operator==(const State&) const = default;
+  };
+  State Take() const {
+    State state;
+    for (const auto& [id, d] : w.engine.buildings_data) {
+      std::string text = d->templateId;
+      for (const int64_t field : {int64_t{d->level}, int64_t{d->storedResources}, d->lastProductionTime,
+                                  d->startBuildTime, int64_t{d->bIsBuilding}, int64_t{d->bIsBoosted}, d->boostStartTime})
+        text += " " + std::to_string(field);
+      if (d->constructionPaid)
+        for (const auto& payment : *d->constructionPaid) text += " " + payment.resource + ":" + std::to_string(payment.amount);
+      state.instances[id] = std::move(text);
+    }
+    state.counters.insert(w.engine.buildings_type_quantities.begin(), w.engine.buildings_type_quantities.end());
+    state.amounts.insert(w.engine.resources->resources.begin(), w.engine.resources->resources.end());
+    return state;
+  }
+
   // Every amount: the warehouse's by resource, the stores by "#" and instance.
   using Amounts = std::map<std::string, int64_t>;
   Amounts Held() const {
@@ -133,12 +156,12 @@ TEST_F(RandomWorld, RefusalsChangeNothingAndNoAmountGoesNegative) {
   for (int step = 0; step < OPERATIONS; ++step) {
     if (random.Below(4) == 0) Perturb();
     const auto record = w.engine.lastOperation;
-    const std::string before = w.Snapshot();
+    const State before = Take();
     const Amounts held = Held();
     Operate();
     if (w.engine.lastOperation != record && !w.engine.lastOperation->success) {
       ++refused;
-      ASSERT_EQ(w.Snapshot(), before) << "step " << step << ": " << w.engine.lastOperation->message.value_or("");
+      ASSERT_TRUE(Take() == before) << "step " << step << ": " << w.engine.lastOperation->message.value_or("");
     }
     // An amount at 0 or more stays there; one that data set below 0 never falls further.
     for (const auto& [key, amount] : Held()) {
