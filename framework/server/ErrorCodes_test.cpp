@@ -20,12 +20,56 @@ TEST(ServerErrorCodes, TheInverseNamesEveryCodeButTheTwoClientOnesAndTheLaterOfT
   EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(60050, "x"), "TornavelInvalidTime");
 }
 
-TEST(ServerErrorCodes, TableAndInverseComeFromOneList) {
-  // Every listed name is a constant of the table, and names its own code in the inverse
-  // unless it is excluded or shadowed by a later name of the same value.
+// The numbers the game, the server and stored replies agree on, written out here so that
+// a changed value in the table is caught.
+TEST(ServerErrorCodes, TheSharedCodesKeepTheirNumbers) {
+  struct Pin {
+    const char* name;
+    int32_t code, number;
+  };
+#define PIN(name, number) {#name, ErrorCodes::name, number}
+  const Pin pins[] = {
+      PIN(None, 99), PIN(NotImplemented, -1), PIN(ResultCallError, 2), PIN(UnexpectedException, 3),
+      PIN(ProxyError, 7), PIN(ClientVersionRequireUpdate, 12), PIN(ResultSessionAnotherDevice, 101),
+      PIN(SocialNetworkLinkDoesNotExist, 1902),
+      PIN(BuildingsNone, 200), PIN(BuildingsNoResources, 201), PIN(BuildingsInvalidOperation, 202),
+      PIN(BuildingsInvalidDefinition, 203), PIN(BuildingsMainBuildingMissing, 204),
+      PIN(BuildingsInvalidMainBuildingLevel, 205), PIN(BuildingsMaxQuantityReached, 206),
+      PIN(BuildingsMaxLevelReached, 207), PIN(BuildingsInvalidTemplateId, 211), PIN(BuildingsNoProduction, 212),
+      PIN(BuildingsInvalidInstanceId, 213), PIN(BuildingsInvalidId, 214), PIN(BuildingUsedId, 215),
+      PIN(BuildingStateInvalid, 216), PIN(BuildingsWorkerNotAvailable, 217), PIN(BuildingsMaxWorkersUsed, 218),
+      PIN(BuildingsInvalidTime, 250),
+      PIN(ItemsNone, 300), PIN(ItemsInvalidOperation, 302), PIN(ItemsNoQuantity, 304),
+      PIN(ItemsInvalidInstanceId, 313), PIN(ItemsCraftingInsufficientItems, 351), PIN(ItemsSourceItemNotFound, 352),
+      PIN(ItemsCraftingNotEnoughResources, 353),
+      PIN(InventoryInvalidSlot, 512), PIN(InventoryInvalidInstanceId, 513),
+      PIN(SpinNotFound, 703), PIN(SpinNotEnoughResources, 704), PIN(SpinNotActive, 705), PIN(SpinInvalidDate, 706),
+      PIN(FriendsInvalidUser, 1500), PIN(FriendsMaxFriendsReached, 1501), PIN(FriendsUserAlreadyFriend, 1502),
+      PIN(FriendsUserAlreadyPending, 1503), PIN(FriendsUserNotPending, 1504), PIN(FriendsOtherMaxFriendsReached, 1505),
+      PIN(FriendsNotFriends, 1506), PIN(FriendsTodayMaxFriendsReached, 1507),
+      PIN(ClanNone, 1700), PIN(ClanCreateInvalidName, 1701), PIN(ClanCreateNameAlreadyUsed, 1702),
+      PIN(ClanCreateNotEnoughLevel, 1703), PIN(ClanCreateNotEnoughResources, 1704),
+      PIN(ClanUserAlreadyBelongsToAClan, 1705), PIN(ClanUserMustWaitAfterJoinOrBeExpelled, 1706),
+      PIN(ClanNotInClan, 1707), PIN(ClanNotEnoughtPermissions, 1708), PIN(ClanDoesNotExists, 1709),
+      PIN(ClanJoinMemberLimitReached, 1710),
+      PIN(ChestsNotEnoughResources, 1801), PIN(ChestsInvalidInstanceId, 1813), PIN(ChestsInvalidState, 1816),
+      PIN(ChestsInvalidTime, 1850),
+  };
+#undef PIN
+  for (const Pin& pin : pins) {
+    EXPECT_EQ(pin.code, pin.number) << pin.name;
+    // The inverse names each of them, but for the two client-side codes.
+    if (pin.number != -1 && pin.number != 7) {
+      EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(pin.number, "?"), pin.name);
+    }
+  }
+}
+
+TEST(ServerErrorCodes, TheInverseHoldsEachListedCodeOnceInOrder) {
+  // Each listed name names its own code in the inverse unless it is left out or shadowed
+  // by a later name of the same value.
   std::set<int32_t> seen;
 #define CHECK_CODE(name, value)                                                                 \
-  EXPECT_EQ(ErrorCodes::name, value);                                                           \
   if (value != -1 && value != 7 && std::string(#name) != "QuibbetRecruiterAlreadyInProgress") { \
     EXPECT_EQ(ErrorCodesInverse::GetStringFromCode(value, "?"), #name);                         \
   }                                                                                             \
@@ -39,12 +83,6 @@ TEST(ServerErrorCodes, TableAndInverseComeFromOneList) {
     EXPECT_LT(previous, entry.code);
     previous = entry.code;
   }
-  // The codes the game compares with.
-  EXPECT_EQ(ErrorCodes::None, 99);
-  EXPECT_EQ(ErrorCodes::ClientVersionRequireUpdate, 12);
-  EXPECT_EQ(ErrorCodes::ResultSessionAnotherDevice, 101);
-  EXPECT_EQ(ErrorCodes::SocialNetworkLinkDoesNotExist, 1902);
-  EXPECT_EQ(ErrorCodes::ProxyError, 7);
 }
 
 }  // namespace

@@ -134,11 +134,16 @@ void BuildingSystem::AddBuilding(const std::string& id) {
   buildings.push_back(std::move(building));
 }
 
+void BuildingSystem::ForgetBuilding(const std::string& id) {
+  std::erase_if(buildings, [&id](const std::shared_ptr<Building>& building) { return building->Id() == id; });
+  if (_buildingRegistry) _buildingRegistry->Unregister(id);
+  if (_dynamicModel) _dynamicModel->RemoveBuilding(id);
+}
+
 std::shared_ptr<Character> BuildingSystem::MainCharacter() {
-  if (_mainCharacter) return _mainCharacter;
+  // Looked up each time: another user's login replaces the record and its character.
   const auto record = _dynamicModel ? _dynamicModel->GetMainCharacter() : nullptr;
-  if (record && _characterRegistry) _mainCharacter = _characterRegistry->Find(record->id);
-  return _mainCharacter;
+  return record && _characterRegistry ? _characterRegistry->Find(record->id) : nullptr;
 }
 
 void BuildingSystem::AddExperience(const OperationRecord& record) {
@@ -190,6 +195,9 @@ int32_t BuildingSystem::Execute(const std::string& id, Operation operation) {
   if (operation.apply == Apply::Costs) ApplyCosts(*record);
   if (operation.apply == Apply::Refunds) ApplyRefunds(*record);
   if (operation.createsBuilding) AddBuilding(id);
+  // A cancelled first construction leaves the engine; it leaves everywhere else too, or
+  // the next Init would bring it back under construction.
+  if (!_engine->GetData(id)) ForgetBuilding(id);
 
   operation.call->Time(_engine->time);
   auto onOk = std::move(operation.onOk);

@@ -119,6 +119,8 @@ class BuildingSystem : public IPremiumPriceSource, public platform::di::IInjecta
   void AddBuilding(const std::string& id);
   void AddExperience(const OperationRecord& record);
   std::shared_ptr<Character> MainCharacter();
+  // Drops the building from the list, the registry and the dynamic model.
+  void ForgetBuilding(const std::string& id);
   // One resource event per resource the record moved.
   void SendResourceEvents(const OperationRecord& record, bool addition, const std::string& itemType,
                           const std::string& itemId) const;
@@ -136,7 +138,6 @@ class BuildingSystem : public IPremiumPriceSource, public platform::di::IInjecta
   std::shared_ptr<ServerTimeController> _serverTime;
   std::shared_ptr<CallFactory> _calls;
   std::shared_ptr<Building::Factory> _buildingFactory;
-  std::shared_ptr<Character> _mainCharacter;
 };
 
 }  // namespace framework

@@ -232,6 +232,44 @@ TEST_F(BuildingSystemTest, FinishingAddsTheExperienceToTheMainCharacter) {
   EXPECT_EQ(ResourceEvents().size(), 2u);  // the creation's; a finish moves nothing
 }
 
+TEST_F(BuildingSystemTest, ACancelledFirstConstructionLeavesEverywhere) {
+  ASSERT_EQ(system->Create("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  ASSERT_EQ(system->CancelBuild("t1"), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(Profile().wood, 1000);
+  EXPECT_EQ(Profile().gold, 1000);
+  EXPECT_EQ(engine->GetData("t1"), nullptr);
+  EXPECT_EQ(buildingRegistry->Find("t1"), nullptr);
+  EXPECT_EQ(dynamicModel->GetBuilding("t1"), nullptr);
+  ASSERT_EQ(system->Buildings().size(), 1u);
+  EXPECT_EQ(system->Buildings()[0]->Id(), "MAIN_BUILDING");
+  // The city screen opens again: the building does not come back to be finished for free.
+  system->Init();
+  EXPECT_EQ(system->Buildings().size(), 1u);
+  MoveClock(61);
+  EXPECT_EQ(system->FinishBuild("t1", true), ErrorCodes::BuildingsInvalidInstanceId);
+  EXPECT_EQ(Profile().wood, 1000);
+}
+
+TEST_F(BuildingSystemTest, ExperienceGoesToTheCharacterOfTheUserNowLoggedIn) {
+  const auto logIn = [&] {
+    auto record = std::make_shared<CharacterDynamicModel>();
+    record->id = GameDynamicModel::MAIN_PLAYER;
+    dynamicModel->SetCharacter(record->id, record);
+    auto hero = Character::Make(std::make_shared<CharacterStaticModel>(), record, {}, {});
+    characters->Unregister(record->id);
+    characters->Register(record->id, hero);
+    return hero;
+  };
+  const auto first = logIn();
+  ASSERT_EQ(system->CreateInstantly("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(first->ExperiencePoints(), 10);
+  // The restart after another login replaces the record and its character.
+  const auto second = logIn();
+  ASSERT_EQ(system->BuildInstantly("t1", 0, true), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(second->ExperiencePoints(), 20);
+  EXPECT_EQ(first->ExperiencePoints(), 10);
+}
+
 TEST_F(BuildingSystemTest, ACancelRefundsOnlyUpToTheCapacity) {
   PutBuilding("t1", "TAVERN", 0);
   system->Init();
@@ -426,6 +464,30 @@ TEST_F(BuildingsEventsDispatcherTest, AnnouncesNewBuildingsAndFinishesRunOutCons
   ASSERT_TRUE(Answered("BuildingService/FinishLevelUp"));
   Run(3.0f);
   EXPECT_EQ(lines.size(), 2u);  // its history says finished now
+}
+
+TEST_F(BuildingsEventsDispatcherTest, AnUpgradeFinishesWhenItsOwnLevelsTimeRunsOutAndOnlyIfTheFinishPasses) {
+  PutBuilding("t1", "TAVERN", 0);
+  system->Init();
+  engine->GetTemplate("TAVERN")->build_duration = {10, 3600};
+  dispatcher->Initialize();
+  dispatcher->Enable();
+  ASSERT_EQ(system->Build("t1", 0, true), ErrorCodes::BuildingsNone);  // an hour towards level 1
+  MoveClock(20);  // past the ten seconds of level 0, not the hour of level 1
+  Run(3.0f);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(engine->GetData("t1")->bIsBuilding == 1);
+  EXPECT_EQ(server.RequestCount("BuildingService/FinishLevelUp"), 0u);
+  // The hour is over, but the finish is refused (the data lost the level's entries).
+  engine->GetTemplate("TAVERN")->experience_reward = {10};
+  MoveClock(3600);
+  Run(3.0f);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(engine->GetData("t1")->bIsBuilding == 1);
+  engine->GetTemplate("TAVERN")->experience_reward = {10, 20};
+  Run(1.2f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"finished t1"}));
+  EXPECT_EQ(engine->GetData("t1")->level, 1);
 }
 
 TEST_F(BuildingsEventsDispatcherTest, PostsNothingUntilEnabledNorAfterDisable) {

@@ -1,6 +1,7 @@
 #include "framework/meta/buildings/BuildingsEventsDispatcher.h"
 
 #include "framework/meta/buildings/BuildingSystem.h"
+#include "framework/server/ErrorCodes.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Time.h"
 
@@ -74,8 +75,9 @@ void BuildingsEventsDispatcher::CheckFinishedBuilding(const std::shared_ptr<Buil
   if (entry->second.isBuilding && !building->IsBuilding()) {
     if (_bus) _bus->Notify(BuildingFinishedEvent(building));
   } else if (building->IsBuilding() && _buildingSystem &&
-             _buildingSystem->CalculateBuildRemainingTime(building->Id(), building->Level()) <= 0) {
-    _buildingSystem->FinishBuild(building->Id(), true);
+             _buildingSystem->CalculateBuildRemainingTime(building->Id(), building->Level() + 1) <= 0 &&
+             _buildingSystem->FinishBuild(building->Id(), true) == ErrorCodes::BuildingsNone) {
+    // The time asked is that of the level being built; a refused finish posts nothing.
     if (_bus) _bus->Notify(BuildingFinishedEvent(building));
   }
 }

@@ -1,6 +1,10 @@
 #include "framework/meta/chests/ChestSystem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "framework/kernel/data/IGameDynamicModel.h"
+#include "framework/kernel/data/IGameStaticModel.h"
 #include "framework/kernel/data/UserController.h"
 #include "framework/rules/buildings/BuildingsController.h"
 #include "framework/server/ErrorCodes.h"
@@ -17,6 +21,7 @@ std::shared_ptr<ChestSystem> ChestSystem::Create(platform::di::Container& contai
   system->_user = container.Resolve<UserController>();
   system->_calls = container.Resolve<CallFactory>();
   system->_chests = container.Resolve<IWarehouse<ChestModel>>();
+  system->_staticData = container.TryResolve<IGameStaticModel>();
   return system;
 }
 
@@ -36,27 +41,37 @@ std::chrono::seconds ChestSystem::GetOpenTimeLeft(const ChestModel& chest) const
 }
 
 int32_t ChestSystem::PriceOf(std::chrono::seconds timeLeft) const {
-  // Whole seconds: the clock has no fractions, so 59.9 s left is already 59 here.
-  return _rules->resources->CalculateConversionToPremium("time", static_cast<int32_t>(timeLeft.count()));
+  // Whole seconds: the clock has no fractions, so 59.9 s left is already 59 here. Past the
+  // 32-bit range the time stops at its limit rather than wrapping (a time passed costs 0).
+  const int64_t seconds = std::clamp<int64_t>(timeLeft.count(), -1, std::numeric_limits<int32_t>::max());
+  return _rules->resources->CalculateConversionToPremium("time", static_cast<int32_t>(seconds));
 }
 
 int32_t ChestSystem::GetOpenInstantlyPriceQuantity(const ChestDynamicModel& chest,
                                                    std::chrono::seconds& timeLeft) const {
   timeLeft = GetOpenTimeLeft(chest);
-  return PriceOf(timeLeft);
+  return std::max(0, PriceOf(timeLeft));
 }
 
 int32_t ChestSystem::GetOpenInstantlyPriceQuantity(const ChestModel& chest, std::chrono::seconds& timeLeft) const {
   timeLeft = GetOpenTimeLeft(chest);
-  return PriceOf(timeLeft);
+  return std::max(0, PriceOf(timeLeft));
 }
 
 std::string ChestSystem::GetOpenInstantlyPriceResource() const { return _rules->resources->GetPremiumId(); }
 
-bool ChestSystem::HasEnoughPremium(const ChestDynamicModel& chest) const {
-  std::chrono::seconds timeLeft{};
-  const int32_t price = GetOpenInstantlyPriceQuantity(chest, timeLeft);
-  return _user->GetResourceAmount(GetOpenInstantlyPriceResource()) >= price;
+std::chrono::seconds ChestSystem::TimeLeftNow(const std::string& chestId, const ChestDynamicModel& chest) const {
+  if (chest.isOpening) return GetOpenTimeLeft(chest);
+  // A closed chest has its whole opening time ahead, whatever finish time its record holds.
+  if (const auto model = _chests->Find(chestId); model && model->template_) return GetOpenTimeLeft(*model);
+  const auto found = _staticData ? _staticData->GetChest(chest.templateId) : nullptr;
+  return std::chrono::seconds(found ? found->time_to_open : 0);
+}
+
+bool ChestSystem::HasEnoughPremium(const std::string& chestId, const ChestDynamicModel& chest) const {
+  // A price below 0 comes from broken data: it buys nothing.
+  const int32_t price = PriceOf(TimeLeftNow(chestId, chest));
+  return price >= 0 && _user->GetResourceAmount(GetOpenInstantlyPriceResource()) >= price;
 }
 
 void ChestSystem::Remove(const Found& found, const std::string& chestId, const std::string& chestInventoryIndex) {
@@ -122,7 +137,7 @@ void ChestSystem::OpenInstantly(const std::string& chestId, const std::string& c
                                 Success successCallback, Error errorCallback) {
   const Found found = GetChest(chestId);
   int32_t code = ClosedRefusal(found.chest);
-  if (code == ErrorCodes::None && !HasEnoughPremium(*found.chest)) code = ErrorCodes::ChestsNotEnoughResources;
+  if (code == ErrorCodes::None && !HasEnoughPremium(chestId, *found.chest)) code = ErrorCodes::ChestsNotEnoughResources;
   if (Refused(code, errorCallback)) return;
   SendOpening<CallOpenInstantly>(chestId, found, chestInventoryIndex, std::move(successCallback),
                                  std::move(errorCallback));
@@ -165,7 +180,7 @@ void ChestSystem::FinishOpenInstantly(const std::string& chestId, const std::str
     code = ErrorCodes::ChestsInvalidState;
   else if (!(found.chest->startOpenTime.value <= now && now < found.chest->finishOpenTime.value))
     code = ErrorCodes::ChestsInvalidTime;
-  else if (!HasEnoughPremium(*found.chest))
+  else if (!HasEnoughPremium(chestId, *found.chest))
     code = ErrorCodes::ChestsNotEnoughResources;
   if (Refused(code, errorCallback)) return;
   SendOpening<CallFinishOpenInstantly>(chestId, found, chestInventoryIndex, std::move(successCallback),

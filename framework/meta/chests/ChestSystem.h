@@ -20,6 +20,7 @@ namespace framework {
 
 class CallFactory;
 class IGameDynamicModel;
+class IGameStaticModel;
 class ServerTimeController;
 class UserController;
 namespace morvane::buildings {
@@ -59,7 +60,10 @@ class ChestSystem {
   };
   Found GetChest(const std::string& chestId) const;
   int32_t PriceOf(std::chrono::seconds timeLeft) const;
-  bool HasEnoughPremium(const ChestDynamicModel& chest) const;
+  // The time an instant opening buys now: what is left of a running opening, or the whole
+  // opening time of a closed chest.
+  std::chrono::seconds TimeLeftNow(const std::string& chestId, const ChestDynamicModel& chest) const;
+  bool HasEnoughPremium(const std::string& chestId, const ChestDynamicModel& chest) const;
   void Remove(const Found& found, const std::string& chestId, const std::string& chestInventoryIndex);
   template <class C>
   void SetUp(C& call, const std::string& chestId) const;
@@ -73,6 +77,7 @@ class ChestSystem {
   std::shared_ptr<UserController> _user;
   std::shared_ptr<CallFactory> _calls;
   std::shared_ptr<IWarehouse<ChestModel>> _chests;
+  std::shared_ptr<IGameStaticModel> _staticData;
 };
 
 }  // namespace framework

@@ -125,8 +125,8 @@ class Chests : public testing::ServerFixture {
 };
 
 TEST_F(Chests, EachOperationRefusesWithTheFirstFailedCheckAndSendsNothing) {
-  AddChest("closed", false, 0, NOW + 3600);  // priced by its record's time left
-  AddChest("opening", true);                          // finishes in 50 s
+  AddChest("closed", false, 0, NOW - 100);  // its template's hour to pay, not its record's past
+  AddChest("opening", true);                         // finishes in 50 s
   AddChest("done", true, NOW - 3600, NOW);            // finished just now
   AddChest("pricey", true, NOW - 10, NOW + 3600);     // 10 gems left to pay: 10 at 60 s and more
   AddChest("future", true, NOW + 10, NOW + 20);       // not started yet
@@ -249,6 +249,31 @@ TEST_F(Chests, PricesComeFromTheWholeSecondsLeftAndThePremiumOfTheProfile) {
   System().OpenInstantly("closed", "closed", Prizes(o), Code(o));
   EXPECT_EQ(Settle(o), "prizes coins sword");
   EXPECT_EQ(server.Requests().back().command, "ChestsService/OpenInstantly");
+}
+
+TEST_F(Chests, TimesPastTheThirtyTwoBitRangeAndPricesBelowZeroBuyNothingFree) {
+  // 2^31 s and more left: the dearest step, not a wrapped time priced at 0.
+  auto record = AddChest("far", true, NOW - 10, NOW + (int64_t{1} << 31) + 10);
+  std::chrono::seconds left{};
+  EXPECT_EQ(System().GetOpenInstantlyPriceQuantity(*record, left), 10);
+  EXPECT_EQ(left.count(), (int64_t{1} << 31) + 10);
+  player->resources["gems"].SetValue(9);
+  Outcome far;
+  System().FinishOpenInstantly("far", "far", nullptr, Code(far));
+  EXPECT_EQ(Settle(far), std::to_string(ErrorCodes::ChestsNotEnoughResources));
+
+  // Data that converts time to a negative price: shown as 0 and refused, never paid out.
+  ASSERT_TRUE(rules->resources->Init(R"([{"id":"time","premium_conversion_range":[0],"premium_conversion_value":[-5]}])"));
+  player->resources["gems"].SetValue(0);
+  AddChest("opening", true);
+  AddChest("closed", false);
+  EXPECT_EQ(System().GetOpenInstantlyPriceQuantity(*Registry().Find("closed"), left), 0);
+  Outcome opening, closed;
+  System().FinishOpenInstantly("opening", "opening", nullptr, Code(opening));
+  System().OpenInstantly("closed", "closed", nullptr, Code(closed));
+  EXPECT_EQ(Settle(opening), std::to_string(ErrorCodes::ChestsNotEnoughResources));
+  EXPECT_EQ(Settle(closed), std::to_string(ErrorCodes::ChestsNotEnoughResources));
+  EXPECT_EQ(server.Requests().size(), 0u);
 }
 
 TEST_F(Chests, ASpinIsCheckedAgainstItsDefinitionTheClockAndTheProfileThenSent) {

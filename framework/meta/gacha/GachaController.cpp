@@ -216,12 +216,31 @@ platform::serial::Result GachaController::SetDefinition(std::string_view json) {
   return {};
 }
 
+namespace {
+
+// Uniform in [0, total). A total past the 32-bit range takes two draws, of its high part
+// and of 30 low bits, drawn again while the pair lands past the total.
+int64_t Roll(IGachaRandom& random, int64_t total) {
+  if (total <= std::numeric_limits<int32_t>::max()) return random.Next(static_cast<int32_t>(total));
+  constexpr int64_t LOW = int64_t{1} << 30;
+  const auto highs = static_cast<int32_t>((total + LOW - 1) / LOW);
+  int64_t roll = 0;
+  // Each pair lands inside at least half the time; the bound only stops a scripted stream.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    roll = static_cast<int64_t>(random.Next(highs)) * LOW + random.Next(static_cast<int32_t>(LOW));
+    if (roll < total) return roll;
+  }
+  return roll % total;
+}
+
+}  // namespace
+
 Chest* GachaController::GetRandomChest(std::string_view gachaName) {
   auto found = gachas.find(gachaName);
   if (found == gachas.end()) return nullptr;
   int64_t total = 0;
   for (const Chest& chest : found->second) total += std::max(0, chest.weight);
-  const int32_t roll = _random->Next(static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
+  const int64_t roll = Roll(*_random, total);
   int64_t running = 0;
   for (Chest& chest : found->second) {
     running += std::max(0, chest.weight);

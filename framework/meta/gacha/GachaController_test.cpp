@@ -292,6 +292,11 @@ const std::vector<Distribution>& DistributionCases() {
   static const std::vector<Distribution> cases = {
       {"weights 1,3,6", Definition(three), chestOf, {{"x", 10}, {"y", 30}, {"z", 60}}},
       {"weights 2,0,2", Definition(gap), chestOf, {{"x", 50}, {"y", 0}, {"z", 50}}},
+      // Their sum passes the 32-bit range.
+      {"weights 2e9,2e9",
+       Definition(R"({"id":"x","weight":2000000000,"prizes":[]},{"id":"y","weight":2000000000,"prizes":[]})"),
+       chestOf,
+       {{"x", 50}, {"y", 50}}},
       {"range 2-5",
        Definition(R"({"id":"c","weight":1,"prizes":[{"category":"a","qty":1,"force_qty":"2-5"}]})"),
        firstValue,
@@ -319,7 +324,7 @@ TEST_P(SeededDistribution, OverAHundredThousandRollsMatchesItsWeights) {
     EXPECT_NEAR(100.0 * counts[outcome] / ROLLS, percent, 1.0) << c.name << ": " << outcome;
 }
 
-INSTANTIATE_TEST_SUITE_P(GachaKernel, SeededDistribution, ::testing::Range<size_t>(0, 4));
+INSTANTIATE_TEST_SUITE_P(GachaKernel, SeededDistribution, ::testing::Range<size_t>(0, 5));
 
 TEST(GachaKernel, ASlotOfThreeAtEvenChanceStopsAtTheFirstFailedRoll) {
   GachaController loaded(std::make_shared<SeededGachaRandom>(5));

@@ -332,30 +332,36 @@ TEST(Construction, InstantPricesAreTheSumOfThreeConversions) {
 TEST(Construction, ATimedConstructionCompletesAtItsEndSecond) {
   World w;
   ASSERT_TRUE(w.engine.Create("t", "TAVERN"));
+  ASSERT_TRUE(w.engine.Create("u", "TAVERN"));
   const DataPointer t = w.engine.GetData("t");
+  ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->level, -1);
   EXPECT_EQ(t->bIsBuilding, 1);
+  // "t" is finished as soon as it may be; "u" is only asked whether it is complete, which
+  // is strict: false at the end second, when a finish already passes, and true after it.
   struct Step {
     int64_t clock;
     int32_t remaining;  // before and after the finish
-    bool finished;
+    bool complete, finished;
     int32_t code;
     int32_t level;
   };
-  const Step steps[] = {{0, 60, false, E::BuildingsInvalidOperation, -1},
-                        {30, 30, false, E::BuildingsInvalidOperation, -1},
-                        {60, 0, true, E::BuildingsNone, 0},
-                        {90, 0, false, E::BuildingStateInvalid, 0}};
+  const Step steps[] = {{0, 60, false, false, E::BuildingsInvalidOperation, -1},
+                        {30, 30, false, false, E::BuildingsInvalidOperation, -1},
+                        {60, 0, false, true, E::BuildingsNone, 0},
+                        {61, 0, true, false, E::BuildingStateInvalid, 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.clock);
     w.engine.UpdateTime(step.clock);
     EXPECT_EQ(w.engine.CalculateBuildRemainingTime("t", 0), step.remaining);
-    EXPECT_FALSE(w.engine.CheckBuildCompletion("t") && step.clock <= 60);  // strict: false at 60 itself
+    EXPECT_EQ(w.engine.CheckBuildCompletion("u"), step.complete);
     EXPECT_EQ(w.engine.FinishBuild("t"), step.finished);
     EXPECT_EQ(w.Code(), step.code);
     EXPECT_EQ(w.engine.CalculateBuildRemainingTime("t", 0), step.remaining);
     EXPECT_EQ(t->level, step.level);
   }
+  // One second past the end both agree on "u".
+  EXPECT_TRUE(w.engine.FinishBuild("u"));
   EXPECT_EQ(t->level, 0);
   EXPECT_EQ(t->lastProductionTime, 60);
   // Past the end there is no record; at the end second itself there is one.

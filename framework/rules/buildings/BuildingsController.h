@@ -222,7 +222,8 @@ class BuildingsController {
   // The premium price of building `level` at once: its seconds and its two costs.
   int32_t PremiumPrice(const BuildingStaticModel& building, int64_t level) const;
   // Adds `produced` to the store and keeps the rest of `total` as time owed.
-  void Credit(BuildingDynamicModel& data, int32_t rate, double total, int32_t produced) const;
+  void Credit(BuildingDynamicModel& data, const BuildingStaticModel& building, int32_t rate, double total,
+              int64_t produced) const;
   // A success record that names one resource and its amount.
   RecordPointer ProductionRecord(const std::string& id, const BuildingDynamicModel& data, const std::string& resource,
                                  int32_t amount);

@@ -55,14 +55,45 @@ double BuildingsController::CalculateProduction(double production, int64_t lastC
 
 // ---- Shared steps ----
 
-void BuildingsController::Credit(BuildingDynamicModel& d, int32_t rate, double total, int32_t produced) const {
+// Seconds from `last` until production reached `units`: plain seconds, then those of the
+// boost window that lie after `last`, then plain again.
+namespace {
+
+double SecondsToProduce(double units, int32_t rate, int64_t last, const BuildingStaticModel& b, int64_t boostStart) {
+  const double plain = static_cast<double>(rate) / SECONDS_PER_HOUR;
+  const int64_t windowStart = std::max(last, boostStart);
+  const int64_t windowEnd = std::max(windowStart, boostStart + b.boost_duration);
+  const double segments[][2] = {{static_cast<double>(windowStart - last), plain},
+                                {static_cast<double>(windowEnd - windowStart), plain * b.boost_factor}};
+  double seconds = 0;
+  for (const auto& [length, perSecond] : segments) {
+    const double made = perSecond > 0 ? length * perSecond : 0.0;
+    if (units <= made) return seconds + units / perSecond;
+    units -= made;
+    seconds += length;
+  }
+  return seconds + units / plain;
+}
+
+}  // namespace
+
+void BuildingsController::Credit(BuildingDynamicModel& d, const BuildingStaticModel& b, int32_t rate, double total,
+                                 int64_t produced) const {
   // A unit takes ceil(3600 / rate) seconds; what did not become a whole unit stays owed as
-  // time, but never more than has passed, or a full building would run its clock back.
+  // time. The clock never stays before the second in which the credited units were
+  // reached: a boosted second makes more than a unit's plain share, and a clock left
+  // behind would credit those units again once the store is emptied.
   const int64_t secondsPerUnit = (3600 + static_cast<int64_t>(rate) - 1) / rate;
   const int64_t elapsed = std::max<int64_t>(0, time - d.lastProductionTime);
-  const double owed = std::floor((total - produced) * static_cast<double>(secondsPerUnit));
-  const int64_t leftover = owed > 0 ? Units(owed, elapsed) : 0;
-  d.storedResources += produced;
+  const double owed = std::floor((total - static_cast<double>(produced)) * static_cast<double>(secondsPerUnit));
+  int64_t leftover = owed > 0 ? Units(owed, elapsed) : 0;
+  if (produced > 0) {
+    const double reached =
+        SecondsToProduce(static_cast<double>(produced), rate, d.lastProductionTime, b, d.boostStartTime);
+    if (leftover > elapsed - Units(std::floor(reached), elapsed))
+      leftover = elapsed - Units(std::ceil(reached), elapsed);
+  }
+  d.storedResources = ClampToInt32(d.storedResources + produced);
   d.lastProductionTime = time - leftover;
 }
 
@@ -115,7 +146,9 @@ int32_t BuildingsController::ProduceResourcesInternal(const std::string& id, boo
   const TemplatePointer& building = found.building;
   const BuildingStaticModel& b = *building;
   if (!b.produce_when_full) return Refuse(GenerateInvalidOperationError(id, View(d.templateId), time), 0);
-  if (d.bIsBuilding == 1 || d.level < 0) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), 0);
+  // A store below 0 (from data) is not a state production can start from.
+  if (d.bIsBuilding == 1 || d.level < 0 || d.storedResources < 0)
+    return Refuse(GenerateInvalidStateError(id, View(d.templateId)), 0);
   const int64_t i = ProductionIndex(b, d.level);
   const int32_t rate = EntryAt(b.resource_production, i);
   if (rate <= 0) return Refuse(GenerateNoProductionError(id, View(d.templateId), time), 0);
@@ -133,11 +166,11 @@ int32_t BuildingsController::ProduceResourcesInternal(const std::string& id, boo
   // rather than losing units.
   const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(b.resource_storage[static_cast<size_t>(i)]) -
                                                 d.storedResources);
-  const auto produced = static_cast<int32_t>(Units(total, room));
-  Credit(d, rate, total, produced);
+  const int64_t produced = Units(total, room);
+  Credit(d, b, rate, total, produced);
   UpdateBoostStateInternal(id, false);
-  if (recordOperation) Keep(ProductionRecord(id, d, resource, produced));
-  return produced;
+  if (recordOperation) Keep(ProductionRecord(id, d, resource, ClampToInt32(produced)));
+  return ClampToInt32(produced);
 }
 
 int32_t BuildingsController::ProduceCombinedResources(const std::string& id) {
@@ -148,7 +181,8 @@ int32_t BuildingsController::ProduceCombinedResourcesInternal(const std::string&
   const DataPointer instance = GetData(id);
   if (!instance) return Refuse(GenerateMissingDataError(id, time), 0);
   BuildingDynamicModel& d = *instance;
-  if (d.level < 0 || d.bIsBuilding == 1) return Refuse(GenerateInvalidStateError(id, View(d.templateId)), 0);
+  if (d.level < 0 || d.bIsBuilding == 1 || d.storedResources < 0)
+    return Refuse(GenerateInvalidStateError(id, View(d.templateId)), 0);
   const TemplatePointer building = GetTemplate(d.templateId);
   if (!building) return Refuse(GenerateMissingTemplateError(View(d.templateId), time), 0);
   const BuildingStaticModel& b = *building;
@@ -166,14 +200,16 @@ int32_t BuildingsController::ProduceCombinedResourcesInternal(const std::string&
     if (recordOperation) Keep(ProductionRecord(id, d, resource, 0));
     return 0;
   }
-  const int64_t room = static_cast<int64_t>(b.resource_storage[static_cast<size_t>(i)]) - d.storedResources -
-                       Bank().Get(resource);
+  // A warehouse below 0 leaves more room than the storage, never past the 32-bit limit.
+  const int64_t room = std::min<int64_t>(
+      static_cast<int64_t>(b.resource_storage[static_cast<size_t>(i)]) - d.storedResources - Bank().Get(resource),
+      std::numeric_limits<int32_t>::max() - static_cast<int64_t>(d.storedResources));
   // Below 0 when the warehouse and the store already hold more than the storage; nothing
   // is taken off then, and the clock keeps running towards the next production.
   const int64_t produced = room > 0 ? Units(total, room) : room;
-  if (produced > 0) Credit(d, rate, total, static_cast<int32_t>(produced));
+  if (produced > 0) Credit(d, b, rate, total, produced);
   UpdateBoostStateInternal(id, false);
-  if (recordOperation) Keep(ProductionRecord(id, d, resource, static_cast<int32_t>(std::max<int64_t>(0, produced))));
+  if (recordOperation) Keep(ProductionRecord(id, d, resource, ClampToInt32(std::max<int64_t>(0, produced))));
   return ClampToInt32(produced);
 }
 

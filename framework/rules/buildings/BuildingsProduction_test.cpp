@@ -255,6 +255,75 @@ TEST_F(Producing, OwedTimeNeverExceedsTheTimeElapsed) {
   EXPECT_EQ(w.engine.ProduceResources("t"), 20);
 }
 
+TEST_F(Producing, AStoreBelowZeroIsRefusedAndFiguresAtTheLimitStayInRange) {
+  constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+  w.tavern->resource_production = {MAX, MAX, MAX};
+  w.tavern->resource_storage = {MAX, MAX, MAX};
+  w.mine->resource_production = {MAX};
+  w.mine->resource_storage = {MAX};
+  w.engine.UpdateTime(7200);
+  // A store read from data as negative: nothing to produce from, nothing changes.
+  for (const DataPointer& d : {tavern, mine}) {
+    SCOPED_TRACE(d->id);
+    d->storedResources = -2000000000;
+    const std::string before = w.Snapshot();
+    EXPECT_EQ(d == tavern ? w.engine.ProduceResources("t") : w.engine.ProduceCombinedResources("m"), 0);
+    EXPECT_EQ(w.Code(), E::BuildingStateInvalid);
+    EXPECT_EQ(w.Snapshot(), before);
+    d->storedResources = 0;
+  }
+  // Two hours at the largest rate fill the largest storage exactly.
+  EXPECT_EQ(w.engine.ProduceResources("t"), MAX);
+  EXPECT_EQ(tavern->storedResources, MAX);
+  EXPECT_EQ(w.engine.ProduceResources("t"), 0);
+  // A warehouse below 0 leaves more room than the storage, but no store passes the limit.
+  w.Bank().Set("lives", std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(w.engine.ProduceCombinedResources("m"), MAX);
+  EXPECT_EQ(mine->storedResources, MAX);
+  EXPECT_EQ(w.engine.lastOperation->amounts, (std::vector<int32_t>{MAX}));
+}
+
+TEST_F(Producing, BoostedUnitsAreCreditedOnceWhateverEmptiesTheStore) {
+  // Ten gold (two lives) an hour, doubled in a one-hour window. Each round produces and
+  // then removes the store, which restarts no clock: what the rounds credit in all is
+  // what was due.
+  struct Case {
+    const char* what;
+    bool combined;
+    int64_t boostStart, clock;
+    int32_t storage, due;
+  };
+  const Case cases[] = {
+      {"own storage, the window first, room for some", false, 0, 3600, 15, 20},
+      {"own storage, owed time past the time elapsed", false, 0, 3600, 5, 20},
+      {"own storage, the window last", false, 3600, 7200, 25, 30},
+      {"warehouse cap, the window last", true, 3600, 7200, 5, 6},
+      {"warehouse cap, owed time past the time elapsed", true, 0, 3600, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataPointer& d = c.combined ? mine : tavern;
+    const TemplatePointer& t = c.combined ? w.mine : w.tavern;
+    t->boost_duration = 3600;
+    t->boost_factor = 2.0;
+    t->resource_storage.assign(t->resource_storage.size(), c.storage);
+    d->boostStartTime = c.boostStart;
+    d->lastProductionTime = 0;
+    d->storedResources = 0;
+    w.Bank().Set("lives", 0);
+    w.engine.UpdateTime(c.clock);
+    int32_t credited = 0;
+    for (int round = 0; round < 50; ++round) {
+      const int32_t produced = c.combined ? w.engine.ProduceCombinedResources(d->id) : w.engine.ProduceResources(d->id);
+      if (produced <= 0) break;
+      credited += produced;
+      w.engine.RemoveResources(d->id, produced);
+    }
+    EXPECT_EQ(credited, c.due);
+    EXPECT_LE(d->lastProductionTime, c.clock);
+  }
+}
+
 TEST_F(Producing, CollectionMovesWhatTheWarehouseCanHold) {
   tavern->storedResources = 15;
   w.Bank().Set("gold", std::numeric_limits<int32_t>::max() - 10);

@@ -45,7 +45,7 @@ int32_t Produce(BuildingsController* controller, std::optional<std::string_view>
       data->storedResources += bonus;
     }
   }
-  return data->storedResources - before;
+  return ClampToInt32(static_cast<int64_t>(data->storedResources) - before);
 }
 
 WorkerList Copy(std::span<const std::optional<characters::Worker>> workers) {

@@ -63,6 +63,9 @@ TEST_F(Rooms, WorkersAddTheirShareOfAnHoursProduction) {
       {"one worker", {Worker("01", 0.1)}, 66},
       // 0.1 + 0.2 + 0.3 is 0.6000000000000001: floor(36.00000000000001) = 36.
       {"three workers", {Worker("01", 0.1), Worker("02", 0.2), Worker("03", 0.3)}, 96},
+      // In list order 0.1 + 0.5 + 0.3 is 0.8999999999999999: a bonus of 53, where the
+      // reverse order or the decimal sum would give 54.
+      {"summed in list order", {Worker("01", 0.1), Worker("02", 0.5), Worker("03", 0.3)}, 113},
       {"absent entries", {std::nullopt, std::nullopt}, 60},
       {"factors below 0 or not finite", {Worker("a", -0.5), Worker("b", std::numeric_limits<double>::infinity()),
                                           Worker("c", std::nan("")), Worker("d", 0.1)}, 66},
@@ -77,7 +80,6 @@ TEST_F(Rooms, WorkersAddTheirShareOfAnHoursProduction) {
     EXPECT_EQ(data->lastProductionTime, 3600);  // the bonus moves no clock
     EXPECT_EQ(engine.lastOperation->amounts, (std::vector<int32_t>{60}));  // nor the engine's record
   }
-  EXPECT_EQ(0.1 + 0.2 + 0.3, 0.6000000000000001);
 }
 
 TEST_F(Rooms, TheBonusFillsOnlyTheRoomLeft) {
@@ -130,6 +132,22 @@ TEST_F(Rooms, MissingArgumentsAndBadInstances) {
   data->templateId = "GONE";
   EXPECT_EQ(Produce(none), -1);
   EXPECT_EQ(engine.lastOperation->errorCode, ErrorCodes::BuildingsInvalidTemplateId);
+}
+
+TEST_F(Rooms, FiguresAtTheLimitNeitherWrapNorGoNegative) {
+  constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+  room->resource_production = {MAX};
+  room->resource_storage = {MAX};
+  engine.UpdateTime(7200);
+  const WorkerList workers = {Worker("01", 0.5)};
+  // A store read from data far below 0: the engine refuses it and nothing is added.
+  data->storedResources = -2000000000;
+  EXPECT_EQ(Produce(workers), 0);
+  EXPECT_EQ(engine.lastOperation->errorCode, ErrorCodes::BuildingStateInvalid);
+  EXPECT_EQ(data->storedResources, -2000000000);
+  data->storedResources = 0;
+  EXPECT_EQ(Produce(workers), MAX);
+  EXPECT_EQ(data->storedResources, MAX);
 }
 
 TEST_F(Rooms, ArrayFormsCopyTheirWorkersInOrder) {
