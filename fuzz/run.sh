@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-12}"
-TARGETS=(preferences player_record template input_script now)
+TARGETS=(preferences player_record template input_script now store_pending store_catalogue reminders)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"

@@ -40,8 +40,17 @@ void PlayerModel::Describe(platform::serial::Fields<PlayerModel>& f) {
 }
 
 bool PlayerModel::Load() {
-  const std::string text = Preferences::Current().GetString(PREFS_KEY, "-");
-  if (text == "-") return true;
+  const auto& prefs = Preferences::Current();
+  const std::string text = prefs.GetString(PREFS_KEY, "-");
+  if (text == "-" && prefs.GetString(PREFS_KEY, "+") == "+") {
+    if (!prefs.HasKey(PREFS_KEY)) return true;  // a new player
+    // A number where the record's text belongs: kept as the other unreadable records are.
+    const std::int32_t whole = prefs.GetInt(PREFS_KEY, 0);
+    const bool isInt = whole == prefs.GetInt(PREFS_KEY, 1);
+    KeepUnreadable(isInt ? std::to_string(whole) : platform::serial::ToText(prefs.GetFloat(PREFS_KEY)),
+                   "a number, not a text");
+    return false;
+  }
   platform::serial::Result r = platform::serial::PopulateText(*this, text);
   ClampToRanges();
   if (r.ok()) return true;

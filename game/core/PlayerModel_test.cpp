@@ -87,6 +87,22 @@ TEST_F(PlayerModelTest, UnreadableRecordIsKeptAsideAndSurvivesTheNextSave) {
   EXPECT_EQ(prefs->GetString("user_data_unreadable_2"), wrongType);
 }
 
+// A number where the text belongs used to start a new player with no copy and no line.
+TEST_F(PlayerModelTest, ARecordThatIsANumberIsKeptAside) {
+  for (const bool whole : {true, false}) {
+    prefs->DeleteAll();
+    whole ? prefs->SetInt("user_data", 42) : prefs->SetFloat("user_data", 2.5f);
+    platform::testing::LogCapture log;
+    PlayerModel model;
+    EXPECT_FALSE(model.Load());
+    EXPECT_EQ(model.Coins, 2000);
+    EXPECT_EQ(prefs->GetString("user_data_unreadable"), whole ? "42" : "2.5");
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "a number")) << log.Dump();
+    model.Save();
+    EXPECT_EQ(prefs->GetString("user_data_unreadable"), whole ? "42" : "2.5");
+  }
+}
+
 TEST_F(PlayerModelTest, BoostersConsumeDownToZeroAndSpareInfiniteKinds) {
   PlayerModel model;
   model.ConsumeItem(IGB_Boosters::MAGNET, 5);

@@ -1,6 +1,7 @@
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TemplateJson.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -155,6 +156,30 @@ TEST_F(TemplateTest, MembersOfTheWrongTypeAreNamedContentErrors) {
     EXPECT_NE(o, nullptr) << c.object;
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.object << "\n" << log.Dump();
     if (o) Engine::Get().DestroyNow(*o);
+  }
+}
+
+// Views that read one setting of a template's text meet the same content: a member of
+// another type reads as absent instead of throwing out of the view.
+TEST(TemplateJson, OneSettingOfOneComponentIsReadWhateverTheTypes) {
+  struct Case {
+    const char* text;
+    const char* id;
+  };
+  const Case cases[] = {
+      {R"({"object": {"components": [{"type": "Other"}, {"type": "Fixture", "settings": {"id": "gold"}}]}})", "gold"},
+      {R"({"object": {"components": [{"type": 5}, {"type": "Fixture", "settings": {"id": "gold"}}]}})", "gold"},
+      {R"({"object": {"components": [{"type": "Fixture", "settings": {"id": 7}}]}})", ""},
+      {R"({"object": {"components": [{"type": "Fixture", "settings": ["id"]}]}})", ""},
+      {R"({"object": {"components": [{"type": "Fixture"}, {"type": "Fixture", "settings": {"id": "late"}}]}})", ""},
+      {R"({"object": {"components": {"type": "Fixture"}}})", ""},
+      {R"({"object": [1]})", ""},
+      {R"([1])", ""},
+  };
+  for (const Case& c : cases) {
+    serial::Json json;
+    ASSERT_TRUE(serial::ParseText(c.text, json).ok()) << c.text;
+    EXPECT_EQ(ComponentSettingText(json, "Fixture", "id"), c.id) << c.text;
   }
 }
 

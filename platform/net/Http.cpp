@@ -116,12 +116,18 @@ struct HttpClient::Impl {
     std::string responseBody;
     curl_slist* headers = nullptr;
     CURL* easy = nullptr;
+    std::size_t maxBody = 0;
+    bool bodyTooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
     ~Transfer() { curl_slist_free_all(headers); }
   };
 
   static size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
+    if (size * count > transfer->maxBody - transfer->responseBody.size()) {
+      transfer->bodyTooLarge = true;
+      return CURL_WRITEFUNC_ERROR;  // libcurl stops the transfer
+    }
     transfer->responseBody.append(data, size * count);
     curl_off_t length = -1;
     if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
@@ -167,7 +173,11 @@ struct HttpClient::Impl {
     response.requestSent = requestBytes > 0;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
-    if (code != CURLE_OK) {
+    if (transfer->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      response.networkFailure = true;
+      response.error = "the reply's body is larger than " + std::to_string(transfer->maxBody) + " bytes";
+      transfer->responseBody.clear();
+    } else if (code != CURLE_OK) {
       response.networkFailure = true;
       response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
     } else {
@@ -202,6 +212,7 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
   transfer->operation = operation;
   transfer->easy = easy;
   transfer->requestBody = std::move(request.body);
+  transfer->maxBody = request.maxBodyBytes;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -211,6 +222,8 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::AppendBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  // An announced length past the limit ends the transfer before the body comes.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   if (request.timeLimitSeconds > 0)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request.timeLimitSeconds * 1000)));
   if (request.method == HttpMethod::Post) {

@@ -33,6 +33,10 @@ struct HttpRequest {
   // The whole transfer, connection included; past it the request is a network failure.
   // Zero or less: no limit.
   double timeLimitSeconds = 30;
+  // The reply's body is held in memory: past this many bytes the request is a network
+  // failure, whatever the peer announced or keeps sending.
+  std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+  static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = std::size_t{64} << 20;
 };
 
 struct HttpResponse {

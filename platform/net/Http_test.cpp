@@ -1,6 +1,7 @@
 // What the client does without a peer: the address policy, form encoding, refused
-// connections, cancelling and polling. Replies from a peer are exercised against the
-// loopback reference server by the server layer's tests.
+// connections, cancelling and polling; and the body limit against a peer that sends
+// without end. Replies of the game's protocol are exercised against the loopback
+// reference server by the server layer's tests.
 #include "platform/net/Http.h"
 
 #include <arpa/inet.h>
@@ -9,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/testing/AllocationCounter.h"
@@ -92,6 +95,83 @@ TEST(Http, ACancelledRequestIsNeverDoneAndLeavesNothingInFlight) {
   for (int i = 0; i < 20; ++i) client.Poll();
   EXPECT_FALSE(operation->IsDone());
   operation->Cancel();  // again: nothing
+}
+
+// A loopback peer that answers one request with `head` and then sends `body` over and
+// over, `repeats` times (0: until the client hangs up).
+class StreamingPeer {
+ public:
+  StreamingPeer(std::string head, std::string body, int repeats) {
+    _listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(_listener, 1);
+    socklen_t length = sizeof(address);
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+    _thread = std::thread([this, head = std::move(head), body = std::move(body), repeats] {
+      const int peer = accept(_listener, nullptr, nullptr);
+      if (peer < 0) return;
+      char request[4096];
+      (void)recv(peer, request, sizeof request, 0);
+      bool open = send(peer, head.data(), head.size(), MSG_NOSIGNAL) >= 0;
+      for (int i = 0; open && !_stop && (repeats == 0 || i < repeats); ++i)
+        open = send(peer, body.data(), body.size(), MSG_NOSIGNAL) >= 0;
+      close(peer);
+    });
+  }
+  ~StreamingPeer() {
+    _stop = true;
+    shutdown(_listener, SHUT_RDWR);
+    _thread.join();
+    close(_listener);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+ private:
+  int _listener = -1;
+  int _port = 0;
+  std::atomic<bool> _stop{false};
+  std::thread _thread;
+};
+
+// A reply without end grew until the process ran out of memory: past the limit it is a
+// network failure, once, with no body kept.
+TEST(Http, AReplyBodyPastTheLimitIsANetworkFailure) {
+  const std::string chunk(16 * 1024, 'x');
+  struct Case {
+    const char* name;
+    std::string head;
+    int repeats;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"endless, no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 0, true},
+      {"a length past the limit", "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n", 0, true},
+      {"an error status, endless", "HTTP/1.1 500 Oops\r\nConnection: close\r\n\r\n", 0, true},
+      {"within the limit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamingPeer peer(c.head, chunk, c.repeats);
+    HttpClient client;
+    HttpRequest request{HttpMethod::Get, peer.Url()};
+    request.maxBodyBytes = 4 * chunk.size();
+    auto operation = client.Send(request);
+    PollUntilDone(client, *operation);
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->Response().networkFailure, c.fails);
+    if (c.fails) {
+      EXPECT_TRUE(operation->Response().body.empty());
+      EXPECT_NE(operation->Response().error.find("larger than 65536 bytes"), std::string::npos)
+          << operation->Response().error;
+    } else {
+      EXPECT_EQ(operation->Response().body.size(), 4 * chunk.size());
+    }
+    EXPECT_EQ(client.InFlight(), 0u);
+  }
 }
 
 TEST(Http, FormsEncodeEveryReservedByte) {

@@ -13,7 +13,7 @@ namespace platform {
 
 PLATFORM_SERIAL_ENUM_NAMES(PrimitiveShape, Box, Sphere, Capsule, Cylinder, Plane, Quad)
 using OffsetSpace = FollowCamera::OffsetSpace;
-PLATFORM_SERIAL_ENUM_NAMES(OffsetSpace, World, TargetYaw)
+PLATFORM_SERIAL_ENUM_NAMES(FollowCamera::OffsetSpace, World, TargetYaw)
 
 void Camera::Describe(serial::Fields<Camera>& f) {
   f("orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize)(

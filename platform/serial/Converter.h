@@ -395,6 +395,8 @@ struct MapConverter {
   }
 
   static void Read(const Json& in, Map& value, ReadContext& context) {
+    // Peers whose JSON writer cannot tell an empty map from an empty list send "[]".
+    if (in.is_array() && in.empty()) return;
     if (!in.is_object()) {
       context.Error("expected object");
       return;

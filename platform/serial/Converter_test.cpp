@@ -198,6 +198,29 @@ TEST(Converter, MapsWithEnumIntegerAndStringKeys) {
   EXPECT_EQ(m.Small.size(), 1u);
 }
 
+// A peer's writer that cannot tell an empty map from an empty list sends "[]" for both.
+TEST(Converter, AnEmptyListReadsAsAnEmptyMapAndNoOtherListDoes) {
+  struct Case {
+    const char* lists;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[]", ""},
+      {"{}", ""},
+      {"[[1]]", "lists: expected object"},
+      {"[{}]", "lists: expected object"},
+      {"7", "lists: expected object"},
+  };
+  for (const Case& c : cases) {
+    Maps m;
+    m.Lists = {{"kept", {1}}};
+    Result r = PopulateText(m, std::string(R"({"byName": [], "lists": )") + c.lists + "}");
+    EXPECT_EQ(r.error(), c.error) << c.lists;
+    EXPECT_EQ(m.Lists.size(), 1u) << c.lists;
+    EXPECT_TRUE(m.ByName.empty());
+  }
+}
+
 TEST(Converter, LargeMapsAreWrittenAndPopulatedInOrder) {
   std::map<std::string, int> big;
   for (int i = 0; i < 50000; ++i) big["k" + std::to_string(i)] = i;

@@ -1,12 +1,15 @@
 #include "platform/system/Application.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 #include "platform/system/FileIo.h"
@@ -28,6 +31,7 @@ struct Facts {
   std::optional<std::string> deviceName;
   std::optional<std::string> operatingSystem;
   std::filesystem::path dataPath;  // empty: not chosen yet
+  bool dataPathChosenHere = false;  // the default, not a caller's
   bool dataPathCreated = false;
 
   // Held across the file work, so concurrent first reads agree on one identifier.
@@ -54,16 +58,37 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(space) - first + 1));
 }
 
+// Without a home the folder sits in the shared temporary folder, where another user may
+// have taken the name first or left a link there: only a folder of this user's own, open
+// to no one else and no link, is used; otherwise a fresh one for this run.
+std::filesystem::path PrivateTemporaryDataPath() {
+  std::error_code error;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  if (error) throw std::runtime_error("Application: no HOME and no temporary folder to keep the game's data in");
+  const std::filesystem::path path = temporary / (std::string(DATA_FOLDER_NAME) + "-" + std::to_string(::getuid()));
+  struct stat info {};
+  if ((::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && ::lstat(path.c_str(), &info) == 0 &&
+      S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) {
+    Log::Warning("Application: neither XDG_DATA_HOME nor HOME is set; keeping data in '" + path.string() + "'");
+    return path;
+  }
+  std::string fresh = (temporary / (std::string(DATA_FOLDER_NAME) + "-XXXXXX")).string();
+  if (!::mkdtemp(fresh.data()))
+    throw std::runtime_error("Application: '" + path.string() +
+                             "' is not a private folder of this user and no fresh one could be made; set HOME");
+  Log::Error("Application: neither XDG_DATA_HOME nor HOME is set and '" + path.string() +
+             "' is not a private folder of this user (a link, another owner's or open to others); this run keeps "
+             "its data in '" + fresh + "', which the next start will not find");
+  return fresh;
+}
+
 std::filesystem::path DefaultDataPath() {
   // Relative values are ignored, as the base-directory convention asks.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / DATA_FOLDER_NAME;
   const char* home = std::getenv("HOME");
   if (home && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / DATA_FOLDER_NAME;
-  std::error_code error;
-  auto fallback = std::filesystem::temp_directory_path(error) / DATA_FOLDER_NAME;
-  Log::Warning("Application: neither XDG_DATA_HOME nor HOME is set; keeping data in '" + fallback.string() + "'");
-  return fallback;
+  return PrivateTemporaryDataPath();
 }
 
 std::string DefaultDeviceModel() {
@@ -202,14 +227,23 @@ void Application::SetSystemLanguage(std::string language) {
 std::filesystem::path Application::PersistentDataPath() {
   std::lock_guard lock(State().mutex);
   auto& s = State();
-  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  if (s.dataPath.empty()) {
+    s.dataPath = DefaultDataPath();
+    s.dataPathChosenHere = true;
+  }
   if (!s.dataPathCreated) {
     s.dataPathCreated = true;
+    // It holds what logs in as the player: the owner's alone.
     std::error_code error;
-    std::filesystem::create_directories(s.dataPath, error);
-    if (error)
+    if (!CreatePrivateFolders(s.dataPath, error))
       Log::Error("Application: could not create the data folder '" + s.dataPath.string() + "' (" + error.message() +
                  ")");
+    struct stat info {};
+    if (s.dataPathChosenHere && ::stat(s.dataPath.c_str(), &info) == 0 && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) != 0)
+      ::chmod(s.dataPath.c_str(), 0700);
+    // What saves cut off by a kill left, of every file kept here; this process saves next.
+    RemoveStaleTemporariesUnder(s.dataPath);
   }
   return s.dataPath;
 }
@@ -218,6 +252,7 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
   {
     std::lock_guard lock(State().mutex);
     State().dataPath = std::move(path);
+    State().dataPathChosenHere = false;
     State().dataPathCreated = false;
   }
   std::lock_guard lock(State().deviceIdMutex);
@@ -324,6 +359,7 @@ void Application::ResetToDefaults() {
     s.deviceName.reset();
     s.operatingSystem.reset();
     s.dataPath.clear();
+    s.dataPathChosenHere = false;
     s.dataPathCreated = false;
     s.urlOpener = nullptr;
     s.developerMode = false;

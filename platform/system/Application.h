@@ -35,8 +35,11 @@ class Application {
   static std::string SystemLanguage();
   static void SetSystemLanguage(std::string language);
 
-  // $XDG_DATA_HOME/snake, else $HOME/.local/share/snake, until set; created on first
-  // use. Setting an empty path goes back to the default.
+  // $XDG_DATA_HOME/snake, else $HOME/.local/share/snake, until set; without either, a
+  // private folder of this user in the temporary folder ("snake-<uid>", or a fresh one
+  // when that name is a link, another's or open to others). Created on first use, the
+  // owner's alone, and cleared then of what interrupted saves left. Setting an empty path
+  // goes back to the default.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "platform/system/TempFolder.h"
@@ -29,7 +33,7 @@ class ApplicationTest : public ::testing::Test {
   }
   static void SetEnv(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
-  static constexpr const char* VARIABLES[] = {"LANG", "HOME", "XDG_DATA_HOME"};
+  static constexpr const char* VARIABLES[] = {"LANG", "HOME", "XDG_DATA_HOME", "TMPDIR"};
   std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
   testing::TempFolder _folder;
 };
@@ -85,6 +89,96 @@ TEST_F(ApplicationTest, DataPathDefaultsFromTheEnvironmentAndIsCreated) {
     EXPECT_EQ(Application::PersistentDataPath(), c.expected);
     EXPECT_TRUE(std::filesystem::is_directory(c.expected));
   }
+}
+
+std::filesystem::perms ModeOf(const std::filesystem::path& path) {
+  return std::filesystem::symlink_status(path).permissions() & std::filesystem::perms::all;
+}
+
+TEST_F(ApplicationTest, TheDataFolderIsTheOwnersAlone) {
+  SetEnv("HOME", (_folder / "home").string());
+  ::unsetenv("XDG_DATA_HOME");
+  Application::SetPersistentDataPath({});
+  const auto path = Application::PersistentDataPath();
+  EXPECT_EQ(ModeOf(path), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ModeOf(_folder / "home" / ".local"), std::filesystem::perms::owner_all) << "made on the way";
+
+  // A folder an earlier build made open to others is closed.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+  Application::SetPersistentDataPath({});
+  EXPECT_EQ(Application::PersistentDataPath(), path);
+  EXPECT_EQ(ModeOf(path), std::filesystem::perms::owner_all);
+}
+
+// Without a home the folder is in the shared temporary folder, where others can take the
+// name first: a link or a folder open to others is never used.
+TEST_F(ApplicationTest, WithoutAHomeOnlyAPrivateFolderOfThisUserIsUsed) {
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  SetEnv("TMPDIR", _folder.Path().string());
+  const auto usual = _folder / ("snake-" + std::to_string(::getuid()));
+  std::filesystem::create_directories(_folder / "theirs");
+
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"nothing there", [] {}, true},
+      {"a link", [&] { std::filesystem::create_directory_symlink(_folder / "theirs", usual); }, false},
+      {"open to others",
+       [&] {
+         std::filesystem::create_directory(usual);
+         ::chmod(usual.c_str(), 0777);
+       },
+       false},
+      {"a file", [&] { testing::WriteText(usual, "x"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    std::filesystem::remove_all(usual, ignored);
+    c.plant();
+    testing::LogCapture log;
+    Application::SetPersistentDataPath({});
+    const auto path = Application::PersistentDataPath();
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::getuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(path == usual, c.usable) << path;
+    if (!c.usable) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, usual.string())) << log.Dump();
+      EXPECT_TRUE(std::filesystem::is_empty(_folder / "theirs"));
+    }
+    Application::DeviceUniqueIdentifier();
+    EXPECT_TRUE(std::filesystem::is_empty(_folder / "theirs")) << "nothing written through the link";
+    if (path != usual) std::filesystem::remove_all(path);
+  }
+}
+
+// Saves cut off by a kill leave temporaries beside any file written atomically: the
+// first use of the folder clears them all, and nothing else.
+TEST_F(ApplicationTest, TakingTheDataFolderRemovesWhatInterruptedSavesLeft) {
+  const auto data = _folder / "kept";
+  const std::vector<std::filesystem::path> stale = {
+      data / "device-id.tmp-12-0a1b2c3d-0", data / "BiGameEvents.json.tmp-1-0-7",
+      data / "store" / "pending.json.tmp-99-ffffffff-12", data / "prefs.json.tmp-4-1-2"};
+  const std::vector<std::filesystem::path> kept = {data / "prefs.json", data / "notes.tmp-draft.txt",
+                                                   data / "store" / "pending.json", data / "x.tmp-1-2"};
+  for (const auto& path : stale) {
+    std::filesystem::create_directories(path.parent_path());
+    testing::WriteText(path, "[");
+  }
+  for (const auto& path : kept) testing::WriteText(path, "{}");
+  Application::SetPersistentDataPath(data);
+  EXPECT_EQ(Application::PersistentDataPath(), data);
+  for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 TEST_F(ApplicationTest, DeviceIdentifierIsStableAndKeptInTheDataFolder) {

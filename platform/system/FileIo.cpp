@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -142,7 +143,7 @@ std::filesystem::path WriteTemporaryFor(const std::filesystem::path& target, std
     temporary += std::string(TEMPORARY_MARKER) + processPart + "-" +
                  std::to_string(sequence.fetch_add(1, std::memory_order_relaxed));
     // O_EXCL: never write through a file (or link) that happens to carry the name.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
   Descriptor file(fd);
@@ -182,6 +183,73 @@ size_t RemoveStaleTemporaries(const std::filesystem::path& target) {
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
   return removed;
+}
+
+namespace {
+
+// "<name>.tmp-<pid>-<random hex>-<sequence>" as WriteTemporaryFor names them.
+bool IsTemporaryName(std::string_view name) {
+  const size_t marker = name.rfind(TEMPORARY_MARKER);
+  if (marker == std::string_view::npos || marker == 0) return false;
+  std::string_view rest = name.substr(marker + TEMPORARY_MARKER.size());
+  int parts = 1;
+  for (char c : rest) {
+    if (c == '-') ++parts;
+    else if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return !rest.empty() && parts == 3 && rest.front() != '-' && rest.back() != '-' &&
+         rest.find("--") == std::string_view::npos;
+}
+
+}  // namespace
+
+size_t RemoveStaleTemporariesUnder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::none, error), end;
+  size_t removed = 0;
+  for (; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) continue;
+    if (IsTemporaryName(it->path().filename().string()) && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& error) {
+  error.clear();
+  std::filesystem::path path;
+  for (const auto& part : folder) {
+    path /= part;
+    if (part.empty() || part == "/" || part == "." || part == "..") continue;
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    error = LastError();
+    return false;
+  }
+  if (!std::filesystem::is_directory(folder, error)) {
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view suffix,
+                                    std::error_code& error) {
+  std::filesystem::path base = file;
+  base += std::string(suffix);
+  std::filesystem::path aside = base;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    error.clear();
+    if (::link(file.c_str(), aside.c_str()) == 0) return aside;
+    if (errno != EEXIST) {
+      // No hard links here: a copy that refuses to replace does the same.
+      if (std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, error)) return aside;
+      if (error != std::errc::file_exists) return {};
+    }
+    aside = base;
+    aside += "-" + std::to_string(attempt);
+  }
+  error = std::make_error_code(std::errc::file_exists);
+  return {};
 }
 
 bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,

@@ -27,7 +27,8 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uin
 
 // Replaces `target` so that a reader sees either the old content or the new, never a
 // mix: the bytes go to a temporary file in the same folder, are flushed to disk and
-// the temporary is renamed over the target. The target's folder must exist.
+// the temporary is renamed over the target. The target's folder must exist. The file is
+// readable and writable by its owner only: saved files hold what logs in as the player.
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          std::error_code& error);
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::error_code& error);
@@ -50,5 +51,20 @@ inline constexpr std::string_view TEMPORARY_MARKER = ".tmp-";
 // Removes the temporaries that interrupted saves of `target` left beside it; answers how
 // many. Call it before this process saves `target`: it cannot tell another's save apart.
 size_t RemoveStaleTemporaries(const std::filesystem::path& target);
+
+// The same for every file under `folder`, at any depth: what any atomic save of this
+// naming left there. Links are not followed. Call it once when a process takes the folder.
+size_t RemoveStaleTemporariesUnder(const std::filesystem::path& folder);
+
+// Creates `folder` and the folders missing on its way, each private to its owner (0700).
+// Folders that already exist keep their mode.
+bool CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& error);
+
+// Keeps `file` as it is now at "<file><suffix>", or "<file><suffix>-<n>" at the first free
+// name: a second link to it (later atomic saves replace the name, not the content), or a
+// copy where links cannot be made. Never replaces an entry. Answers the name it took,
+// empty on failure.
+std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view suffix,
+                                    std::error_code& error);
 
 }  // namespace platform

@@ -163,26 +163,9 @@ bool FilePreferences::KeepForeignEntriesBeforeReplacing() {
   if (!replacing || _keptAside) return true;
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
-  std::filesystem::path base = _path;
-  base += ".corrupt-" + std::to_string(seconds);
-  std::filesystem::path aside = base;
   std::error_code error;
-  bool kept = false;
-  for (int attempt = 1; attempt <= 100 && !kept; ++attempt) {
-    if (::link(_path.c_str(), aside.c_str()) == 0) {
-      kept = true;
-    } else if (errno == EEXIST) {
-      error = std::make_error_code(std::errc::file_exists);
-    } else {
-      // No hard links here: a copy that refuses to replace does the same.
-      kept = std::filesystem::copy_file(_path, aside, std::filesystem::copy_options::none, error);
-      if (!kept && error != std::errc::file_exists) break;
-    }
-    if (!kept) {
-      aside = base;
-      aside += "-" + std::to_string(attempt);
-    }
-  }
+  const std::filesystem::path aside = KeepCopyAside(_path, ".corrupt-" + std::to_string(seconds), error);
+  const bool kept = !aside.empty();
   if (!kept) {
     if (!_failureLogged)
       Log::Error("Preferences file " + Quoted(_path) + ": could not keep a copy aside before replacing entries it " +
@@ -243,8 +226,10 @@ bool FilePreferences::Save() {
   text += '\n';
 
   std::error_code error;
-  if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), error);
-  if (!WriteFileAtomically(_path, text, error)) {
+  // A file the next start would refuse to read is not written: it would cost every save.
+  if (text.size() > MAX_FILE_BYTES) error = std::make_error_code(std::errc::file_too_large);
+  else if (_path.has_parent_path()) CreatePrivateFolders(_path.parent_path(), error);
+  if (error || !WriteFileAtomically(_path, text, error)) {
     // Logged once per run of failures: callers may save every frame.
     if (!_failureLogged) Log::Error("Preferences: could not write " + Quoted(_path) + " (" + error.message() + ")");
     _failureLogged = true;

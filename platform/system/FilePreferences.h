@@ -30,7 +30,8 @@ class FilePreferences : public MemoryPreferences {
   explicit FilePreferences(std::filesystem::path path);
 
   // Writes the file atomically, only when something changed since the last write.
-  // Values not saved are lost with the object: the host saves on pause and quit.
+  // Values not saved are lost with the object: the host saves on pause and quit. A text
+  // larger than MAX_FILE_BYTES fails as a failed write does (the load would refuse it).
   bool Save() override;
 
   void DeleteKey(std::string_view key) override;

@@ -316,5 +316,31 @@ TEST_F(FilePreferencesTest, FailedWriteIsLoggedOnceAndRetried) {
   EXPECT_EQ(FilePreferences(path).GetInt("level"), 1);
 }
 
+TEST_F(FilePreferencesTest, ASaveTheNextLoadWouldRefuseFailsAndKeepsTheSavedFile) {
+  FilePreferences prefs(PrefsPath());
+  prefs.SetInt("level", 4);
+  ASSERT_TRUE(prefs.Save());
+
+  prefs.SetString("huge", std::string(FilePreferences::MAX_FILE_BYTES, 'x'));
+  testing::LogCapture log;
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, PrefsPath().string())) << log.Dump();
+  EXPECT_EQ(FilePreferences(PrefsPath()).GetInt("level"), 4) << "the saved player is still there";
+
+  prefs.DeleteKey("huge");
+  EXPECT_TRUE(prefs.Save());
+}
+
+TEST_F(FilePreferencesTest, TheFileAndTheFoldersItMakesAreTheOwnersAlone) {
+  const auto path = _folder / "made" / "prefs.json";
+  FilePreferences prefs(path);
+  prefs.SetString("lpid", "secret");
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace platform

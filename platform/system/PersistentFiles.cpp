@@ -94,8 +94,7 @@ bool PersistentFiles::WriteAllBytes(std::string_view relative, std::span<const s
   auto full = FullPath(relative);
   if (!full) return false;
   std::error_code error;
-  std::filesystem::create_directories(full->parent_path(), error);
-  if (!error) WriteFileAtomically(*full, bytes, error);
+  if (CreatePrivateFolders(full->parent_path(), error)) WriteFileAtomically(*full, bytes, error);
   if (error) {
     Log::Error("PersistentFiles: could not write '" + full->string() + "' (" + error.message() + ")");
     return false;
@@ -123,6 +122,19 @@ bool PersistentFiles::Delete(std::string_view relative) const {
     return false;
   }
   return true;
+}
+
+std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file, std::string_view owner,
+                                          std::string_view why) {
+  std::error_code error;
+  std::filesystem::path aside = KeepCopyAside(file, ".unreadable", error);
+  const std::string what = std::string(owner) + ": '" + Printable(file.string()) + "' does not read (" +
+                           Printable(why, 300) + ")";
+  if (aside.empty())
+    Log::Error(what + "; it could not be kept aside (" + error.message() + ")");
+  else
+    Log::Error(what + "; kept it aside as '" + Printable(aside.string()) + "' and going on with what did read");
+  return aside;
 }
 
 }  // namespace platform

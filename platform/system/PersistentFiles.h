@@ -41,4 +41,11 @@ class PersistentFiles {
   std::filesystem::path _root;
 };
 
+// For a saved file that did not read whole: keeps it as it is at "<file>.unreadable"
+// (KeepCopyAside) and logs one error naming the file, why, and where it went, so the
+// feature can go on with what did read and save over the file. Answers the kept name,
+// empty when it could not be kept (logged as well).
+std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file, std::string_view owner,
+                                          std::string_view why);
+
 }  // namespace platform

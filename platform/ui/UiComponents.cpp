@@ -33,27 +33,27 @@ PLATFORM_SERIAL_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, Wo
 PLATFORM_SERIAL_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                            LowerLeft, LowerCenter, LowerRight)
 using ScaleMode = CanvasScaler::ScaleMode;
-PLATFORM_SERIAL_ENUM_NAMES(ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize)
+PLATFORM_SERIAL_ENUM_NAMES(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize)
 using ScreenMatchMode = CanvasScaler::ScreenMatchMode;
-PLATFORM_SERIAL_ENUM_NAMES(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
+PLATFORM_SERIAL_ENUM_NAMES(CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 using ImageType = Image::Type;
-PLATFORM_SERIAL_ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled)
+PLATFORM_SERIAL_ENUM_NAMES(Image::Type, Simple, Sliced, Tiled, Filled)
 using FillMethod = Image::FillMethod;
-PLATFORM_SERIAL_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
+PLATFORM_SERIAL_ENUM_NAMES(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 using Transition = Selectable::Transition;
-PLATFORM_SERIAL_ENUM_NAMES(Transition, None, ColorTint)
+PLATFORM_SERIAL_ENUM_NAMES(Selectable::Transition, None, ColorTint)
 using SliderDirection = Slider::Direction;
-PLATFORM_SERIAL_ENUM_NAMES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
+PLATFORM_SERIAL_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 using MovementType = ScrollRect::MovementType;
-PLATFORM_SERIAL_ENUM_NAMES(MovementType, Unrestricted, Clamped)
+PLATFORM_SERIAL_ENUM_NAMES(ScrollRect::MovementType, Unrestricted, Clamped)
 using Corner = GridLayoutGroup::Corner;
-PLATFORM_SERIAL_ENUM_NAMES(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
+PLATFORM_SERIAL_ENUM_NAMES(GridLayoutGroup::Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
 using StartAxis = GridLayoutGroup::StartAxis;
-PLATFORM_SERIAL_ENUM_NAMES(StartAxis, Horizontal, Vertical)
+PLATFORM_SERIAL_ENUM_NAMES(GridLayoutGroup::StartAxis, Horizontal, Vertical)
 using Constraint = GridLayoutGroup::Constraint;
-PLATFORM_SERIAL_ENUM_NAMES(Constraint, Flexible, FixedColumnCount, FixedRowCount)
+PLATFORM_SERIAL_ENUM_NAMES(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRowCount)
 using FitMode = ContentSizeFitter::FitMode;
-PLATFORM_SERIAL_ENUM_NAMES(FitMode, Unconstrained, MinSize, PreferredSize)
+PLATFORM_SERIAL_ENUM_NAMES(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize)
 
 namespace {
 

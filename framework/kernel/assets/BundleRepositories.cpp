@@ -1,5 +1,7 @@
 #include "framework/kernel/assets/BundleRepositories.h"
 
+#include "platform/engine/TemplateJson.h"
+
 namespace framework {
 
 platform::RoutineHandle BundleRepository::InitializeRepositoryTask() {
@@ -67,14 +69,8 @@ std::vector<std::shared_ptr<const platform::Template>> BundleRepositories::GetRe
   std::vector<std::shared_ptr<const platform::Template>> out;
   BundleRepository* r = Find(bundleName);
   if (!r || !r->Initialized()) return out;
-  for (auto& t : r->GetResourcesByType<platform::Template>()) {
-    const auto& components = t->Json()["object"].value("components", platform::serial::Json::array());
-    for (const auto& c : components)
-      if (c.is_object() && c.value("type", std::string()) == componentType) {
-        out.push_back(t);
-        break;
-      }
-  }
+  for (auto& t : r->GetResourcesByType<platform::Template>())
+    if (platform::FindComponentJson(t->Json(), componentType)) out.push_back(t);
   return out;
 }
 

@@ -130,8 +130,10 @@ class SheetReader {
         RemoveAll(name, prefix);
         return true;
       };
-      auto bad = [&](const std::string& what, SheetError::Kind kind = SheetError::Kind::BadCell) {
-        return SheetError(kind, sheet.spreadsheetId, sheet.sheet, what, rowNumber, column);
+      // A structured binding is captured through a reference of its own: not every compiler
+      // captures bindings.
+      auto bad = [&, &cell = column](const std::string& what, SheetError::Kind kind = SheetError::Kind::BadCell) {
+        return SheetError(kind, sheet.spreadsheetId, sheet.sheet, what, rowNumber, cell);
       };
       if (typed("int-")) {
         const std::optional<int64_t> number = ReadLeadingInteger(text);

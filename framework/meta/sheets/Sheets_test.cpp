@@ -151,7 +151,7 @@ TEST_F(Sheets, AddressesAreCheckedBeforeAnyRequest) {
   for (const auto& [name, id, sheet, kind] : cases) {
     SheetFeedSettings used = settings;
     if (kind == SheetError::Kind::BadAddress) used.baseUrl = "http://sheets.example.org/";
-    const SheetError error = Failure([&] { GenericParser::ParseSheetToObject(id, sheet, used); });
+    const SheetError error = Failure([&, &sheetId = id, &sheetNumber = sheet] { GenericParser::ParseSheetToObject(sheetId, sheetNumber, used); });
     EXPECT_EQ(error.kind, kind) << name << ": " << error.what();
   }
   EXPECT_TRUE(server.Requests().empty());

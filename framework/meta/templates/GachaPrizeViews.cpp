@@ -5,6 +5,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TemplateJson.h"
 #include "platform/serial/Serial.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,18 +16,7 @@ namespace {
 
 // The sprite named by the first sprite renderer of a template's root object.
 std::string SpriteOf(const platform::Template& t) {
-  const auto& json = t.Json();
-  auto object = json.find("object");
-  if (object == json.end() || !object->is_object()) return {};
-  auto components = object->find("components");
-  if (components == object->end() || !components->is_array()) return {};
-  for (const auto& c : *components) {
-    if (!c.is_object() || c.value("type", "") != "SpriteRenderer") continue;
-    auto settings = c.find("settings");
-    if (settings != c.end() && settings->is_object()) return settings->value("sprite", "");
-    return {};
-  }
-  return {};
+  return platform::ComponentSettingText(t.Json(), "SpriteRenderer", "sprite");
 }
 
 // An object template at a content path from a reply, or none.

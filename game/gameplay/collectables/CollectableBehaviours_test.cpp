@@ -264,5 +264,16 @@ TEST_F(CollectableBehavioursTest, ACollectionStopsTheCollectablesParticlesAndPla
   EXPECT_FALSE(berry.ActiveSelf());
 }
 
+// A coin that grants a billion levels made the run endless: the count has its range.
+TEST_F(CollectableBehavioursTest, AGrantedLevelCountOutsideItsRangeIsAContentError) {
+  platform::SceneObject& o = engine.CreateObject("Coin");
+  auto& controller = o.AddComponent<CollectableController>();
+  for (const char* count : {"1000000000", "-1"}) {
+    platform::serial::Result r = platform::serial::PopulateText(controller, std::string(R"({"_levelsGranted": )") + count + "}");
+    EXPECT_EQ(r.error(), "_levelsGranted: must be from 0 to 100") << count;
+    EXPECT_EQ(controller.LevelsGranted(), 1) << count;
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -93,7 +93,8 @@ void CollectableController::Describe(platform::serial::Fields<CollectableControl
   f("_collectableId", &CollectableController::_collectableId);
   f("_size", &CollectableController::_size);
   f("_minimumMilestone", &CollectableController::_minimumMilestone);
-  f("_levelsGranted", &CollectableController::_levelsGranted);
+  // Each granted level is played out: a huge count would make the run endless.
+  f("_levelsGranted", &CollectableController::_levelsGranted, platform::serial::Range(0, 100));
   f("_viewContainer", &CollectableController::_viewContainer);
   f("_collectParticles", &CollectableController::_collectParticles);
   f("_splashColor", &CollectableController::_splashColor);

@@ -16,6 +16,7 @@
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TemplateJson.h"
 #include "platform/serial/Serial.h"
 #include "platform/text/Culture.h"
 #include "platform/tween/Tweens.h"
@@ -220,18 +221,7 @@ std::vector<std::pair<std::string, int>> GameplayUI::GetItemsThatWillBeLost() co
 namespace {
 // The id of the FixtureController on a template's root object, or empty.
 std::string FixtureIdOf(const platform::Template& t) {
-  const platform::serial::Json& json = t.Json();
-  const auto object = json.find("object");
-  if (object == json.end() || !object->is_object()) return {};
-  const auto components = object->find("components");
-  if (components == object->end() || !components->is_array()) return {};
-  for (const platform::serial::Json& c : *components) {
-    if (!c.is_object() || c.value("type", std::string()) != "FixtureController") continue;
-    const auto settings = c.find("settings");
-    if (settings == c.end() || !settings->is_object()) return {};
-    return settings->value("id", std::string());
-  }
-  return {};
+  return platform::ComponentSettingText(t.Json(), "FixtureController", "id");
 }
 }  // namespace
 

@@ -19,9 +19,10 @@ namespace game {
 using platform::Engine;
 
 void PricesDatabase::Describe(platform::serial::Fields<PricesDatabase>& f) {
-  f("continueLevelCoinsCost", &PricesDatabase::continueLevelCoinsCost);
-  f("rechargeLivesCost", &PricesDatabase::rechargeLivesCost);
-  f("totalLivesRecharged", &PricesDatabase::totalLivesRecharged);
+  // A negative cost would pay the player for buying.
+  f("continueLevelCoinsCost", &PricesDatabase::continueLevelCoinsCost, platform::serial::Range(0, PlayerModel::MAX_COINS));
+  f("rechargeLivesCost", &PricesDatabase::rechargeLivesCost, platform::serial::Range(0, PlayerModel::MAX_COINS));
+  f("totalLivesRecharged", &PricesDatabase::totalLivesRecharged, platform::serial::Range(1, 1000));
 }
 
 void LivesDatabase::Describe(platform::serial::Fields<LivesDatabase>& f) { f("MaxLives", &LivesDatabase::MaxLives, platform::serial::Range(1, 1000)); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/ComponentRegistration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -22,6 +23,13 @@ constexpr const char* INFINITE_TEXT = "\xE2\x88\x9E";  // ∞
 
 int64_t SecondsToTicks(double seconds) {
   return static_cast<int64_t>(std::llround(seconds * static_cast<double>(WallClock::TICKS_PER_SECOND)));
+}
+// Shown times come from saved ticks that may sit at their clamped maximum, far past what an
+// int holds: the conversion is bounded (NaN and negative show as 0).
+int ShownSeconds(double seconds) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  if (!(seconds > 0)) return 0;
+  return seconds >= static_cast<double>(MAX) ? MAX : static_cast<int>(seconds);
 }
 double TicksToSeconds(int64_t ticks) { return static_cast<double>(ticks) / WallClock::TICKS_PER_SECOND; }
 PlayerRecordService* Records() { return PlayerRecordService::Instance(); }
@@ -235,7 +243,8 @@ void LivesSystem::SaveState() {
 
 // Views
 
-std::string LivesSystemMainMenu::FormatTime(int seconds) {
+std::string LivesSystemMainMenu::FormatTime(double timeLeft) {
+  const int seconds = ShownSeconds(timeLeft);
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
   return text;
@@ -255,13 +264,13 @@ void LivesSystemMainMenu::OnNextLifeTimerChanged(float timeLeft, bool isMax) {
     SetLabel(_liveCounter, "MAX");
     SetLabel(_timeCounter, "00:00");
   } else {
-    SetLabel(_timeCounter, FormatTime(static_cast<int>(timeLeft)));
+    SetLabel(_timeCounter, FormatTime(timeLeft));
   }
 }
 
 void LivesSystemMainMenu::OnInfiniteTimeChanged(float timeLeft) {
   SetLabel(_liveCounter, INFINITE_TEXT);
-  SetLabel(_timeCounter, FormatTime(static_cast<int>(timeLeft)));
+  SetLabel(_timeCounter, FormatTime(timeLeft));
 }
 
 void LivesWidget::Describe(platform::serial::Fields<LivesWidget>& f) {
@@ -275,7 +284,7 @@ void LivesWidget::OnLivesChanged(int amount, bool infinite) {
 }
 
 void LivesWidget::OnNextLifeTimerChanged(float timeLeft, bool isMax) {
-  SetLabel(_lifeTimer, isMax ? std::string("MAX") : std::to_string(static_cast<int>(std::ceil(timeLeft))));
+  SetLabel(_lifeTimer, isMax ? std::string("MAX") : std::to_string(ShownSeconds(std::ceil(timeLeft))));
 }
 
 void LivesWidget::OnInfiniteTimeChanged(float timeLeft) {
@@ -283,7 +292,7 @@ void LivesWidget::OnInfiniteTimeChanged(float timeLeft) {
   if (!label) return;
   const bool shown = timeLeft > 0;
   if (label->Owner().ActiveSelf() != shown) label->Owner().SetActive(shown);
-  if (shown) SetLabel(_infiniteTimer, std::to_string(static_cast<int>(std::ceil(timeLeft))));
+  if (shown) SetLabel(_infiniteTimer, std::to_string(ShownSeconds(std::ceil(timeLeft))));
 }
 
 void RegisterLivesComponents() {

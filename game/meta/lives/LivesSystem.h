@@ -92,7 +92,7 @@ class LivesSystemMainMenu : public platform::Component, public ILivesSystemListe
   void OnNextLifeTimerChanged(float timeLeft, bool isMax) override;
   void OnInfiniteTimeChanged(float timeLeft) override;
   // Minutes and seconds, each with at least two digits: 125 -> "02:05".
-  static std::string FormatTime(int seconds);
+  static std::string FormatTime(double seconds);
 
   static void Describe(platform::serial::Fields<LivesSystemMainMenu>& f);
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +245,10 @@ TEST_F(LivesTest, ViewsWriteTheirLabels) {
   EXPECT_EQ(LivesSystemMainMenu::FormatTime(125), "02:05");
   EXPECT_EQ(LivesSystemMainMenu::FormatTime(6000), "100:00");
   EXPECT_EQ(LivesSystemMainMenu::FormatTime(0), "00:00");
+  // Saved times at their clamped maximum are far past an int.
+  EXPECT_EQ(LivesSystemMainMenu::FormatTime(3.0e38), "35791394:07");
+  EXPECT_EQ(LivesSystemMainMenu::FormatTime(-1), "00:00");
+  EXPECT_EQ(LivesSystemMainMenu::FormatTime(std::nan("")), "00:00");
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "platform/sdk/notifications/LocalNotifications.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/system/Application.h"
+#include "platform/serial/MemberReader.h"
 #include "platform/system/FileIo.h"
+#include "platform/system/PersistentFiles.h"
 
 namespace platform::sdk {
 namespace {
-using Json = nlohmann::ordered_json;
+using serial::Json;
 
 Json ToJson(const GameNotification& n) {
   Json j = {{"id", n.Id},       {"title", n.Title},         {"subtitle", n.Subtitle},   {"deliveryTime", n.DeliveryTime},
@@ -19,18 +20,20 @@ Json ToJson(const GameNotification& n) {
   return j;
 }
 
-GameNotification FromJson(const Json& j) {
-  GameNotification n;
-  n.Id = j.value("id", -1);
-  n.Title = j.value("title", "");
-  n.Subtitle = j.value("subtitle", "");
-  n.DeliveryTime = j.value("deliveryTime", int64_t{0});
-  n.Data = j.value("data", "");
-  n.SmallIcon = j.value("smallIcon", "");
-  n.LargeIcon = j.value("largeIcon", "");
-  n.ChannelId = j.value("channel", "");
-  if (j.contains("badge") && j["badge"].is_number_integer()) n.BadgeNumber = j["badge"].get<int32_t>();
-  return n;
+// False (with `problems` saying why) when a member is missing its type or range.
+bool FromJson(const Json& j, GameNotification& n, std::string& problems) {
+  serial::MemberReader entry(j);
+  entry.Read("id", n.Id);
+  entry.Read("title", n.Title);
+  entry.Read("subtitle", n.Subtitle);
+  entry.Read("deliveryTime", n.DeliveryTime);
+  entry.Read("data", n.Data);
+  entry.Read("smallIcon", n.SmallIcon);
+  entry.Read("largeIcon", n.LargeIcon);
+  entry.Read("channel", n.ChannelId);
+  n.BadgeNumber = entry.Find<int32_t>("badge");
+  problems = entry.Problems();
+  return entry.Ok();
 }
 }  // namespace
 
@@ -48,14 +51,20 @@ void LocalNotificationFacility::Load() {
   // What a save cut off by a kill left beside the file; this process saves it next.
   RemoveStaleTemporaries(path);
   if (ReadWholeFile(path, text, error, 1 << 20) != ReadResult::Ok) return;
-  Json parsed = Json::parse(text, nullptr, false);
-  if (!parsed.is_array()) {
-    Log::Warning("#LocalPush# notifications.bin does not read; it is set aside");
-    std::filesystem::rename(path, path.string() + ".unreadable", error);
+  Json parsed;
+  if (!serial::ParseText(text, parsed).ok() || !parsed.is_array()) {
+    KeepUnreadableAside(path, "#LocalPush#", "not a JSON list");
     return;
   }
-  for (const auto& j : parsed)
-    if (j.is_object()) _scheduled.push_back(FromJson(j));
+  // What reads is scheduled still; the file as it was goes aside before the next save.
+  std::string problems;
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    GameNotification n;
+    std::string why;
+    if (FromJson(parsed[i], n, why)) _scheduled.push_back(std::move(n));
+    else problems += (problems.empty() ? "" : "; ") + ("entry " + std::to_string(i) + ": " + why);
+  }
+  if (!problems.empty()) KeepUnreadableAside(path, "#LocalPush#", problems);
 }
 
 void LocalNotificationFacility::Save() {

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/serial/Json.h"
-#include "platform/serial/Context.h"
+#include "platform/serial/MemberReader.h"
 #include "platform/system/MainThreadDispatcher.h"
 #include "platform/system/PersistentFiles.h"
 
@@ -82,37 +82,36 @@ DeviceStore::~DeviceStore() {
 std::vector<ProductDefinition> DeviceStore::ReadCatalogue(std::string_view json) {
   std::vector<ProductDefinition> out;
   Json root;
-  if (!serial::ParseText(json, root).ok() || !root.is_object() || !root.contains("products") ||
-      !root["products"].is_array()) {
+  const Json* products = nullptr;
+  if (serial::ParseText(json, root).ok()) products = serial::FindMember(root, "products");
+  if (!products || !products->is_array()) {
     Log::Error("DeviceStore: the catalogue has no \"products\" list");
     return out;
   }
-  for (const Json& entry : root["products"]) {
-    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) {
+  // Prices past these are authoring slips, not offers.
+  constexpr double MAX_PRICE = 1e6;
+  constexpr int32_t MAX_PERIOD_DAYS = 3660;
+  for (const Json& item : *products) {
+    serial::MemberReader entry(item);
+    ProductDefinition d;
+    if (!entry.Read("id", d.id) || d.id.empty()) {
       Log::Error("DeviceStore: a catalogue entry without an id is skipped");
       continue;
     }
-    ProductDefinition d;
-    d.id = entry["id"].get<std::string>();
-    const auto type = ParseProductType(entry.value("type", std::string("Consumable")));
-    if (!type) {
-      Log::Error("DeviceStore: product " + Printable(d.id) + " has an unknown type and is skipped");
+    const auto type = ParseProductType(entry.Get("type", "Consumable"));
+    if (!type) entry.Fail("type", "unknown product type");
+    else d.type = *type;
+    for (auto [key, text] : {std::pair{"storeSpecificId", &d.storeSpecificId}, {"title", &d.title},
+                             {"description", &d.description}, {"priceText", &d.priceText},
+                             {"currencyCode", &d.currencyCode}, {"introductoryPrice", &d.introductoryPrice}})
+      entry.Read(key, *text);
+    if (d.storeSpecificId.empty()) d.storeSpecificId = d.id;
+    entry.ReadInRange("price", d.price, 0.0, MAX_PRICE);
+    entry.ReadInRange("periodDays", d.periodDays, 1, MAX_PERIOD_DAYS);
+    if (!entry.Ok()) {
+      Log::Error("DeviceStore: catalogue product " + Printable(d.id) + " is skipped: " + Printable(entry.Problems(), 400));
       continue;
     }
-    d.type = *type;
-    auto text = [&](const char* key) {
-      return entry.contains(key) && entry[key].is_string() ? entry[key].get<std::string>() : std::string();
-    };
-    d.storeSpecificId = text("storeSpecificId");
-    if (d.storeSpecificId.empty()) d.storeSpecificId = d.id;
-    d.title = text("title");
-    d.description = text("description");
-    d.priceText = text("priceText");
-    d.currencyCode = text("currencyCode");
-    d.introductoryPrice = text("introductoryPrice");
-    if (entry.contains("price") && entry["price"].is_number()) d.price = entry["price"].get<double>();
-    if (entry.contains("periodDays") && entry["periodDays"].is_number_integer())
-      d.periodDays = std::max(1, entry["periodDays"].get<int32_t>());
     out.push_back(std::move(d));
   }
   return out;
@@ -178,13 +177,18 @@ void DeviceStore::AnswerInitialized() {
   }
   if (!_listener) return;
   _listener->OnInitialized(*this);
-  // As a device's store does: what was bought and never confirmed comes back now.
+  // As a device's store does: what was bought and never confirmed comes back now, each
+  // purchase with its own transaction (two of one product are two).
   const std::vector<StoreProduct> pending = _pending;
   for (const StoreProduct& p : pending) {
     if (!_listener) return;
     StoreProduct* product = Find(p.id());
     if (!product) continue;
-    if (_listener->ProcessPurchase(*product) == PurchaseProcessingResult::Complete) ConfirmPendingPurchase(*product);
+    product->transactionId = p.transactionId;
+    product->receipt = p.receipt;
+    product->purchaseDate = p.purchaseDate;
+    product->hasReceipt = true;
+    Process(*product);
   }
 }
 
@@ -348,32 +352,52 @@ std::string DeviceStore::ReceiptSignature(const std::string& key, const std::str
 void DeviceStore::SavePending() const {
   Json list = Json::array();
   for (const StoreProduct& p : _pending) list.push_back(ToJson(p));
+  // Purchases of products the catalogue no longer lists stay for a build that lists them.
+  for (const Json& kept : _unlisted) list.push_back(kept);
   if (!PersistentFiles(_dataFolder).WriteAllText(PENDING_FILE, list.dump()))
     Log::Error("DeviceStore: the unconfirmed purchases could not be saved");
 }
 
 void DeviceStore::LoadPending() {
   _pending.clear();
+  _unlisted.clear();
   const PersistentFiles files(_dataFolder);
   const auto text = files.ReadAllText(PENDING_FILE);
   if (!text) return;
+  // It may hold paid purchases: what does not read is kept aside, never only overwritten.
+  auto keepAside = [&](const std::string& why) {
+    if (auto path = files.FullPath(PENDING_FILE)) KeepUnreadableAside(*path, "DeviceStore", why);
+  };
   Json list;
   if (!serial::ParseText(*text, list).ok() || !list.is_array()) {
-    // Kept aside rather than overwritten: it may hold paid purchases.
-    Log::Error("DeviceStore: the unconfirmed purchases do not read; the file is kept aside");
-    files.WriteAllText(std::string(PENDING_FILE) + ".unreadable", *text);
+    keepAside("not a JSON list");
     return;
   }
-  for (const Json& entry : list) {
-    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
-    StoreProduct* product = Find(entry["id"].get<std::string>());
-    if (!product) continue;
-    product->transactionId = entry.value("transactionId", std::string());
-    product->receipt = entry.value("receipt", std::string());
-    product->purchaseDate = entry.value("purchaseDate", int64_t{0});
-    product->hasReceipt = true;
-    _pending.push_back(*product);
+  std::string problems;
+  for (size_t i = 0; i < list.size(); ++i) {
+    serial::MemberReader entry(list[i]);
+    StoreProduct p;
+    entry.Read("id", p.definition.id);
+    entry.Read("transactionId", p.transactionId);
+    entry.Read("receipt", p.receipt);
+    entry.Read("purchaseDate", p.purchaseDate);
+    if (p.id().empty()) entry.Fail("id", "missing");
+    if (!entry.Ok()) {
+      problems += (problems.empty() ? "" : "; ") + ("entry " + std::to_string(i) + ": " + entry.Problems());
+      continue;
+    }
+    const StoreProduct* product = Find(p.id());
+    if (!product) {
+      Log::Warning("DeviceStore: an unconfirmed purchase of " + Printable(p.id()) +
+                   ", which the catalogue does not list, is kept for later");
+      _unlisted.push_back(list[i]);
+      continue;
+    }
+    p.definition = product->definition;
+    p.hasReceipt = true;
+    _pending.push_back(std::move(p));
   }
+  if (!problems.empty()) keepAside(problems);
 }
 
 }  // namespace platform::sdk

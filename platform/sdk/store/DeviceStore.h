@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/sdk/ScriptedBehaviour.h"
+#include "platform/serial/Fwd.h"
 
 namespace platform::sdk {
 
@@ -193,6 +194,7 @@ class DeviceStore {
   bool _initialized = false;
   std::vector<StoreProduct> _products;
   std::vector<StoreProduct> _pending;
+  std::vector<serial::Json> _unlisted;  // saved purchases of products not in the catalogue
   std::vector<std::string> _waiting;  // product ids of purchases scripted Never
   std::map<std::string, std::unique_ptr<ScriptedBehaviour>> _scripts;
   int _purchaseRequests = 0;
