@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -18,6 +16,9 @@
 #include "framework/services/notifications/NotificationTime.h"
 #include "framework/services/telemetry/BiGameEventSystem.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/GameplaySystem.h"
+#include "game/gameplay/shell/LevelRunner.h"
+#include "game/gameplay/shell/LevelStatistics.h"
 #include "platform/di/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -101,11 +102,43 @@ class EventPrinter {
   Connection _telemetryTaken;
 };
 
-void PrintSummary(Engine& engine, bool saved) {
+// The last level played and how it stands, followed frame by frame: the level run goes
+// with its scene, and its end is what the summary reports.
+class LevelOutcome {
+ public:
+  void Poll() {
+    game::GameplaySystem* run = game::GameplaySystem::Instance();
+    // Idle: no level yet, or one that could not be built; the last one played stays.
+    if (!run || run->State() == State::Idle) return;
+    if (const game::LevelModel* level = run->GetLevelModel()) {
+      if (_name != level->Name) _name = level->Name;
+      _state = run->State();
+      _cause = static_cast<game::eLOSE_CAUSE>(game::LevelStatistics::Instance().endReason);
+    }
+  }
+
+  // {"name": "3", "outcome": "won" | "lost" | "playing", "cause": why it was lost}, or null.
+  nlohmann::ordered_json ToJson() const {
+    if (!_state) return nullptr;
+    nlohmann::ordered_json level = {{"name", _name}};
+    level["outcome"] = *_state == State::Won ? "won" : *_state == State::Lost ? "lost" : "playing";
+    if (*_state == State::Lost) level["cause"] = game::LoseCauseText(_cause);
+    return level;
+  }
+
+ private:
+  using State = game::GameplaySystem::LevelState;
+  std::string _name;
+  std::optional<State> _state;
+  game::eLOSE_CAUSE _cause = game::eLOSE_CAUSE::TIME_UP;
+};
+
+void PrintSummary(Engine& engine, bool saved, const LevelOutcome& level) {
   nlohmann::ordered_json summary;
   summary["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
   // False when the record shown is not what the data folder holds.
   summary["saved"] = saved;
+  summary["level"] = level.ToJson();
   if (game::GameSystem* shell = game::GameSystem::Instance()) {
     const std::string text = shell->PlayerModel.ToText();
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -129,6 +162,17 @@ void PrintSummary(Engine& engine, bool saved) {
   std::fflush(stdout);
 }
 
+// A settings object is a few hundred bytes: anything near this is no settings file.
+constexpr size_t MAX_SERVER_CONFIG_BYTES = 1 << 20;
+
+// "a", "b" and "c", each name cut and printable; "none" when empty.
+template <class List, class Name>
+std::string Listed(const List& items, Name name) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : ", ") + Printable(name(item), 80);
+  return text.empty() ? std::string("none") : text;
+}
+
 // --server and --server-config over the authored server settings, for this run.
 bool UseServerOptions(const HostOptions& options, std::string& error) {
   if (options.serverUrl.empty() && options.serverConfigFile.empty()) return true;
@@ -137,18 +181,20 @@ bool UseServerOptions(const HostOptions& options, std::string& error) {
   auto settings = authored ? std::make_shared<framework::CoreServerSettings>(*authored)
                            : std::make_shared<framework::CoreServerSettings>();
   if (!options.serverConfigFile.empty()) {
-    std::ifstream file(options.serverConfigFile);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      error = "cannot read the server settings '" + options.serverConfigFile + "'";
-      return false;
+    const std::string name = "the server settings '" + Printable(options.serverConfigFile) + "'";
+    std::string text;
+    std::error_code ec;
+    switch (ReadWholeFile(options.serverConfigFile, text, ec, MAX_SERVER_CONFIG_BYTES)) {
+      case ReadResult::Ok: break;
+      case ReadResult::Missing: error = name + ": no such file"; return false;
+      case ReadResult::Refused:
+      case ReadResult::Failed: error = "cannot read " + name + ": " + ec.message(); return false;
     }
     serial::Json config;
-    serial::Result result = serial::ParseText(text.str(), config);
+    serial::Result result = serial::ParseText(text, config);
     if (result.ok()) result = settings->PopulateRunConfig(config);
     if (!result.ok()) {
-      error = "the server settings '" + options.serverConfigFile + "' do not read: " + result.error();
+      error = name + " do not read: " + Printable(result.error());
       return false;
     }
   }
@@ -228,16 +274,27 @@ int RunHost(const HostOptions& options) {
   UseAssetScenes(engine);
   // Loading a scene always leaves one behind, built or empty: ask for the asset first.
   if (!Resources::LoadTemplate("Scenes/" + options.scene)) {
-    std::fprintf(stderr, "snake: no scene '%s' in the assets folder '%s'\n", Printable(options.scene).c_str(),
-                 Printable(Resources::Root().string()).c_str());
+    std::fprintf(stderr, "snake: no scene '%s' in the assets folder '%s'; the scenes there: %s\n",
+                 Printable(options.scene).c_str(), Printable(Resources::Root().string()).c_str(),
+                 Listed(Resources::List("Scenes"), [](const std::string& n) { return "\"" + n + "\""; }).c_str());
+    return 2;
+  }
+  if (options.level && !game::LevelRunner::LevelTemplate(*options.level)) {
+    std::fprintf(stderr, "snake: no level %d: no template '%s' in the assets folder '%s'; the levels there: %s\n",
+                 *options.level, game::LevelRunner::LevelPath(*options.level).c_str(),
+                 Printable(Resources::Root().string()).c_str(),
+                 Listed(game::LevelRunner::LevelNumbers(), [](int n) { return std::to_string(n); }).c_str());
     return 2;
   }
   // The texts the screens show, by key and sheet, before any screen asks for one.
   Localization::Shared().LoadFromDirectory(Resources::Root() / "Localization");
   std::optional<EventPrinter> printer;
   if (options.events) printer.emplace();
+  std::optional<LevelOutcome> level;
+  if (options.summary) level.emplace();
   auto afterFrame = [&] {
     if (printer) printer->Poll();
+    if (level) level->Poll();
   };
   engine.LoadScene(options.scene);
   afterFrame();
@@ -271,7 +328,7 @@ int RunHost(const HostOptions& options) {
   engine.SendApplicationQuit();
   afterFrame();
   const bool saved = prefs->Save();
-  if (options.summary) PrintSummary(engine, saved);
+  if (level) PrintSummary(engine, saved, *level);
   if (!saved) {
     std::fprintf(stderr, "snake: the player's progress could not be saved to '%s'\n",
                  Printable(prefs->Path().string()).c_str());

@@ -1,6 +1,9 @@
 #include "app/HostOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Time.h"
@@ -13,8 +16,19 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+bool IsHostChar(char c, bool bracketed) {
+  if (std::isalnum(static_cast<unsigned char>(c))) return true;
+  return bracketed ? c == ':' || c == '.' : c == '-' || c == '.';
+}
+
+// What a URL path may hold unescaped, and '%' of an escape.
+bool IsPathChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~!$&'()*+,;=:@/%").find(c) != std::string_view::npos;
+}
+
 // http(s)://host[:port][/path], http only on loopback; the answer ends in "/".
 std::optional<std::string> CheckServerUrl(const std::string& url, std::string& error) {
+  const std::string quoted = "'" + platform::Printable(url) + "'";
   std::string rest;
   bool secure = false;
   if (url.rfind("https://", 0) == 0) {
@@ -23,22 +37,31 @@ std::optional<std::string> CheckServerUrl(const std::string& url, std::string& e
   } else if (url.rfind("http://", 0) == 0) {
     rest = url.substr(7);
   } else {
-    error = "--server takes an http:// or https:// address, not '" + url + "'";
+    error = "--server takes an http:// or https:// address, not " + quoted;
     return std::nullopt;
   }
-  const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-  std::string host = authority;
-  if (!host.empty() && host[0] == '[') {
-    host = host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
+  const size_t pathStart = std::min(rest.find('/'), rest.size());
+  const std::string authority = rest.substr(0, pathStart);
+  const bool bracketed = !authority.empty() && authority[0] == '[';
+  const size_t hostEnd = bracketed ? authority.find(']') : authority.find(':');
+  std::string host = authority.substr(0, bracketed && hostEnd != std::string::npos ? hostEnd + 1 : hostEnd);
+  std::string port = host.size() < authority.size() ? authority.substr(host.size()) : std::string();
+  const std::string_view hostName = bracketed ? std::string_view(host).substr(1, host.size() - (host.back() == ']' ? 2 : 1))
+                                              : std::string_view(host);
+  bool plain = !hostName.empty() && (!bracketed || host.back() == ']') &&
+               std::all_of(hostName.begin(), hostName.end(), [&](char c) { return IsHostChar(c, bracketed); }) &&
+               std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(pathStart), rest.end(), IsPathChar) &&
+               (port.empty() || port[0] == ':');
+  if (plain && !port.empty()) {
+    int number = 0;
+    plain = ParseNumber(port.substr(1), number) && number >= 1 && number <= 65535;
   }
-  if (host.empty() || authority.find('@') != std::string::npos || rest.find_first_of("?#") != std::string::npos) {
-    error = "--server takes a plain server address, not '" + url + "'";
+  if (!plain) {
+    error = "--server takes a plain server address (http(s)://host[:port][/path], port 1 to 65535), not " + quoted;
     return std::nullopt;
   }
   if (!secure && host != "127.0.0.1" && host != "localhost" && host != "[::1]") {
-    error = "--server over http only to this machine (127.0.0.1, localhost, [::1]); use https for '" + url + "'";
+    error = "--server over http only to this machine (127.0.0.1, localhost, [::1]); use https for " + quoted;
     return std::nullopt;
   }
   return url.back() == '/' ? url : url + "/";
@@ -61,18 +84,26 @@ options:
   --screenshot-regions FILE
                      with --screenshot: what that frame shows where (renderers and
                      canvas graphics in screen pixels), as JSON for snake_screenshot_check
-  --seconds S        stop after S seconds of simulated time
-  --data-dir DIR     persistent data folder (preferences in DIR/prefs.json)
+  --seconds S        stop after S seconds: of game time headless (180 when not
+                     given), of real time in a window (until closed when not given)
+  --data-dir DIR     persistent data folder (preferences in DIR/prefs.json); without
+                     it $XDG_DATA_HOME/snake, else ~/.local/share/snake
   --seed N           seed of the random source, so a run repeats exactly
   --now ISO-TIME     start of the simulated wall clock, e.g. 2026-01-31T12:00:00Z
   --input FILE       replay timed values of the action "Move": one "t x y" per line
-  --scene NAME       first scene to load (default "Snake - Menu")
-  --level N          start level N at once, in the level scene, without the menu
+  --scene NAME       first scene to load (default "Snake - Menu"); the assets' Scenes/
+                     folder holds them, and a name that is not there lists them
+  --level N          start level N at once, in the level scene, without the menu;
+                     the levels are the templates in "Snake - Levels/"
   --fps N            frames per simulated second (default 60)
   --events           print each analytics and telemetry event as one JSON line
-  --summary          at exit, print the scene the run ended in and the player record
+  --summary          at exit, print the scene the run ended in, the last level played
+                     and how it ended (won, lost and why, or still playing) and the
+                     player record as saved
   --developer        the developer overlay: shown at start, a long press hides or shows it
-  --server URL       play against the game server at URL (its bundles at URL/bundles/);
+  --server URL       play against the game server at URL (its bundles at URL/bundles/),
+                     such as the address snake_test_server prints; without it (or
+                     --server-config) the game runs offline;
                      http only on this machine (127.0.0.1, localhost, [::1]), else https
   --server-config FILE
                      server settings for this run, a JSON object over the authored ones:

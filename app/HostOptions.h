@@ -16,7 +16,7 @@ struct HostOptions {
   std::string regionsFile;         // --screenshot-regions: what that frame shows where, as JSON
   bool quiet = false;
   bool help = false;
-  std::optional<double> seconds;  // of simulated time; headless default 180
+  std::optional<double> seconds;  // game time headless (default 180), real time in a window
   std::string dataDir;            // empty: the platform default
   std::optional<uint64_t> seed;
   std::optional<int64_t> nowUnixSeconds;

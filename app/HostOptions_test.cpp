@@ -46,6 +46,16 @@ TEST(HostOptions, ErrorsNameTheProblem) {
       {{"--server", "http://127.0.0.1.example.org/"}, "--server over http only to this machine"},
       {{"--server", "http://127.0.0.1@example.org/"}, "--server takes a plain server address"},
       {{"--server", "http://127.0.0.1/?x=1"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1:99999/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1:0/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1:/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1:80x/"}, "--server takes a plain server address"},
+      {{"--server", "http://127.0.0.1/a b"}, "--server takes a plain server address"},
+      {{"--server", "http:// 127.0.0.1/"}, "--server takes a plain server address"},
+      {{"--server", "http://[::1/"}, "--server takes a plain server address"},
+      {{"--server", "http://[::1]x/"}, "--server takes a plain server address"},
+      {{"--server", "https://games.exa_mple.org/"}, "--server takes a plain server address"},
+      {{"--server", "http://"}, "--server takes a plain server address"},
       {{"--server-config", ""}, "--server-config needs a file name"},
   };
   for (auto& [args, message] : cases) {
@@ -114,6 +124,13 @@ TEST(HostOptions, ErrorsQuoteTheValueShortAndPrintable) {
   EXPECT_LT(error.size(), 300u);
   EXPECT_FALSE(ParseHostOptions({std::string("--x\0\x1b[2J", 8)}, error));
   EXPECT_NE(error.find("'--x??[2J'"), std::string::npos) << error;
+  const std::string longPath(5000, 'a');
+  for (const std::string& url : {"http://127.0.0.1/" + longPath + "\x1b[2J", "ftp://\x1b[2J" + longPath,
+                                 "http://example.org/" + longPath}) {
+    EXPECT_FALSE(ParseHostOptions({"--server", url}, error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 100);
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error.substr(0, 100);
+  }
 }
 
 TEST(HostOptions, LevelStartsInTheLevelSceneUnlessASceneIsGiven) {

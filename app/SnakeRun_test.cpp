@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,12 +99,54 @@ TEST_F(SnakeRunTest, ASceneThatDoesNotExistIsAnErrorExitTwo) {
   RunResult run = RunSnake({"--headless", "--seconds", "1", "--data-dir", DataDir(), "--scene", "No Such Scene"});
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_THAT(run.err, HasSubstr("no scene 'No Such Scene'"));
+  // The scenes there are, so the next try can be right.
+  EXPECT_THAT(run.err, HasSubstr(R"(the scenes there: "Guidance - Camera", )"));
+  EXPECT_THAT(run.err, HasSubstr(R"("Snake - Menu", "Template - Game", "Template - Meta")"));
 
   // The menu scene missing (an assets folder without it) fails the same way.
   RunResult empty = RunSnake({"--headless", "--seconds", "1", "--data-dir", DataDir()},
                        [dir = _folder.Path().string()] { ::setenv("SNAKE_ASSETS", dir.c_str(), 1); });
   EXPECT_EQ(empty.exitCode, 2) << empty.err;
   EXPECT_THAT(empty.err, HasSubstr("no scene 'Snake - Menu'"));
+  EXPECT_THAT(empty.err, HasSubstr("the scenes there: none"));
+}
+
+TEST_F(SnakeRunTest, ALevelWithoutATemplateIsAnErrorExitTwo) {
+  RunResult run = RunSnake({"--headless", "--seconds", "1", "--data-dir", DataDir(), "--level", "42"});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("no level 42: no template 'Snake - Levels/42'"));
+  EXPECT_THAT(run.err, HasSubstr("the levels there: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100\n"));
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr("FATAL")));
+}
+
+TEST_F(SnakeRunTest, TheSummarySaysHowTheLevelStands) {
+  RunResult playing = RunSnake({"--headless", "--quiet", "--seconds", "5", "--summary", "--data-dir", DataDir(), "--level", "2"});
+  ASSERT_EQ(playing.exitCode, 0) << playing.err;
+  EXPECT_THAT(playing.out, HasSubstr(R"("level":{"name":"2","outcome":"playing"},"player":)"));
+  // Without a level played there is no level to tell of.
+  RunResult menu = RunSnake({"--headless", "--quiet", "--seconds", "1", "--summary", "--scene", "Modules - Widgets",
+                             "--data-dir", DataDir()});
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+  EXPECT_THAT(menu.out, HasSubstr(R"("level":null,"player":)"));
+}
+
+// A FIFO, a folder or an oversized file as the server settings is refused at once; a run
+// that waited on a FIFO for a writer would be ended by the alarm.
+TEST_F(SnakeRunTest, ServerSettingsAreReadOnlyFromARegularFileOfBoundedSize) {
+  const fs::path fifo = _folder / "settings.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = _folder / "large.json";
+  platform::testing::WriteText(large, "{\"serverList\": \"" + std::string(2 << 20, 'x') + "\"}");
+  const std::pair<fs::path, const char*> cases[] = {
+      {fifo, "Operation not supported"}, {_folder.Path(), "Is a directory"}, {large, "File too large"},
+      {_folder / "none.json", "no such file"}};
+  for (const auto& [file, why] : cases) {
+    RunResult run = RunSnake({"--headless", "--seconds", "1", "--data-dir", DataDir(), "--server-config", file.string()},
+                             [] { ::alarm(60); });
+    EXPECT_EQ(run.exitCode, 2) << file;
+    EXPECT_THAT(run.err, HasSubstr("the server settings '" + file.string() + "'"));
+    EXPECT_THAT(run.err, HasSubstr(why));
+  }
 }
 
 TEST_F(SnakeRunTest, AFailedSaveExitsNonZeroAndTheSummarySaysSo) {
@@ -128,7 +171,8 @@ TEST_F(SnakeRunTest, EchoedInputIsCutAndPrintable) {
   platform::testing::WriteText(script, std::string(1'000'000, '1') + "\n");
   const std::string longName = std::string(5000, 'd') + std::string("\x1b[2J", 4);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--input", script.string()}, {"--scene", longName}, {"--seed", longName}}) {
+       {std::vector<std::string>{"--input", script.string()}, {"--scene", longName}, {"--seed", longName},
+        {"--server", "http://127.0.0.1/" + longName}, {"--server-config", longName}}) {
     std::vector<std::string> all{"--headless", "--seconds", "1", "--data-dir", DataDir()};
     all.insert(all.end(), args.begin(), args.end());
     RunResult run = RunSnake(all);

@@ -1,6 +1,7 @@
 # Plays one level with the game itself and checks the level the saved record ends on.
 #   cmake -DSNAKE=<snake> -DLEVEL=1 -DDATA_DIR=<fresh folder> -DEXPECT_CURRENT_LEVEL=2
-#         [-DINPUT=<input script>] [-DEXPECT_WIN_STREAK=N] [-DEXPECT_LOSE_CAUSE=collision] -P RunLevel.cmake
+#         [-DINPUT=<input script>] [-DEXPECT_WIN_STREAK=N] [-DEXPECT_OUTCOME=won|lost]
+#         [-DEXPECT_LOSE_CAUSE=collision] -P RunLevel.cmake
 # The data folder is emptied first, so every run starts from a new player's record.
 foreach(var SNAKE LEVEL DATA_DIR EXPECT_CURRENT_LEVEL)
   if(NOT DEFINED ${var})
@@ -35,6 +36,16 @@ if(DEFINED EXPECT_WIN_STREAK)
   string(REGEX MATCH "\"CurrentWinStreak\":([0-9]+)" found "${output}")
   if(NOT found OR NOT CMAKE_MATCH_1 EQUAL EXPECT_WIN_STREAK)
     message(FATAL_ERROR "CurrentWinStreak is '${CMAKE_MATCH_1}', expected ${EXPECT_WIN_STREAK}\n${output}")
+  endif()
+endif()
+if(DEFINED EXPECT_OUTCOME)
+  # The summary's word on the level: {"name":"N","outcome":"lost","cause":"time up"}
+  string(REGEX MATCH "\"level\":{\"name\":\"${LEVEL}\",\"outcome\":\"([a-z]+)\"(,\"cause\":\"([a-z ]+)\")?}" found "${output}")
+  if(NOT found OR NOT CMAKE_MATCH_1 STREQUAL EXPECT_OUTCOME)
+    message(FATAL_ERROR "the summary says level ${LEVEL} '${CMAKE_MATCH_1}', expected '${EXPECT_OUTCOME}'\n${output}")
+  endif()
+  if(DEFINED EXPECT_LOSE_CAUSE AND NOT CMAKE_MATCH_3 STREQUAL EXPECT_LOSE_CAUSE)
+    message(FATAL_ERROR "the summary gives the cause '${CMAKE_MATCH_3}', expected '${EXPECT_LOSE_CAUSE}'\n${output}")
   endif()
 endif()
 if(DEFINED EXPECT_LOSE_CAUSE)

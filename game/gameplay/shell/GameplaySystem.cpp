@@ -256,10 +256,8 @@ platform::Routine GameplaySystem::EndOfLevelWait(bool won, eLOSE_CAUSE cause, do
 
   {
     const LevelModel* level = GetLevelModel();
-    const char* causes[] = {"time up", "explosion", "collision"};
-    const int c = static_cast<int>(cause);
     platform::Log::Info("GameplaySystem: level " + (level ? level->Name : std::string("?")) + (won ? " won" : " lost") +
-                        (won ? std::string() : std::string(", cause ") + (c >= 0 && c < 3 ? causes[c] : "unknown")));
+                        (won ? std::string() : std::string(", cause ") + LoseCauseText(cause)));
   }
   LevelStatistics& s = LevelStatistics::Instance();
   s.SetObjectivesLeft(_objectives);

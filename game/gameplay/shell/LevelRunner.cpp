@@ -1,5 +1,8 @@
 #include "game/gameplay/shell/LevelRunner.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "game/core/IPlayerController.h"
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/shell/GameSystem.h"
@@ -20,6 +23,24 @@ std::string LevelRunner::LevelPath(int levelNumber) {
   return std::string(LEVELS_FOLDER) + "/" + std::to_string(levelNumber);
 }
 
+std::shared_ptr<const platform::Template> LevelRunner::LevelTemplate(int levelNumber) {
+  auto t = platform::Resources::LoadTemplate(LevelPath(levelNumber));
+  return t && !t->IsScene() ? t : nullptr;
+}
+
+std::vector<int> LevelRunner::LevelNumbers() {
+  std::vector<int> numbers;
+  for (const std::string& name : platform::Resources::List(LEVELS_FOLDER)) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    // "07" would be a second name of level 7, which LevelPath never asks for.
+    if (error == std::errc() && end == name.data() + name.size() && number >= 1 && name == std::to_string(number))
+      numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 void LevelRunner::DisposeLevel() {
   LevelBehaviour* level = _currentLevel.Get();
   _currentLevel.Reset();
@@ -36,8 +57,8 @@ void LevelRunner::DisposeLevel() {
 bool LevelRunner::RunLevel(int levelNumber) {
   DisposeLevel();
   const std::string path = LevelPath(levelNumber);
-  auto t = platform::Resources::LoadTemplate(path);
-  if (!t || t->IsScene()) {
+  auto t = LevelTemplate(levelNumber);
+  if (!t) {
     platform::Log::Error("#FATAL ERROR# Level " + std::to_string(levelNumber) + ": no level template at '" + path + "'");
     return false;
   }

@@ -2,13 +2,19 @@
 // Builds one level at a time from its template "Snake - Levels/<n>": removes the previous
 // one, places the player's snake, hands the objectives to the level run, fills the
 // statistics and sets the countdown.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/LevelModel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/serial/Fwd.h"
+
+namespace platform {
+class Template;
+}
 
 namespace game {
 
@@ -44,6 +50,10 @@ class LevelRunner : public platform::Component {
   IPlayerController* Player() const { return _player.Get(); }
 
   static std::string LevelPath(int levelNumber);
+  // The template of level `levelNumber`; none when there is none or it is a scene.
+  static std::shared_ptr<const platform::Template> LevelTemplate(int levelNumber);
+  // The numbers of the level templates there are, in order.
+  static std::vector<int> LevelNumbers();
   static void SetupStatistics(const LevelBehaviour& level);
 
  private:

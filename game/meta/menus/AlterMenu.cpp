@@ -1,13 +1,11 @@
 #include "game/meta/menus/AlterMenu.h"
 
-#include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 
 #include "game/core/PlayerRecordService.h"
-#include "game/gameplay/services/LevelsUtil.h"
 #include "game/gameplay/shell/GameSystem.h"
+#include "game/gameplay/shell/LevelRunner.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "platform/core/Log.h"
@@ -32,21 +30,6 @@ std::optional<int> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The level folders in number order; names that are no number after them, by name.
-std::vector<std::string> LevelFolders() {
-  std::vector<std::string> names;
-  std::error_code error;
-  const auto folder = platform::Resources::Root() / LevelsUtil::LEVELS_FOLDER;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const auto x = WholeNumber(a), y = WholeNumber(b);
-    if (x && y) return *x < *y;
-    if (x || y) return x.has_value();
-    return a < b;
-  });
-  return names;
-}
 }  // namespace
 
 void AlterMenu::Describe(platform::serial::Fields<AlterMenu>& f) {
@@ -78,24 +61,8 @@ void AlterMenu::OnStart() {
   BuildLevelButtons();
 }
 
-std::vector<std::string> AlterMenu::LevelNames(const std::vector<std::vector<uint8_t>>& files) {
-  std::vector<std::string> names;
-  for (const auto& bytes : files) {
-    const std::optional<LevelData> level = LevelsUtil::DeserializeLevel(bytes);
-    if (!level) continue;
-    const std::string& name = level->levelModel.Name;
-    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
-    names.push_back(name);
-  }
-  return names;
-}
-
 void AlterMenu::BuildLevelButtons() {
-  std::vector<std::vector<uint8_t>> files;
-  for (const std::string& folder : LevelFolders())
-    if (auto bytes = platform::Resources::LoadBytes(std::string(LevelsUtil::LEVELS_FOLDER) + "/" + folder + "/data"))
-      files.push_back(std::move(*bytes));
-  _built = LevelNames(files);
+  _built = LevelRunner::LevelNumbers();
   const platform::Template* button = _levelButton.Get();
   platform::SceneObject* container = _levelsContainer.Get();
   if (!button || !container) {
@@ -103,7 +70,8 @@ void AlterMenu::BuildLevelButtons() {
     return;
   }
   std::string listed;
-  for (const std::string& name : _built) {
+  for (const int level : _built) {
+    const std::string name = std::to_string(level);
     platform::SceneObject* made = platform::Instantiate(*button, &container->GetTransform());
     if (!made) continue;
     if (platform::ui::Text* label = made->GetComponentInChildren<platform::ui::Text>(true))

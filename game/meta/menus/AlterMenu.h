@@ -1,6 +1,6 @@
 #pragma once
 // The developer panel of the menu scene: resets progress, gives 15 minutes of infinite
-// lives and starts any level of the older level files. It exists only in a debug build or
+// lives and starts any level there is a template of. It exists only in a debug build or
 // under `snake run --developer`; anywhere else its object removes itself as it is created.
 #include <string>
 #include <string_view>
@@ -42,10 +42,8 @@ class AlterMenu : public platform::Component {
   void OnLevelButton(const std::string& levelName);
   void BuildLevelButtons();
 
-  // The names of the level records in order, without empty names and repeats; records
-  // that cannot be read are skipped.
-  static std::vector<std::string> LevelNames(const std::vector<std::vector<uint8_t>>& files);
-  const std::vector<std::string>& BuiltLevels() const { return _built; }
+  // The levels a button was made for, in order.
+  const std::vector<int>& BuiltLevels() const { return _built; }
 
   static void Describe(platform::serial::Fields<AlterMenu>& f);
 
@@ -55,7 +53,7 @@ class AlterMenu : public platform::Component {
 
  private:
   std::vector<platform::Connection> _clicks;
-  std::vector<std::string> _built;
+  std::vector<int> _built;
 };
 
 }  // namespace game

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "game/gameplay/services/LevelsUtil.h"
+#include "game/gameplay/shell/LevelRunner.h"
 #include "game/meta/lives/LivesSystem.h"
 #include "game/meta/menus/MainMenu.h"
 #include "game/testing/GameTestFixture.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Text.h"
@@ -40,9 +45,6 @@ class AlterMenuTest : public testing::GameTest {
     ASSERT_NE(object, nullptr) << path;
     TapOn(*object);
   }
-  static std::vector<uint8_t> LevelFile(const std::string& name) {
-    return CompressionUtils::Compress(R"({"levelModel":{"Name":")" + name + R"("}})");
-  }
 };
 
 TEST_F(AlterMenuTest, APlayersBuildHoldsNoPanel) {
@@ -58,15 +60,14 @@ TEST_F(AlterMenuTest, TheLevelsButtonAlternatesTheMenuAndTheLevelList) {
   AlterMenu& panel = *Panel();
   platform::SceneObject& menu = MainMenu::Instance()->Owner();
   platform::SceneObject& levels = *panel._levelsContainer;
-  // One button per level file, labelled with its name, in number order.
-  ASSERT_EQ(panel.BuiltLevels().size(), 20u);
-  EXPECT_EQ(panel.BuiltLevels().front(), "1");
-  EXPECT_EQ(panel.BuiltLevels().back(), "30");
+  // One button per level template, in number order; the older level files add none.
+  EXPECT_EQ(panel.BuiltLevels(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100}));
+  for (int level : panel.BuiltLevels()) EXPECT_TRUE(LevelRunner::LevelTemplate(level)) << level;
   std::vector<platform::ui::Text*> labels;
   levels.GetComponentsInChildren(labels, true);
-  ASSERT_EQ(labels.size(), 20u);
+  ASSERT_EQ(labels.size(), panel.BuiltLevels().size());
   EXPECT_EQ(labels[8]->GetText(), "Level 9");
-  EXPECT_EQ(labels[9]->GetText(), "Level 20");
+  EXPECT_EQ(labels[10]->GetText(), "Level 100");
 
   EXPECT_FALSE(levels.ActiveSelf());
   Tap("Canvas/Bar/Levels");
@@ -94,10 +95,20 @@ TEST_F(AlterMenuTest, ResetSendsThePlayerAndTheRailwayBackToTheStart) {
   EXPECT_NEAR(LivesSystem::Instance()->InfiniteTimeLeft(), before + 900, 1);
 }
 
-TEST_F(AlterMenuTest, LevelNamesAreTakenOnceAndOnlyWholeNumbersStartALevel) {
-  EXPECT_EQ(AlterMenu::LevelNames({LevelFile("4"), LevelFile(""), LevelFile("4"), {1, 2, 3}, LevelFile("x")}),
-            (std::vector<std::string>{"4", "x"}));
+TEST(AlterMenuLevels, OnlyTemplatesNamedByALevelNumberAreLevels) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("snake-level-names-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Snake - Levels");
+  for (const char* name : {"12", "2", "07", "0", "-1", "x", "4b"})
+    std::ofstream(root / "Snake - Levels" / (std::string(name) + ".json")) << "{}";
+  std::ofstream(root / "Snake - Levels" / "5.txt") << "{}";
+  platform::Resources::SetRoot(root);
+  EXPECT_EQ(LevelRunner::LevelNumbers(), (std::vector<int>{2, 12}));
+  platform::Resources::SetRoot(SNAKE_TEST_ASSETS);
+  fs::remove_all(root);
+}
 
+TEST_F(AlterMenuTest, OnlyWholeNumbersStartALevel) {
   BootAt(2);
   AlterMenu& panel = *Panel();
   panel.OnLevelButton("x");

@@ -74,24 +74,39 @@ int CheckRegions(const Image8& image, const std::string& file, const std::vector
   return passed ? 0 : 1;
 }
 
+constexpr const char* USAGE =
+    "usage: snake_screenshot_check --png FILE --scene NAME [--assets DIR]\n"
+    "       snake_screenshot_check --png FILE --regions FILE [--renderers PART]... [--graphics PART]...\n"
+    "  checks a screenshot against the scene it shows (--scene: loaded from the assets) or against\n"
+    "  what the run that took it wrote with --screenshot-regions (--regions); exit 0 when it passes\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string png, scene, assets, regionsFile;
   std::vector<std::string> renderers, graphics;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  std::string wrong;
+  for (int i = 1; i < argc && wrong.empty(); ++i) {
     const std::string a = argv[i];
-    if (a == "--png") png = argv[i + 1];
-    else if (a == "--scene") scene = argv[i + 1];
-    else if (a == "--assets") assets = argv[i + 1];
-    else if (a == "--regions") regionsFile = argv[i + 1];
-    else if (a == "--renderers") renderers.emplace_back(argv[i + 1]);
-    else if (a == "--graphics") graphics.emplace_back(argv[i + 1]);
+    if (a == "-h" || a == "--help") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    }
+    std::string* single = a == "--png" ? &png : a == "--scene" ? &scene : a == "--assets" ? &assets
+                        : a == "--regions" ? &regionsFile : nullptr;
+    std::vector<std::string>* many = a == "--renderers" ? &renderers : a == "--graphics" ? &graphics : nullptr;
+    if ((!single && !many) || i + 1 >= argc) {
+      wrong = (single || many) ? a + " needs a value" : "unknown option '" + Printable(a) + "'";
+    } else if (single) {
+      *single = argv[++i];
+    } else {
+      many->emplace_back(argv[++i]);
+    }
   }
-  if (png.empty() || (scene.empty() == regionsFile.empty()) || (!regionsFile.empty() && renderers.empty() && graphics.empty())) {
-    std::fprintf(stderr,
-                 "usage: snake_screenshot_check --png FILE --scene NAME [--assets DIR]\n"
-                 "       snake_screenshot_check --png FILE --regions FILE [--renderers PART]... [--graphics PART]...\n");
+  if (!wrong.empty() || png.empty() || (scene.empty() == regionsFile.empty()) ||
+      (!regionsFile.empty() && renderers.empty() && graphics.empty())) {
+    if (!wrong.empty()) std::fprintf(stderr, "check: %s\n", wrong.c_str());
+    std::fputs(USAGE, stderr);
     return 2;
   }
   Image8 image;
