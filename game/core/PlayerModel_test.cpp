@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "platform/system/FilePreferences.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/TempFolder.h"
 #include "platform/testing/LogCapture.h"
 
 namespace game {
@@ -101,6 +103,21 @@ TEST_F(PlayerModelTest, ARecordThatIsANumberIsKeptAside) {
     model.Save();
     EXPECT_EQ(prefs->GetString("user_data_unreadable"), whole ? "42" : "2.5");
   }
+}
+
+TEST_F(PlayerModelTest, SaveWritesTheRecordToThePreferencesFile) {
+  platform::testing::TempFolder folder;
+  const auto path = folder / platform::FilePreferences::FILE_NAME;
+  Preferences::SetCurrent(std::make_shared<platform::FilePreferences>(path));
+  PlayerModel model;
+  model.CurrentLevel = 12;
+  model.Save();
+  // What the next start reads.
+  Preferences::SetCurrent(std::make_shared<platform::FilePreferences>(path));
+  PlayerModel reread;
+  ASSERT_TRUE(reread.Load());
+  EXPECT_EQ(reread.CurrentLevel, 12);
+  Preferences::SetCurrent(prefs);
 }
 
 TEST_F(PlayerModelTest, BoostersConsumeDownToZeroAndSpareInfiniteKinds) {

@@ -72,6 +72,12 @@ TEST_F(PlayerRecordServiceTest, ChangesMarkTheRecordDirtyUntilItIsSaved) {
   EXPECT_EQ(Saved(), "") << "an unchanged record is not written when the game is left";
   EXPECT_FALSE(service.Spend(5000, "too dear"));
   EXPECT_FALSE(service.Dirty()) << "a refused spend changes nothing";
+  EXPECT_TRUE(service.Spend(0, "free"));
+  EXPECT_FALSE(service.Dirty()) << "a free spend changes nothing";
+  EXPECT_TRUE(service.Spend(100, "a purchase"));
+  EXPECT_TRUE(service.Dirty());
+  EXPECT_TRUE(service.SaveIfDirty());
+  EXPECT_NE(Saved().find("\"Coins\":1900"), std::string::npos) << Saved();
 
   service.Change<LivesSection>("a life spent", [](LivesSection& lives) { lives.Lives = 4; });
   EXPECT_TRUE(service.Dirty());
@@ -84,7 +90,7 @@ TEST_F(PlayerRecordServiceTest, ChangesMarkTheRecordDirtyUntilItIsSaved) {
   service.Credit(10, "coins");
   service.Load();
   EXPECT_FALSE(service.Dirty()) << "a reload drops what was not saved";
-  EXPECT_EQ(service.Record().Coins, 2000);
+  EXPECT_EQ(service.Record().Coins, 1900);
 }
 
 TEST_F(PlayerRecordServiceTest, ListenersHearEveryChangeUntilTheirSubscriptionEnds) {
@@ -94,9 +100,14 @@ TEST_F(PlayerRecordServiceTest, ListenersHearEveryChangeUntilTheirSubscriptionEn
     service.Credit(100, "level coins");
     service.AddBoosters(IGB_Boosters::MAGNET, 2, "shop");
     service.ConsumeBoosters(IGB_Boosters::MAGNET, 1, "chosen for the level");
+    EXPECT_TRUE(service.Spend(50, "a booster bought"));
+    EXPECT_FALSE(service.Spend(1'000'000, "too dear"));
+    service.RecordForTests().PendingCoins = 5;
+    service.TakePendingCoins("pending coins");
   }
   service.Credit(1, "unheard");
-  EXPECT_EQ(heard, (std::vector<std::string>{"level coins", "shop", "chosen for the level"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"level coins", "shop", "chosen for the level", "a booster bought",
+                                             "pending coins"}));
   EXPECT_EQ(service.Record().BoostersInventory.at(IGB_Boosters::MAGNET), 4);
 
   // One that ends its own subscription while it is told is not told again.

@@ -483,6 +483,21 @@ TEST_F(Lifecycle, MovedTransformsListEachChangedTransformOnce) {
   EXPECT_TRUE(names(first).empty());
 }
 
+TEST_F(Lifecycle, ReparentingUnderANonUniformScaleKeepsTheWorldScaleOnEachAxis) {
+  SceneObject& parent = Make("p");
+  parent.GetTransform().SetLocalScale({2, 4, 8});
+  SceneObject& child = Make("c");
+  child.GetTransform().SetLocalScale({1, 2, 4});
+  child.GetTransform().SetParent(&parent.GetTransform());
+  EXPECT_TRUE(math::Approximately(child.GetTransform().LocalScale(), {0.5f, 0.5f, 0.5f}, 1e-5f));
+  EXPECT_TRUE(math::Approximately(child.GetTransform().LossyScale(), {1, 2, 4}, 1e-5f));
+
+  SceneObject& turned = Make("t");
+  turned.GetTransform().SetRotation(math::Euler(0, 90, 0));
+  child.GetTransform().SetParent(&turned.GetTransform());
+  EXPECT_TRUE(math::Approximately(child.GetTransform().Forward(), {0, 0, 1}, 1e-5f));
+}
+
 TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
   SceneObject& off = Make("off");
   off.SetActive(false);

@@ -170,6 +170,26 @@ TEST_F(Routines, ReservedRecordsLetMoreRoutinesRunAtOnceWithoutAllocating) {
   for (const RoutineHandle& h : handles) EXPECT_FALSE(h.IsRunning());
 }
 
+TEST_F(Routines, AFinishedRoutinesHandleNeverNamesTheRoutineReusingItsRecord) {
+  int ticks = 0;
+  auto nextFrame = []() -> Routine { co_await WaitNextFrame{}; };
+  auto forever = [&]() -> Routine {
+    for (;;) {
+      ++ticks;
+      co_await WaitNextFrame{};
+    }
+  };
+  RoutineHandle stale = host.StartRoutine(nextFrame());
+  Step(2);
+  RoutineHandle fresh = host.StartRoutine(forever());
+  EXPECT_EQ(fresh.index, stale.index) << "the freed record is reused";
+  EXPECT_FALSE(stale.IsRunning());
+  engine.StopRoutine(stale);
+  EXPECT_TRUE(fresh.IsRunning());
+  Step();
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(Routines, HostDestroyedEndsTheRoutineAndLaterStopIsSafe) {
   bool resumed = false;
   auto body = [&]() -> Routine {

@@ -437,6 +437,32 @@ TEST_F(Queries, OverlapsFilterByLayerAndTriggerAndFillBuffers) {
   EXPECT_THAT(names(found), ElementsAre("corner"));
 }
 
+TEST_F(Queries, ASphereFindsWhatJustTouchesIt) {
+  Box(At("box side", Vec3(2, 0, 0)), Vec3(1.0f));  // its face at x = 1.5
+  Sphere(At("sphere", Vec3(0, 0, -3)), 1.5f);
+  Box(At("box past", Vec3(0, -2.0625f, 0)), Vec3(1.0f));  // a hair beyond
+  Frames();
+  std::vector<Collider*> found;
+  ASSERT_EQ(World().OverlapSphere(Vec3(0.0f), 1.5f, found), 2);
+  EXPECT_EQ(found[0]->Owner().Name(), "box side");
+  EXPECT_EQ(found[1]->Owner().Name(), "sphere");
+}
+
+// Equal distances are common on a grid level: the answer must not depend on the broadphase.
+TEST_F(Queries, RaysAtEqualDistancesAnswerTheFirstRegisteredCollider) {
+  Sphere(At("first", Vec3(5, 0, 0)));
+  Sphere(At("second", Vec3(5, 0, 0)));
+  Frames();
+  const Ray ray{Vec3(0.0f), Vec3(1, 0, 0)};
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(ray, hit));
+  EXPECT_EQ(hit.collider->Owner().Name(), "first");
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(World().RaycastAll(ray, hits), 2);
+  EXPECT_EQ(hits[0].collider->Owner().Name(), "first");
+  EXPECT_EQ(hits[1].collider->Owner().Name(), "second");
+}
+
 TEST_F(Queries, QueriesSeeMovesOnceAStepOrASyncHasRun) {
   SceneObject& o = At("o", Vec3(0.0f));
   Sphere(o);

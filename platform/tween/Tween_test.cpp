@@ -78,6 +78,18 @@ TEST_F(Tweens, DelayHoldsTheStartAndHandsOverTheRestOfTheFrame) {
   EXPECT_NEAR(value, 2.6f, 1e-5f);
 }
 
+// Summed float deltas land a hair short of round figures: 25 frames of 0.02 s reach 0.5 s.
+TEST_F(Tweens, DelaysAndEndsReachedBySummedFrameTimesCount) {
+  int calls = 0;
+  DelayedCall(0.5f, [&] { ++calls; });
+  Tween t = ValueTo(1, 0.5f).OnComplete(Mark("complete"));
+  Step(25, 0.02f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_THAT(trace, ElementsAre("complete@25"));
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_FLOAT_EQ(value, 1);
+}
+
 TEST_F(Tweens, NoDurationCompletesAtTheFirstAdvanceEvenAtTimeScaleZero) {
   Time::SetTimeScale(0);
   Tween t = ValueTo(5, 0).OnComplete(Mark("complete"));

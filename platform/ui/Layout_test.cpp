@@ -119,6 +119,11 @@ TEST_F(LayoutTest, VerticalGroupStacksDownward) {
   ExpectBox(a, {0, 10, 40, 50});
   ExpectBox(b, {0, 65, 40, 60});
   EXPECT_FLOAT_EQ(group.PreferredHeight(), 10 + 50 + 5 + 60);
+
+  group.SetReverseArrangement(true);  // the last child on top
+  Step();
+  ExpectBox(b, {0, 10, 40, 60});
+  ExpectBox(a, {0, 75, 40, 50});
 }
 
 TEST_F(LayoutTest, IgnoredAndInactiveChildrenAreLeftOutAndChangesRelayoutInTheNextUpdate) {

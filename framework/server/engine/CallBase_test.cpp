@@ -179,6 +179,19 @@ TEST_F(ServerCallObjects, AnotherDeviceCallsBackOnlyWhenTheKernelAllowsIt) {
   }
 }
 
+TEST_F(ServerCallObjects, AnotherDeviceIsBlockedWhenNoKernelSettingsAreBound) {
+  bindKernelSettings = false;
+  Build();
+  scripted->Reply(R"({"result":2,"errorCode":101})");
+  auto echo = Create<CallEcho>();
+  CallBase::eEnd ended = CallBase::eEnd::None;
+  echo->SetEndHook([&](CallBase&, CallBase::eEnd end) { ended = end; });
+  echo->Call(nullptr, [&](CallBase&) { events.Note("callback fail"); });
+  ASSERT_TRUE(StepUntil([&] { return echo->HasEnded(); }));
+  EXPECT_EQ(ended, CallBase::eEnd::Blocked);
+  EXPECT_EQ(std::count(events.Lines().begin(), events.Lines().end(), "callback fail"), 0) << ::testing::PrintToString(events.Lines());
+}
+
 class SessionCall : public CallClass<SessionCall, CallSessionBinded> {
  public:
   using Factory = CallCreator<SessionCall>;

@@ -186,6 +186,27 @@ TEST_F(UserSessionTest, EveryBadBundleEndsInTheRefreshAndNothingIsCached) {
   }
 }
 
+// The name becomes part of a download address and a cache key.
+TEST(GameDataBundleCheck, OnlyPlainNamesAndLowerCaseMd5sAreWellFormed) {
+  const std::string md5 = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* name;
+    std::string crc;
+    bool ok;
+  } cases[] = {
+      {"gamedata-server_2.json", md5, true},
+      {"..", md5, false},
+      {"game..data", md5, false},
+      {"a/b", md5, false},
+      {"", md5, false},
+      {"caf\xC3\xA9", md5, false},
+      {"gamedata", "0123456789ABCDEF0123456789ABCDEF", false},
+      {"gamedata", md5.substr(1), false},
+      {"gamedata", md5 + "0", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWellFormed(GameDataBundle{c.name, c.crc}), c.ok) << c.name << " " << c.crc;
+}
+
 TEST_F(UserSessionTest, WhenDownloadAndRefreshBothFailTheCallFailsWithErrorDownloadingGameData) {
   Game();
   server.AddFault(std::string(ReferenceGame::BUNDLE_PATH) + Game().BundleName(), Fault::Status(500),

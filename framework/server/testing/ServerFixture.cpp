@@ -104,7 +104,7 @@ void ServerHarness::Build() {
   DIJsonInstaller json;
   BiGameEventDomainInstaller telemetryCalls;
   platform::di::MethodInstaller basics([this](platform::di::Container& c) {
-    c.Bind<KernelSettings>().FromInstance(std::make_shared<KernelSettings>());
+    if (bindKernelSettings) c.Bind<KernelSettings>().FromInstance(std::make_shared<KernelSettings>());
     c.Bind<GameSettings>().FromInstance(std::make_shared<GameSettings>());
     if (scripted) c.Bind<platform::net::IHttpClient>().FromInstance(scripted);
     if (extraInstallers) extraInstallers(c);

@@ -76,6 +76,7 @@ class ServerHarness {
   bool startServer = true;
   std::shared_ptr<ScriptedTransport> scripted;  // set to answer from a script instead
   std::function<void(platform::di::Container&)> extraInstallers;
+  bool bindKernelSettings = true;  // false: the calls run without them, on their defaults
 
   void Build();
 
@@ -123,6 +124,7 @@ class ServerFixture : public platform::testing::EngineTest {
   bool& startServer = _harness.startServer;
   std::shared_ptr<ScriptedTransport>& scripted = _harness.scripted;
   std::function<void(platform::di::Container&)>& extraInstallers = _harness.extraInstallers;
+  bool& bindKernelSettings = _harness.bindKernelSettings;
   ReferenceServer& server = _harness.server;
   ReferenceGame& Game() { return _harness.Game(); }
 

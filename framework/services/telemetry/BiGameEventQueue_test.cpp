@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,49 @@ TEST_F(QueueFileTest, ARestartRestoresBothListsTheInFlightMarksAndTheSequence) {
   ASSERT_EQ(queue->Queued().size(), 3u);
   EXPECT_GT(queue->Queued()[2].event_id.sequence, last + 1);  // the session record took last + 1
   EXPECT_TRUE(std::filesystem::exists(folder / "BiGameEvents.json"));
+}
+
+// Killed while a carrying call is out, the game must not send those records again merged
+// with new ones.
+TEST_F(QueueFileTest, TheInFlightMarksAreOnDiskBeforeTheCallLeaves) {
+  {
+    auto queue = NewQueue();
+    queue->EnqueueEvent(Record("sink", {1}, {"coins"}));
+    queue->LateTick();
+    queue->MarkEventsAsSending();
+  }
+  auto queue = NewQueue();
+  ASSERT_EQ(queue->Queued().size(), 1u);
+  EXPECT_TRUE(queue->Queued()[0].SendFlagActive);
+}
+
+// A delivered record left in the file would go out again after the game is killed.
+TEST_F(QueueFileTest, WhatWasDeliveredIsGoneFromTheFileAtTheNextFramesSave) {
+  struct Case {
+    const char* name;
+    std::function<void(BiGameEventSystem&)> deliver;
+  };
+  const Case cases[] = {
+      {"a carrying call that succeeded",
+       [](BiGameEventSystem& queue) {
+         queue.MarkEventsAsSending();
+         queue.CleanEvents();
+       }},
+      {"a local sender", [](BiGameEventSystem& queue) { queue.ForceSendEvents(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder / "BiGameEvents.json");
+    {
+      auto queue = NewQueue();
+      queue->EnqueueEvent(Record("sink", {1}, {"coins"}));
+      queue->LateTick();
+      c.deliver(*queue);
+      queue->LateTick();
+    }
+    auto queue = NewQueue();
+    EXPECT_TRUE(queue->Queued().empty());
+  }
 }
 
 TEST_F(QueueFileTest, AnUnreadableFileIsKeptAsideWithAnErrorAndTheQueueStartsEmpty) {

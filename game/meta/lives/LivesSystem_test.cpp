@@ -82,6 +82,7 @@ TEST_F(LivesTest, TimeAwayIsCaughtUpAtStart) {
     float expectTimer;
   } cases[] = {
       {"two lives come back", 3, -1000, 0, 5, 800},
+      {"a life due exactly now", 3, 0, 0, 4, 900},
       {"three hours away", 2, 600 - 10800, 0, 14, 600},
       // The remainder is kept at the maximum (here none is left); a spend from full restarts it.
       {"stops at the maximum", 14, -7200 + 1000, 0, 15, 0},
@@ -175,6 +176,20 @@ TEST_F(LivesTest, NoLifeLeftSpendsAndSavesNothing) {
   EXPECT_FALSE(lives.SpendLife());
   EXPECT_FALSE(lives.HasLives());
   EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(LivesTest, AddedLivesStopAtTheMaximumAndAreSaved) {
+  Record().Lives = 3;
+  LivesSystem& lives = StartLives();
+  lives.AddLives(4);
+  EXPECT_EQ(lives.CurrentLives(), 7);
+  EXPECT_EQ(listener->calls.back(), "lives 7");
+  lives.AddLives(100);
+  EXPECT_EQ(lives.CurrentLives(), 15);
+  EXPECT_EQ(Record().Lives, 15);
+  EXPECT_NE(Saved().find("\"Lives\":15"), std::string::npos) << Saved();
+  lives.AddLives(-3);
+  EXPECT_EQ(lives.CurrentLives(), 15);
 }
 
 TEST_F(LivesTest, InfiniteLivesAreFreeAndHoldTheRegeneration) {
