@@ -9,16 +9,21 @@ PRESET ?= release
 # `make run ARGS=--headless` insists on headless.
 ARGS ?=
 
-.PHONY: setup build run test test-asan bench clean
+.PHONY: setup configure build run test test-asan benchmarks bench clean
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake --preset $(PRESET) >/dev/null
+
+# The game and every test program; the benchmarks are left to `make bench`.
+build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only what the game needs: the `snake` executable and its window module.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target snake
 	./build/$(PRESET)/app/snake run $(ARGS)
 
 test: build
@@ -27,7 +32,10 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-bench: build
+benchmarks: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target snake_benchmarks
+
+bench: benchmarks
 	@bash scripts/bench.sh build/$(PRESET)
 
 clean:

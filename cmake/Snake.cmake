@@ -115,10 +115,11 @@ function(snake_tests name)
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# snake_benchmark(NAME SOURCES a.cpp ... DEPS lib ...)
+# snake_benchmark(NAME SOURCES a.cpp ... DEPS lib ...): outside the default build, which is
+# the game and its tests; the `snake_benchmarks` target (`make bench`) builds them all.
 function(snake_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SNAKE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY SNAKE_BENCHMARKS ${name})
