@@ -37,9 +37,10 @@ uint64_t Transform::WorldVersion() const {
 }
 
 void Transform::UpdateWorld() const {
+  // Most asks find nothing changed: the stamps above are compared without a call per level.
+  if (_worldAt == WorldVersion()) return;
   const Transform* parent = Parent();
   if (!parent) {
-    if (_worldAt == _changedAt) return;
     _localToWorld = Trs(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
     _worldPosition = _localPosition;
@@ -47,12 +48,10 @@ void Transform::UpdateWorld() const {
     return;
   }
   parent->UpdateWorld();  // leaves the parent's _worldAt at its world version
-  const uint64_t version = std::max(_changedAt, parent->_worldAt);
-  if (_worldAt == version) return;
   _localToWorld = parent->_localToWorld * Trs(_localPosition, _localRotation, _localScale);
   _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
   _worldPosition = Vec3(_localToWorld[3]);
-  _worldAt = version;
+  _worldAt = std::max(_changedAt, parent->_worldAt);
 }
 
 MovedTransforms::MovedTransforms(Engine& engine) : _engine(engine) {

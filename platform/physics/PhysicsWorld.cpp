@@ -521,20 +521,27 @@ struct PhysicsWorld::Impl {
     Sync(p, stats);
   }
 
-  // The colliders at and below an object that moved.
-  void SyncBelow(const SceneObject& o, StepStats* stats, bool skipMovingKinematic) {
+  // The colliders of an object that moved.
+  void SyncOwn(const SceneObject& o, StepStats* stats, bool skipMovingKinematic) {
     for (const auto& c : o.Components())
       if (c->GetModuleKind() == Component::ModuleKind::Collider)
         if (auto& collider = static_cast<Collider&>(*c); collider._world == &self)
           SyncIfChanged(*collider._proxy, stats, skipMovingKinematic);
-    for (const auto& child : o.Children()) SyncBelow(*child, stats, skipMovingKinematic);
   }
 
-  // Visits only what moved or changed shape since the last sync.
+  // Visits what moved or changed shape since the last sync. An object that moved with
+  // children may carry any number of colliders below it (a level's root, a container of
+  // pickups): then one pass over the colliders costs no more than walking its subtree.
   void SyncMoved(StepStats* stats, bool skipMovingKinematic = false) {
     for (size_t i = 0; i < reshaped.size(); ++i) SyncIfChanged(*reshaped[i], stats, skipMovingKinematic);
     reshaped.clear();
-    moved.Drain([&](Transform& t) { SyncBelow(t.Owner(), stats, skipMovingKinematic); });
+    bool carried = false;
+    moved.Drain([&](Transform& t) {
+      if (!t.Owner().Children().empty()) carried = true;
+      else if (!carried) SyncOwn(t.Owner(), stats, skipMovingKinematic);
+    });
+    if (carried)
+      for (size_t i = 0; i < colliders.size(); ++i) SyncIfChanged(*colliders[i], stats, skipMovingKinematic);
   }
 
   void SyncBody(Rigidbody& body, StepStats* stats) {

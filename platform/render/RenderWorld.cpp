@@ -1,8 +1,6 @@
 #include "platform/render/RenderWorld.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -10,62 +8,7 @@
 
 namespace platform {
 
-RenderWorld::RenderWorld(Engine& engine) : _engine(&engine), _moved(engine) {}
-
-namespace {
-
-int BucketOf(const Vec3& at, float cell, int buckets) {
-  const auto coord = [cell](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v / cell))); };
-  const uint32_t h = coord(at.x) * 73856093u ^ coord(at.y) * 19349663u ^ coord(at.z) * 83492791u;
-  return static_cast<int>(h & static_cast<uint32_t>(buckets - 1));
-}
-
-Bounds Around(const Bounds& a, const Bounds& b) {
-  const Vec3 lo = glm::min(a.Min(), b.Min());
-  const Vec3 hi = glm::max(a.Max(), b.Max());
-  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-}
-
-}  // namespace
-
-void RenderWorld::Place(Renderer& renderer) {
-  const Bounds b = renderer.Bounds();
-  const float reach = std::max({b.extents.x, b.extents.y, b.extents.z});
-  // A cell holds what is no larger than it, by its centre.
-  const bool placeable = renderer.BoundsFollowTransform() && std::isfinite(reach) && reach <= CELL * 0.5f &&
-                         std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z);
-  const int bucket = placeable ? BucketOf(b.center, CELL, BUCKETS) : UNPLACED;
-  if (bucket != renderer._bucket) {
-    Unlink(renderer);
-    Bucket& k = _buckets[static_cast<size_t>(bucket)];
-    renderer._bucket = bucket;
-    renderer._bucketNext = k.head;
-    if (k.head) k.head->_bucketPrev = &renderer;
-    else k.box = b;
-    k.head = &renderer;
-  }
-  Bucket& k = _buckets[static_cast<size_t>(bucket)];
-  if (!k.boxStale) k.box = Around(k.box, b);
-  renderer._placed = b;
-}
-
-void RenderWorld::Unlink(Renderer& renderer) {
-  if (renderer._bucket < 0) return;
-  Bucket& k = _buckets[static_cast<size_t>(renderer._bucket)];
-  if (renderer._bucketPrev) renderer._bucketPrev->_bucketNext = renderer._bucketNext;
-  else k.head = renderer._bucketNext;
-  if (renderer._bucketNext) renderer._bucketNext->_bucketPrev = renderer._bucketPrev;
-  k.boxStale = true;
-  renderer._bucket = -1;
-  renderer._bucketNext = renderer._bucketPrev = nullptr;
-}
-
-void RenderWorld::PlaceBelow(const SceneObject& object) {
-  for (const auto& c : object.Components())
-    if (c->GetModuleKind() == Component::ModuleKind::Renderer)
-      if (auto& r = static_cast<Renderer&>(*c); r._world == this && r._worldIndex >= 0) Place(r);
-  for (const auto& child : object.Children()) PlaceBelow(*child);
-}
+RenderWorld::RenderWorld(Engine& engine) : _engine(&engine) {}
 
 RenderWorld& RenderWorld::Of(Engine& engine) { return engine.Module<RenderWorld>(); }
 
@@ -99,15 +42,6 @@ void RenderWorld::AddRenderer(Renderer& renderer) {
   if (renderer._worldIndex >= 0) return;
   renderer._worldIndex = static_cast<int32_t>(_renderers.size());
   _renderers.push_back(&renderer);
-  // A pass's lists hold no more than every renderer: they grow with the list, not in a pass.
-  if (_seen.capacity() < _renderers.capacity()) {
-    _seen.reserve(_renderers.capacity());
-    _nextSeen.reserve(_renderers.capacity());
-    _changes.reserve(_renderers.capacity());
-    _addedInPass.reserve(_renderers.capacity());
-  }
-  Place(renderer);
-  if (_iterating) _addedInPass.emplace_back(&renderer);
 }
 
 void RenderWorld::RemoveRenderer(Renderer& renderer) {
@@ -123,11 +57,6 @@ void RenderWorld::RemoveRenderer(Renderer& renderer) {
     _renderers.pop_back();
   }
   renderer._worldIndex = -1;
-  Unlink(renderer);
-  if (auto seen = std::find(_seen.begin(), _seen.end(), &renderer); seen != _seen.end()) {
-    *seen = _seen.back();
-    _seen.pop_back();
-  }
   // A renderer that leaves while seen reports becoming invisible at the next pass, so
   // reports always come from the render phase and a quick re-enable does not flicker.
   if (renderer._visible) _leaving.emplace_back(&renderer);
@@ -156,33 +85,9 @@ void RenderWorld::Report(Renderer& renderer, bool visible) {
   }
 }
 
-void RenderWorld::Test(Renderer& r, const Plane* planes, uint32_t mask) {
-  if (r._testedPass == _pass) return;
-  r._testedPass = _pass;
-  const int layer = r.Layer();
-  const bool seen = planes && layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0 &&
-                    Camera::BoundsInFrustum(planes, r.Bounds());
-  if (seen) _nextSeen.push_back(&r);
-  if (seen != r._visible) _changes.emplace_back(&r);
-}
-
-void RenderWorld::ReportChanges() {
-  // In the order of the list, as a pass over every renderer would report them.
-  std::sort(_changes.begin(), _changes.end(),
-            [](const Ref<Renderer>& a, const Ref<Renderer>& b) { return a.Get()->_worldIndex < b.Get()->_worldIndex; });
-  for (size_t i = 0; i < _changes.size(); ++i) {
-    Renderer* r = _changes[i].Get();
-    if (!r || r->_worldIndex < 0) continue;  // a report before it took it away
-    r->_visible = !r->_visible;
-    Report(*r, r->_visible);
-  }
-  _changes.clear();
-}
-
 void RenderWorld::UpdateVisibility() {
   if (_iterating) return;  // a handler asked for a pass inside a pass
   _iterating = true;
-  ++_pass;
 
   Camera* camera = MainCamera();
   Plane planes[6];
@@ -191,7 +96,6 @@ void RenderWorld::UpdateVisibility() {
     camera->FrustumPlanes(planes);
     mask = camera->cullingMask;
   }
-  const Plane* frustum = camera ? planes : nullptr;
 
   for (size_t i = 0; i < _leaving.size(); ++i) {
     Renderer* r = _leaving[i].Get();
@@ -201,38 +105,15 @@ void RenderWorld::UpdateVisibility() {
   }
   _leaving.clear();
 
-  _moved.Drain([this](Transform& t) { PlaceBelow(t.Owner()); });
-  if (frustum) {
-    for (size_t b = 0; b < BUCKETS; ++b) {
-      Bucket& k = _buckets[b];
-      if (!k.head) continue;
-      if (k.boxStale) {
-        k.box = k.head->_placed;
-        for (Renderer* r = k.head->_bucketNext; r; r = r->_bucketNext) k.box = Around(k.box, r->_placed);
-        k.boxStale = false;
-      }
-      if (!Camera::BoundsInFrustum(planes, k.box)) continue;
-      for (Renderer* r = k.head; r; r = r->_bucketNext) Test(*r, frustum, mask);
-    }
-  }
-  for (Renderer* r = _buckets[UNPLACED].head; r; r = r->_bucketNext) Test(*r, frustum, mask);
-  // Seen before and in no bucket the camera sees: not seen now.
-  for (Renderer* r : _seen)
-    if (r->_testedPass != _pass && r->_visible) {
-      r->_testedPass = _pass;
-      _changes.emplace_back(r);
-    }
-  _seen.swap(_nextSeen);
-  _nextSeen.clear();
-  ReportChanges();
-  // Renderers a report enabled are tested in this pass too.
-  while (!_addedInPass.empty()) {
-    for (size_t i = 0; i < _addedInPass.size(); ++i)
-      if (Renderer* r = _addedInPass[i].Get(); r && r->_worldIndex >= 0) Test(*r, frustum, mask);
-    _addedInPass.clear();
-    _seen.insert(_seen.end(), _nextSeen.begin(), _nextSeen.end());
-    _nextSeen.clear();
-    ReportChanges();
+  for (size_t i = 0; i < _renderers.size(); ++i) {
+    Renderer* r = _renderers[i];
+    if (!r) continue;
+    const int layer = r->Layer();
+    const bool seen = camera && layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0 &&
+                      Camera::BoundsInFrustum(planes, r->Bounds());
+    if (seen == r->_visible) continue;
+    r->_visible = seen;
+    Report(*r, seen);
   }
 
   _iterating = false;

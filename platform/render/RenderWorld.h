@@ -1,16 +1,11 @@
 #pragma once
 // The rendering module of an engine (engine.Module<RenderWorld>() or RenderWorld::Of):
-// keeps the enabled cameras and renderers, and in the render phase tests the renderers
-// the main camera may see against its frustum, reports changes of visibility in the
-// order of Renderers(), then calls the render hook (a window renderer draws there;
-// headless there is none).
+// keeps the enabled cameras and renderers, and in the render phase tests every
+// renderer against the main camera's frustum, reports changes of visibility, then calls
+// the render hook (a window renderer draws there; headless there is none).
 //
-// Renderers are kept by place in a uniform grid of cells folded into a fixed table of
-// buckets, each bucket with the box around its renderers: a pass tests the renderers of
-// the buckets whose box the camera sees, those seen at the last pass, and the renderers
-// that stand in no cell (lines and trails, whose bounds move without their transform,
-// and renderers larger than a cell). A renderer is placed again when its transform or
-// one above it moves, or when it is enabled. Nothing is allocated in steady state.
+// Cost is linear in the enabled renderers each frame; nothing is allocated in steady
+// state.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +14,6 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Ref.h"
 #include "platform/render/RenderTarget.h"
 
 namespace platform {
@@ -61,20 +55,6 @@ class RenderWorld : public IEngineModule {
   void Compact();
   static void Report(Renderer& renderer, bool visible);
 
-  static constexpr int BUCKETS = 2048;        // a power of two
-  static constexpr int UNPLACED = BUCKETS;    // the last bucket: tested every pass, box unused
-  static constexpr float CELL = 8.0f;         // world units of a cell's edge
-  struct Bucket {
-    Renderer* head = nullptr;
-    platform::Bounds box;  // around the bounds its renderers were placed with
-    bool boxStale = false;  // a renderer left: the box is made again before use
-  };
-  void Place(Renderer& renderer);
-  void PlaceBelow(const SceneObject& object);
-  void Unlink(Renderer& renderer);
-  void Test(Renderer& renderer, const Plane* planes, uint32_t mask);
-  void ReportChanges();
-
   Engine* _engine;
   RenderHook _hook;
   std::map<std::string, RenderTarget, std::less<>> _targets;
@@ -84,14 +64,6 @@ class RenderWorld : public IEngineModule {
   bool _iterating = false;
   size_t _holes = 0;
   uint64_t _renderedFrames = 0;
-
-  MovedTransforms _moved;  // since the last pass
-  std::vector<Bucket> _buckets = std::vector<Bucket>(BUCKETS + 1);
-  uint64_t _pass = 0;
-  std::vector<Renderer*> _seen;      // visible after the last pass
-  std::vector<Renderer*> _nextSeen;  // filled by a pass
-  std::vector<Ref<Renderer>> _changes;     // of visibility, found by a pass
-  std::vector<Ref<Renderer>> _addedInPass;  // enabled by a report: tested in the same pass
 };
 
 }  // namespace platform

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/testing/AllocationCounter.h"
@@ -189,59 +186,6 @@ TEST_F(RenderWorldTest, WorldBoundsFollowShapeAndTransform) {
   line.startWidth = line.endWidth = 0;
   EXPECT_TRUE(math::Approximately(line.Bounds().center, Vec3{2, 1, 0}));
   EXPECT_TRUE(math::Approximately(line.Bounds().extents, Vec3{2, 1, 0}));
-}
-
-// Kept by place, the pass must still agree with a test of every renderer: as parents carry
-// children across cells, objects jump far, a line's points move without its transform,
-// a ground larger than a cell reaches into view and the camera turns.
-TEST_F(RenderWorldTest, VisibilityByPlaceAgreesWithTestingEveryRenderer) {
-  std::vector<SceneObject*> parents, shapes;
-  for (int i = 0; i < 8; ++i) parents.push_back(&Make("p" + std::to_string(i)));
-  for (int i = 0; i < 120; ++i) {
-    SceneObject& o = Make("s" + std::to_string(i), i % 3 == 0 ? parents[static_cast<size_t>(i % 8)] : nullptr);
-    o.AddComponent<MeshRenderer>();
-    shapes.push_back(&o);
-  }
-  LineRenderer& line = Make("line").AddComponent<LineRenderer>();
-  line.points = {{0, 0, -50}, {1, 0, -50}};
-  SceneObject& ground = Make("ground");
-  ground.AddComponent<MeshRenderer>().shape = PrimitiveShape::Plane;
-  ground.GetTransform().SetPosition({0, -1, -400});
-  ground.GetTransform().SetLocalScale({100, 1, 100});  // 1,000 wide: its far edge is in view
-  auto where = [] { return Vec3(Random::Range(-120.0f, 120.0f), Random::Range(-5.0f, 5.0f), Random::Range(-120.0f, 120.0f)); };
-  for (int frame = 0; frame < 90; ++frame) {
-    for (int k = 0; k < 10; ++k)
-      shapes[static_cast<size_t>(Random::Range(0, static_cast<int>(shapes.size())))]->GetTransform().SetLocalPosition(where());
-    parents[static_cast<size_t>(frame % 8)]->GetTransform().SetPosition(where());
-    if (frame % 7 == 0) {
-      line.points[0] = where();
-      line.points[1] = line.points[0] + Vec3(1, 0, 0);
-    }
-    if (frame % 10 == 0) camera.GetTransform().SetEulerAngles({0, static_cast<float>(frame) * 37.0f, 0});
-    Step();
-    Plane planes[6];
-    camera.FrustumPlanes(planes);
-    int seen = 0;
-    for (const Renderer* r : World().Renderers()) {
-      EXPECT_EQ(r->IsVisible(), Camera::BoundsInFrustum(planes, r->Bounds())) << r->Owner().Name() << ", frame " << frame;
-      seen += r->IsVisible();
-    }
-    EXPECT_GT(seen, 0) << frame;
-  }
-  EXPECT_TRUE(ground.GetComponent<Renderer>()->IsVisible());
-}
-
-// Renderers far apart change together: the reports come in the order of the list.
-TEST_F(RenderWorldTest, ReportsOfOnePassComeInTheOrderOfTheList) {
-  for (int i = 0; i < 12; ++i) MakeShape("s" + std::to_string(i), {static_cast<float>((i * 7) % 12 - 6) * 4.0f, 0, -60});
-  Step();
-  camera.GetTransform().SetEulerAngles({0, 180, 0});
-  Step();
-  std::vector<std::string> expected;
-  for (const Renderer* r : World().Renderers())
-    if (r->IsVisible()) expected.push_back(r->Owner().Name() + ".Visible");
-  EXPECT_GT(expected.size(), 6u);
-  EXPECT_EQ(journal, expected);
 }
 
 TEST_F(RenderWorldTest, SteadyFramesAllocateNothing) {

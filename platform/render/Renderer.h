@@ -37,9 +37,6 @@ class Renderer : public Component {
   virtual platform::Bounds LocalBounds() const = 0;
   // Axis-aligned world bounds of LocalBounds under the object's transform.
   virtual platform::Bounds Bounds() const;
-  // Whether the world bounds change only when the transform (or one above it) moves, so
-  // that the visibility pass may keep the renderer by place.
-  virtual bool BoundsFollowTransform() const { return true; }
 
   // The renderer's own copy of its material's values, made at first use and made again
   // once `material` names another material.
@@ -52,7 +49,6 @@ class Renderer : public Component {
   int Layer() const;
 
  protected:
-  Renderer() : Component(ModuleKind::Renderer) {}
   void OnEnabled() override;
   void OnDisabled() override;
 
@@ -62,12 +58,6 @@ class Renderer : public Component {
   std::unique_ptr<MaterialInstance> _ownMaterial;
   bool _visible = false;
   int32_t _worldIndex = -1;  // slot in RenderWorld's list; -1 when not listed
-  // Where RenderWorld keeps it by place: its bucket (-1 none) and list neighbours there.
-  int32_t _bucket = -1;
-  Renderer* _bucketNext = nullptr;
-  Renderer* _bucketPrev = nullptr;
-  platform::Bounds _placed;  // the world bounds it was placed with
-  uint64_t _testedPass = 0;
   // The last world bounds and what they were made from: most renderers stand still, and
   // the visibility pass asks every one of them each frame.
   mutable const Transform* _boundsOf = nullptr;
@@ -121,7 +111,6 @@ class LineRenderer : public Renderer {
   RendererKind Kind() const override { return RendererKind::Line; }
   platform::Bounds LocalBounds() const override;
   platform::Bounds Bounds() const override;
-  bool BoundsFollowTransform() const override { return false; }  // its points move it
 };
 
 // A trail's drawing settings and its points (world space, oldest first). Headless,
@@ -147,7 +136,6 @@ class TrailRenderer : public Renderer {
   RendererKind Kind() const override { return RendererKind::Trail; }
   platform::Bounds LocalBounds() const override;
   platform::Bounds Bounds() const override;
-  bool BoundsFollowTransform() const override { return false; }
 
  private:
   std::vector<double> _times;  // when each point was made
