@@ -44,6 +44,7 @@
 #include "platform/system/TempFolder.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/testing/LogCapture.h"
+#include "platform/text/Culture.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/UiComponents.h"
 
@@ -350,6 +351,18 @@ TEST_F(CatalogueTest, WaitsUnloadsAndStopsTheCallEngineOnlyWhenItIsIdle) {
     return unload.IsCompleted();
   }());
   EXPECT_EQ(engine.GetScene("Extra"), nullptr);
+}
+
+// A Turkish culture formats as American English after the locale is set; others stay.
+TEST_F(CatalogueTest, TheLocaleSwapsATurkishCultureForAmericanEnglish) {
+  const std::string before(platform::Culture::Current().Name());
+  for (const auto& [culture, after] : {std::pair<const char*, const char*>{"tr-TR", "en-US"}, {"de-DE", "de-DE"}}) {
+    SCOPED_TRACE(culture);
+    ASSERT_TRUE(platform::Culture::SetCurrent(culture));
+    TaskInitLocale::Apply(KernelSettings::LANGUAGE_CODE::DISABLED, false, "English", [](const std::string&) {});
+    EXPECT_EQ(platform::Culture::Current().Name(), after);
+  }
+  platform::Culture::SetCurrent(before);
 }
 
 TEST_F(CatalogueTest, TheLocaleIsChosenOnceAndEnterSceneTakesTheNameOverTheId) {

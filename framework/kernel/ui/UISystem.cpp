@@ -238,7 +238,8 @@ void UISystem::EndTransition() {
 }
 
 void UISystem::DropDestroyedMenus() {
-  const auto dead = std::remove_if(_menusStack.begin(), _menusStack.end(), [](const Entry& e) { return !e.menu.Get(); });
+  const auto dead =
+      std::remove_if(_menusStack.begin(), _menusStack.end(), [](const Entry& e) { return !e.menu.Get(); });
   if (dead == _menusStack.end()) return;
   Log::Info("#UI# Dropped " + std::to_string(_menusStack.end() - dead) + " destroyed menu(s) from the menus stack");
   const bool topDropped = !_topMostMenu.Get();

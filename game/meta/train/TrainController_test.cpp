@@ -18,12 +18,15 @@
 #include "game/gameplay/services/TimeCounter.h"
 #include "game/gameplay/snake/Followers.h"
 #include "game/meta/train/TrainLevelSystem.h"
+#include "game/meta/train/TrainVondleVisual.h"
 #include "game/meta/train/WagonController.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AnimatorController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody.h"
@@ -413,6 +416,42 @@ TEST_F(TrainTest, ARewindEndsWithTheTrainAsTheLevelLeftIt) {
     StepSeconds(0.5f);
     EXPECT_EQ(LocoPosition() != at, c.movesAfter);
   }
+}
+
+// The rider picks an idle variation at start, a new one with a "change" every five
+// seconds, and cheers on Happy.
+TEST_F(TrainTest, TheRiderChangesItsIdleEveryFiveSecondsAndCheersOnHappy) {
+  platform::AnimatorController controller;
+  controller.name = "Rider";
+  const std::pair<const char*, platform::AnimatorParameterType> parameters[] = {
+      {TrainVondleVisual::RANDOM_PARAMETER, platform::AnimatorParameterType::Int},
+      {TrainVondleVisual::CHANGE_PARAMETER, platform::AnimatorParameterType::Trigger},
+      {TrainVondleVisual::HAPPY_PARAMETER, platform::AnimatorParameterType::Trigger}};
+  for (const auto& [name, type] : parameters) {
+    platform::AnimatorParameter p;
+    p.name = name;
+    p.type = type;
+    controller.parameters.push_back(p);
+  }
+  platform::AnimatorStateDesc idle;
+  idle.name = "Idle";
+  controller.states.push_back(idle);
+  platform::SceneObject& rider = Make("Rider");
+  platform::Animator& animator = rider.AddComponent<platform::Animator>();
+  animator.SetController(controller);
+  TrainVondleVisual& visual = rider.AddComponent<TrainVondleVisual>();
+  Step();
+  const auto variation = [&] { return animator.GetInteger(TrainVondleVisual::RANDOM_PARAMETER); };
+  EXPECT_GE(variation(), 0);
+  EXPECT_LT(variation(), TrainVondleVisual::VARIATIONS);
+  StepSeconds(4.9f);
+  EXPECT_FALSE(animator.GetBool(TrainVondleVisual::CHANGE_PARAMETER));
+  StepSeconds(0.2f);
+  EXPECT_TRUE(animator.GetBool(TrainVondleVisual::CHANGE_PARAMETER));
+  EXPECT_LT(variation(), TrainVondleVisual::VARIATIONS);
+  EXPECT_FALSE(animator.GetBool(TrainVondleVisual::HAPPY_PARAMETER));
+  visual.Happy();
+  EXPECT_TRUE(animator.GetBool(TrainVondleVisual::HAPPY_PARAMETER));
 }
 
 TEST_F(TrainTest, ThePhysicsStepsAndFramesOfARunningTrainAllocateNothing) {

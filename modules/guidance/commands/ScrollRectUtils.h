@@ -16,7 +16,8 @@ namespace modules::guidance {
 struct ScrollRectUtils {
   // The box around the source's four world corners, each in the target's local space;
   // the empty box at the origin without a source.
-  static platform::Bounds TransformBoundsTo(const platform::ui::RectTransform* source, const platform::Transform& target);
+  static platform::Bounds TransformBoundsTo(const platform::ui::RectTransform* source,
+                                            const platform::Transform& target);
   // A distance as a share of the scrollable range on axis 0 (x) or 1 (y), of the content's
   // depth on axis 2; another axis throws std::out_of_range.
   static float NormalizeScrollDistance(const platform::ui::ScrollRect& scrollRect, int axis, float distance);

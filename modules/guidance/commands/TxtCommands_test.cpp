@@ -251,11 +251,12 @@ struct ReleaseCounter : platform::Component, platform::ui::IPointerUpHandler {
 // the line that says why it could not; the script goes on either way.
 TEST_F(TxtCommandsTest, ObjectCommandsActOnTheirTargetOrSayWhyNot) {
   platform::RegisterMediaComponents();
-  platform::Resources::Override<platform::Template>(
-      "Test/Sparks", std::make_shared<platform::Template>(
-                         "Sparks", std::make_shared<platform::serial::Json>(platform::serial::Json::parse(
-                                       R"({"object": {"name": "Sparks", "children": [{"name": "Burst",
-                                           "components": [{"type": "ParticleSystem", "settings": {"playOnAwake": false}}]}]}})"))));
+  auto effect = std::make_shared<platform::serial::Json>(platform::serial::Json::parse(R"({"object": {
+      "name": "Sparks",
+      "children": [{"name": "Burst",
+                    "components": [{"type": "ParticleSystem", "settings": {"playOnAwake": false}}]}]}})"));
+  platform::Resources::Override<platform::Template>("Test/Sparks",
+                                                    std::make_shared<platform::Template>("Sparks", effect));
   SceneObject& view = MakeImage("List", *canvas, 0, 0, 600, 400);
   platform::ui::ScrollRect& scroll = view.AddComponent<platform::ui::ScrollRect>();
   SceneObject& content = MakeRect("Content", view, 0, -800, 600, 1200);
@@ -289,8 +290,8 @@ TEST_F(TxtCommandsTest, ObjectCommandsActOnTheirTargetOrSayWhyNot) {
        nullptr},
       {"PARTICLE of no effect", "PARTICLE PLAY Test/Nothing Crate", [] { return true; },
        "PARTICLE: no particle effect at 'Test/Nothing'"},
-      {"FILTER_FINDABLE restricts to the tagged object", "FILTER_FINDABLE shop", [&] { return Filter() == "Shop Button"; },
-       nullptr},
+      {"FILTER_FINDABLE restricts to the tagged object", "FILTER_FINDABLE shop",
+       [&] { return Filter() == "Shop Button"; }, nullptr},
       {"FILTER_FINDABLE of an unknown tag keeps the word", "FILTER_FINDABLE gone", [&] { return Filter() == "gone"; },
        nullptr},
   };

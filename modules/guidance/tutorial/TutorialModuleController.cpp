@@ -165,7 +165,8 @@ std::string DefaultTutorialControllerRepository::GenerateFileContent(const std::
   return text;
 }
 
-bool DefaultTutorialControllerRepository::CheckFileChanged(const std::filesystem::path& path, const std::string& content) {
+bool DefaultTutorialControllerRepository::CheckFileChanged(const std::filesystem::path& path,
+                                                           const std::string& content) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   std::ostringstream text;

@@ -115,8 +115,8 @@ TEST_F(TutorialModuleTest, IdsKeepLettersDigitsAndUnderscores) {
   Add("Second", "WAIT_EVENT c");
   platform::testing::LogCapture log;
   system->Initialize();
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
-                           "tutorials 'First step' and 'First-step' have the same id Firststep; only the first can start"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "tutorials 'First step' and 'First-step' have the same id "
+                                                        "Firststep; only the first can start"));
   EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
 
   // The authoring tools list every id, repeats kept and told.
