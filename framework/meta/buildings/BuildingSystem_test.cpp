@@ -21,6 +21,7 @@
 #include "framework/server/ServerTimeController.h"
 #include "framework/server/testing/MetaGameServer.h"
 #include "framework/server/testing/ServerFixture.h"
+#include "platform/di/Container.h"
 #include "platform/serial/Serial.h"
 #include "platform/testing/AllocationCounter.h"
 
@@ -128,6 +129,17 @@ class BuildingSystemTest : public testing::ServerFixture {
 
   void MoveClock(int64_t seconds) { Container().Resolve<ServerTimeController>()->SetReferenceTime(NOW + seconds); }
 
+  // A main character record and its character, in place of any before them.
+  std::shared_ptr<Character> LogIn() {
+    auto record = std::make_shared<CharacterDynamicModel>();
+    record->id = GameDynamicModel::MAIN_PLAYER;
+    dynamicModel->SetCharacter(record->id, record);
+    auto hero = Character::Make(std::make_shared<CharacterStaticModel>(), record, {}, {});
+    characters->Unregister(record->id);
+    characters->Register(record->id, hero);
+    return hero;
+  }
+
   // The call's own parameters of the last request of the command: after the session,
   // before the keys every call adds.
   Json Sent(const std::string& command) const {
@@ -210,11 +222,7 @@ TEST_F(BuildingSystemTest, TheMainBuildingsCallCarriesOnlyTheTime) {
 }
 
 TEST_F(BuildingSystemTest, FinishingAddsTheExperienceToTheMainCharacter) {
-  auto record = std::make_shared<CharacterDynamicModel>();
-  record->id = GameDynamicModel::MAIN_PLAYER;
-  dynamicModel->SetCharacter(record->id, record);
-  auto hero = Character::Make(std::make_shared<CharacterStaticModel>(), record, {}, {});
-  characters->Register(record->id, hero);
+  const auto hero = LogIn();
 
   ASSERT_EQ(system->Create("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
   EXPECT_EQ(hero->ExperiencePoints(), 0);  // a timed creation earns nothing
@@ -251,20 +259,11 @@ TEST_F(BuildingSystemTest, ACancelledFirstConstructionLeavesEverywhere) {
 }
 
 TEST_F(BuildingSystemTest, ExperienceGoesToTheCharacterOfTheUserNowLoggedIn) {
-  const auto logIn = [&] {
-    auto record = std::make_shared<CharacterDynamicModel>();
-    record->id = GameDynamicModel::MAIN_PLAYER;
-    dynamicModel->SetCharacter(record->id, record);
-    auto hero = Character::Make(std::make_shared<CharacterStaticModel>(), record, {}, {});
-    characters->Unregister(record->id);
-    characters->Register(record->id, hero);
-    return hero;
-  };
-  const auto first = logIn();
+  const auto first = LogIn();
   ASSERT_EQ(system->CreateInstantly("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
   EXPECT_EQ(first->ExperiencePoints(), 10);
   // The restart after another login replaces the record and its character.
-  const auto second = logIn();
+  const auto second = LogIn();
   ASSERT_EQ(system->BuildInstantly("t1", 0, true), ErrorCodes::BuildingsNone);
   EXPECT_EQ(second->ExperiencePoints(), 20);
   EXPECT_EQ(first->ExperiencePoints(), 10);
@@ -371,6 +370,104 @@ TEST_F(BuildingSystemTest, EngineRefusalsSendNothingAndRefusedCallsSendTheirErro
   EXPECT_TRUE(ResourceEvents().empty());
   // The local change stays.
   EXPECT_NE(buildingRegistry->Find("t2"), nullptr);
+}
+
+TEST_F(BuildingSystemTest, InstantOperationsPayPremiumEarnExperienceAndReportTheReply) {
+  const auto hero = LogIn();
+  const auto at = [](int64_t seconds) { return "\"Time\": \"" + std::to_string(NOW + seconds) + "\""; };
+
+  // Level 0 at once: 60 s (6 coins) and 100 wood (1 coin); gold converts to nothing.
+  ASSERT_EQ(system->CreateInstantly("t1", "TAVERN", true), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(Profile().coins, 93);
+  EXPECT_EQ(Profile().wood, 1000);
+  EXPECT_EQ(hero->ExperiencePoints(), 10);
+  ASSERT_NE(buildingRegistry->Find("t1"), nullptr);
+  EXPECT_FALSE(buildingRegistry->Find("t1")->IsBuilding());
+  ASSERT_TRUE(Answered("BuildingService/CreateInstantly"));
+  EXPECT_EQ(Sent("BuildingService/CreateInstantly"),
+            Json::parse(R"({"templateId": "TAVERN", "Id": "t1", )" + at(0) + "}"));
+  EXPECT_EQ(ResourceEvents(), std::vector<std::string>{"Substraction Build Tavern 7 coins"});
+  Analytics().Clear();
+
+  // Level 1 at once: 60 s and 200 wood.
+  ASSERT_EQ(system->BuildInstantly("t1", 0, true), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(Profile().coins, 85);
+  EXPECT_EQ(hero->ExperiencePoints(), 30);
+  EXPECT_EQ(dynamicModel->GetBuilding("t1")->level, 1);
+  ASSERT_TRUE(Answered("BuildingService/LevelUpInstantly"));
+  EXPECT_EQ(Sent("BuildingService/LevelUpInstantly"), Json::parse(R"({"Id": "t1", )" + at(0) + "}"));
+  EXPECT_EQ(ResourceEvents(), std::vector<std::string>{"Substraction Build Tavern 8 coins"});
+  Analytics().Clear();
+
+  // A timed start finished early: the 40 s left cost a coin.
+  ASSERT_EQ(system->Create("t2", "TAVERN", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/Create"));
+  Analytics().Clear();
+  MoveClock(20);
+  ASSERT_EQ(system->FinishBuildInstantly("t2", true), ErrorCodes::BuildingsNone);
+  EXPECT_EQ(Profile().coins, 84);
+  EXPECT_EQ(hero->ExperiencePoints(), 40);
+  EXPECT_EQ(dynamicModel->GetBuilding("t2")->bIsBuilding, 0);
+  ASSERT_TRUE(Answered("BuildingService/FinishLevelUpInstantly"));
+  EXPECT_EQ(Sent("BuildingService/FinishLevelUpInstantly"), Json::parse(R"({"Id": "t2", )" + at(20) + "}"));
+  EXPECT_EQ(ResourceEvents(), std::vector<std::string>{"Substraction Build Tavern 1 coins"});
+}
+
+TEST_F(BuildingSystemTest, EachRefusedCallSendsItsOwnErrorText) {
+  PutBuilding("t1", "TAVERN", 0);
+  system->Init();
+  for (const char* command :
+       {"BuildingService/CreateInstantly", "BuildingService/LevelUpInstantly", "BuildingService/CancelLevelUp",
+        "BuildingService/FinishLevelUpInstantly", "BuildingService/FinishLevelUp", "BuildingService/Boost",
+        "BuildingService/Produce"})
+    server.AddFault(command, testing::Fault::Refuse(ErrorCodes::BuildingsInvalidOperation));
+  ASSERT_EQ(system->CreateInstantly("t2", "TAVERN", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/CreateInstantly"));
+  ASSERT_EQ(system->BuildInstantly("t1", 0, true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/LevelUpInstantly"));
+  // Each start's reply settles its record before the next operation on it.
+  ASSERT_EQ(system->Build("MAIN_BUILDING", 0, true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/LevelUp"));
+  ASSERT_EQ(system->CancelBuild("MAIN_BUILDING"), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/CancelLevelUp"));
+  ASSERT_EQ(system->Build("MAIN_BUILDING", 0, true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/LevelUp", 2));
+  ASSERT_EQ(system->FinishBuildInstantly("MAIN_BUILDING", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/FinishLevelUpInstantly"));
+  ASSERT_EQ(system->Build("t2", 0, true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/LevelUp", 3));
+  MoveClock(61);
+  ASSERT_EQ(system->FinishBuild("t2", true), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/FinishLevelUp"));
+  ASSERT_EQ(system->BoostProduction("t1"), ErrorCodes::BuildingsNone);
+  ASSERT_TRUE(Answered("BuildingService/Boost"));
+  system->ProduceAndCollectResources("t1");
+  ASSERT_TRUE(Answered("BuildingService/Collect"));
+  const std::string code = " with error code " + std::to_string(ErrorCodes::BuildingsInvalidOperation);
+  // The server, which kept its own state through the refusals, refuses the later starts
+  // too; their text is tested above.
+  std::vector<std::string> errors = BuildingErrors();
+  std::erase_if(errors, [](const std::string& line) { return line.rfind("BUILDING_BUILD_FAILED: ", 0) == 0; });
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "BUILDING_CREATE_INSTANTLY_FAILED: Failed to create building of type TAVERN using premium" + code,
+                "BUILDING_BUILD_INSTANTLY_FAILED: Failed to upgrade building t1(TAVERN) to level 0 using premium" + code,
+                "BUILDING_CANCEL_FAILED: Failed to cancel construction of building MAIN_BUILDING(MAIN)" + code,
+                "BUILDING_FINISH_INSTANTLY_FAILED: Failed to finish building MAIN_BUILDING(MAIN) using premium" + code,
+                "BUILDING_FINISH_FAILED: Failed to finish construction of building t2(TAVERN)" + code,
+                "BUILDING_BOOST_FAILED: Failed to boost production of building t1(TAVERN)" + code,
+                "BUILDING_PRODUCE_FAILED: Failed to produce resources from building t1(TAVERN)" + code}));
+}
+
+TEST_F(BuildingSystemTest, AnOperationWithoutItsCallIsNotImplementedAndChangesNothing) {
+  platform::di::Container bare;
+  BuildingSystem lone;
+  lone.Inject(bare);
+  lone.Init();
+  EXPECT_EQ(lone.Create("MAIN_BUILDING", "MAIN", true), ErrorCodes::NotImplemented);
+  EXPECT_EQ(lone.BoostProduction("MAIN_BUILDING"), ErrorCodes::NotImplemented);
+  EXPECT_TRUE(lone.Buildings().empty());
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "No call is registered"));
 }
 
 TEST_F(BuildingSystemTest, InitRegistersRecordsTheRegistryLacksAndSkipsThoseWithoutTemplate) {

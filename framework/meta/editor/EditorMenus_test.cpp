@@ -149,5 +149,29 @@ TEST_F(InAppMenuTest, OpensWithItsSectionsClosedAndBuysThroughTheStoreStandIn) {
   ASSERT_TRUE(StepUntil([&] { return Shows("InApp success"); }));
 }
 
+TEST_F(InAppMenuTest, TheLastResultShowsFailureCancelAndAPurchaseStillRunning) {
+  const auto record = staticData->GetInApp(staticData->InApps().front());
+  const std::string label = record->code + "(" + record->id + ")";
+  TapWidget("InApp");
+  TapWidget("\xe2\x96\xb7 InApps");
+  ASSERT_TRUE(Shows(label));
+  struct Case {
+    const char* what;
+    testing::Behaviour store;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the store fails", testing::Behaviour::Fail("Unknown"), "InApp error"},
+      {"the player cancels", testing::Behaviour::Refuse("UserCancelled"), "InApp canceled"},
+      {"no answer yet", testing::Behaviour::Never(), "InApp in process"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->Script(record->sku).Then(c.store);
+    TapWidget(label);
+    ASSERT_TRUE(StepUntil([&] { return Shows(c.shown); }));
+  }
+}
+
 }  // namespace
 }  // namespace framework

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <ctime>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -65,6 +66,22 @@ bool Digits(std::string_view text, size_t at, size_t count, int& out) {
   return true;
 }
 
+// The zone's offset from UTC on the local time `local` (its fields read as if UTC): the
+// fixed offset a run set, or the device zone's rules for that date, summer time included.
+int64_t OffsetOn(int64_t local) {
+  const int32_t now = platform::WallClock::LocalOffsetSeconds();
+  if (now != platform::WallClock::DeviceLocalOffsetSeconds()) return now;
+  int64_t offset = now;
+  // Twice: the first guess may sit on the other side of a change of offset.
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto at = static_cast<std::time_t>(local - offset);
+    std::tm fields{};
+    if (!localtime_r(&at, &fields)) return now;
+    offset = fields.tm_gmtoff;
+  }
+  return offset;
+}
+
 // "dd?mm?yyyy?hh:mm:ss" of the device's zone as Unix seconds; false when it is no date.
 bool ReadLocalDate(std::string_view text, int32_t& out) {
   int day, month, year, hour, minute, second;
@@ -78,7 +95,7 @@ bool ReadLocalDate(std::string_view text, int32_t& out) {
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
   int64_t seconds = 0;
   if (!platform::WallClock::TryParseIso8601(iso, seconds)) return false;
-  seconds -= platform::WallClock::LocalOffsetSeconds();
+  seconds -= OffsetOn(seconds);
   if (seconds < std::numeric_limits<int32_t>::lowest() || seconds > std::numeric_limits<int32_t>::max()) return false;
   out = static_cast<int32_t>(seconds);
   return true;

@@ -99,10 +99,20 @@ SheetFeed::Pending SheetFeed::Request(std::string_view spreadsheetId, int sheet)
   return {id, sheet, _http.Send(std::move(request))};
 }
 
+SheetError SheetFeed::TooLarge(const Pending& pending) const {
+  return SheetError(SheetError::Kind::TooLarge, pending.spreadsheetId, pending.sheet,
+                    "the reply is longer than " + std::to_string(_settings.maxReplyBytes) + " bytes");
+}
+
 Json SheetFeed::Entries(Pending& pending, bool cedilla) {
   while (!pending.operation->IsDone()) {
     _http.Poll();
     if (pending.operation->IsDone()) break;
+    if (pending.operation->BytesReceived() > _settings.maxReplyBytes ||
+        pending.operation->BytesExpected() > static_cast<int64_t>(_settings.maxReplyBytes)) {
+      pending.operation->Cancel();
+      throw TooLarge(pending);
+    }
     if (std::chrono::steady_clock::now() >= _deadline) {
       pending.operation->Cancel();
       throw SheetError(SheetError::Kind::NoReply, pending.spreadsheetId, pending.sheet,
@@ -111,6 +121,7 @@ Json SheetFeed::Entries(Pending& pending, bool cedilla) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const platform::net::HttpResponse& response = pending.operation->Response();
+  if (response.body.size() > _settings.maxReplyBytes) throw TooLarge(pending);
   if (response.networkFailure)
     throw SheetError(SheetError::Kind::NoReply, pending.spreadsheetId, pending.sheet, "no reply: " + response.error);
   if (response.status != 200)

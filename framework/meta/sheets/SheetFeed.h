@@ -10,6 +10,8 @@
 // SheetError that names the sheet and, where there is one, the row (the feed's entries
 // counted from 1) and the column; nothing partial is returned.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,8 @@ struct SheetFeedSettings {
   std::string baseUrl = "https://sheets.invalid";
   // For a whole parse, nested sheets included.
   double timeLimitSeconds = 10;
+  // The most one sheet's reply may hold; a longer one is dropped as soon as it is seen.
+  std::size_t maxReplyBytes = 8 * 1024 * 1024;
 };
 
 class SheetError : public std::runtime_error {
@@ -41,6 +45,7 @@ class SheetError : public std::runtime_error {
     MissingColumn,  // a row without a column the parser requires
     BadCell,        // a cell that cannot be read as its column's type
     Cycle,          // "calc-" sheets that lead back to themselves, or nest too deep
+    TooLarge,       // a reply longer than the settings allow
   };
 
   SheetError(Kind kind, std::string spreadsheetId, int sheet, std::string message, int row = 0,
@@ -74,6 +79,7 @@ class SheetFeed {
   platform::serial::Json Entries(Pending& pending, bool cedilla);
 
  private:
+  SheetError TooLarge(const Pending& pending) const;
   SheetFeedSettings _settings;
   platform::net::HttpClient _http;
   std::chrono::steady_clock::time_point _deadline;

@@ -2,6 +2,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "framework/meta/gacha/GachaController.h"
 #include "framework/meta/sheets/GachaParser.h"
@@ -138,6 +142,43 @@ TEST_F(Sheets, FailedLateSilentAndMalformedFeedsEndWithinTheTimeLimitAndNameThei
     EXPECT_LT(seconds, 1.5) << c.name;
     server.ClearFaults();
   }
+}
+
+TEST_F(Sheets, AReplyLongerThanTheCapIsDropped) {
+  settings.maxReplyBytes = 1000;  // the typed sheet's reply holds a few kilobytes
+  const SheetError error = Failure([&] { GenericParser::ParseSheetToObject("types-1", 1, settings); });
+  EXPECT_EQ(error.kind, SheetError::Kind::TooLarge) << error.what();
+  EXPECT_NE(std::string(error.what()).find("sheet types-1/1"), std::string::npos) << error.what();
+  EXPECT_EQ(SheetFeedSettings().maxReplyBytes, 8u * 1024 * 1024);
+}
+
+// The device's zone for one test, put back after it.
+class DeviceZone {
+ public:
+  explicit DeviceZone(const char* zone) {
+    if (const char* was = std::getenv("TZ")) _was = was;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~DeviceZone() {
+    if (_was) setenv("TZ", _was->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> _was;
+};
+
+TEST_F(Sheets, DatesOnADeviceTakeTheOffsetOfTheirOwnDay) {
+  DeviceZone zone("Europe/Madrid");
+  engine.ClearLocalTimeOffset();
+  engine.SetRealClock(true);
+  const Json rows = GenericParser::ParseSheetToObject("dates-1", 1, settings);
+  engine.SetRealClock(false);
+  // Noon is 11:00 UTC in winter and 10:00 UTC in summer, whatever the day of the parse.
+  EXPECT_EQ(rows.at("winter").at("start"), 1705316400);
+  EXPECT_EQ(rows.at("summer").at("start"), 1721037600);
 }
 
 TEST_F(Sheets, AddressesAreCheckedBeforeAnyRequest) {

@@ -96,7 +96,6 @@ class CityBuildingMenuTest : public Game::UI::testing::MenuTest {
   void MoveClock(int64_t seconds) {
     harness.Container().Resolve<ServerTimeController>()->SetReferenceTime(testing::TemplateDataSet::NOW + seconds);
   }
-  size_t Requests(const std::string& command) const { return harness.server.RequestCount(command); }
   bool Answered(const std::string& command) { return testing::StepUntilAnswered(harness, command); }
 
   platform::testing::LogCapture log;
@@ -127,10 +126,9 @@ TEST_F(CityBuildingMenuTest, OperationsThatNeedASelectionRefuseWithoutOne) {
     Press(button);
     EXPECT_EQ(menu->resultLabel->GetText(), "ERROR: NO BUILDING SELECTED");
   }
-  Step(5);
-  EXPECT_EQ(Requests("BuildingService/Build"), 0u);
-  EXPECT_EQ(Requests("BuildingService/CancelBuild"), 0u);
-  EXPECT_EQ(Requests("BuildingService/CollectResources"), 0u);
+  // A call sent would keep the call engine busy until its reply is in.
+  ASSERT_TRUE(harness.StepUntil([&] { return harness.CallEngine().IsLazy(); }));
+  EXPECT_TRUE(harness.server.Requests().empty()) << harness.server.Requests().front().command;
 }
 
 TEST_F(CityBuildingMenuTest, ACreatedConstructionIsListedSelectedAndFinishedByTheScreenWhenDue) {
@@ -176,8 +174,9 @@ TEST_F(CityBuildingMenuTest, CancellingTheFirstConstructionClearsTheSelectionAnd
   EXPECT_EQ(menu->resultLabel->GetText(), "SUCCESS");
   EXPECT_EQ(menu->selectedBuilding, nullptr);
   EXPECT_EQ(menu->statsLabel->GetText(), "NO BUILDING SELECTED");
-  BuildingSystem& system = *harness.Container().Resolve<BuildingSystem>();
-  EXPECT_EQ(menu->buildingsScroller->NumberOfCells(), static_cast<int>(system.Buildings().size()));
+  // Only the town hall is left, in the list and behind it.
+  EXPECT_EQ(menu->buildingsScroller->NumberOfCells(), 1);
+  EXPECT_EQ(harness.Container().Resolve<BuildingSystem>()->Buildings().size(), 1u);
   EXPECT_EQ(menu->resourcesLabel->GetText(), "gems: 50, time: 0, wood: 500, gold: 300, coins: 0, lives: 0");
 }
 

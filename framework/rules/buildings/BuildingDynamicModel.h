@@ -23,11 +23,12 @@ struct BuildingDynamicModel {
   int32_t position = 0;  // the caller's; the rules never read it
 
   // What the start of the running construction took from the warehouse, so a cancel
-  // gives back exactly that. Not part of the JSON: a construction read from data has
-  // none, and its cancel gives back the level's full costs.
+  // gives back exactly that, a free start nothing. Written only while it is held; a
+  // construction read from data without it gives back the level's full costs.
   struct Payment {
     std::string resource;
     int32_t amount = 0;
+    static void Describe(platform::serial::Fields<Payment>& f);
   };
   std::optional<std::array<Payment, 2>> constructionPaid;
 

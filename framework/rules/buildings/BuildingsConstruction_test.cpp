@@ -466,6 +466,29 @@ TEST(Construction, CancelGivesBackWhatTheStartPaid) {
   EXPECT_EQ(w.engine.lastOperation->amounts, (std::vector<int32_t>{50, 0}));
 }
 
+TEST(Construction, WhatAStartPaidIsSavedWithItsConstruction) {
+  World w;
+  ASSERT_TRUE(w.engine.Create("free", "TAVERN", false));
+  ASSERT_TRUE(w.engine.Create("paid", "TAVERN"));  // 100 wood and 10 gold
+  // Saved and read back into another engine, as a restart does.
+  World restarted;
+  for (const char* id : {"free", "paid"}) {
+    auto loaded = std::make_shared<BuildingDynamicModel>();
+    ASSERT_TRUE(platform::serial::PopulateText(*loaded, platform::serial::WriteText(*w.engine.GetData(id))).ok());
+    restarted.engine.SetData({loaded});
+  }
+  ASSERT_TRUE(restarted.engine.CancelBuild("free"));
+  EXPECT_EQ(restarted.engine.lastOperation->amounts, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(restarted.Amount("wood"), 1000);
+  ASSERT_TRUE(restarted.engine.CancelBuild("paid"));
+  EXPECT_EQ(restarted.engine.lastOperation->amounts, (std::vector<int32_t>{100, 10}));
+  EXPECT_EQ(restarted.Amount("wood"), 1100);
+  EXPECT_EQ(restarted.Amount("gold"), 1010);
+  // Nothing is written once no construction runs.
+  EXPECT_EQ(platform::serial::WriteText(*w.engine.GetData("MAIN_BUILDING")).find("constructionPaid"),
+            std::string::npos);
+}
+
 TEST(Construction, WorkersFollowTheirConstructions) {
   World w;
   w.tavern->worker_required = "builder";

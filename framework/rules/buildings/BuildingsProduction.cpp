@@ -55,10 +55,10 @@ double BuildingsController::CalculateProduction(double production, int64_t lastC
 
 // ---- Shared steps ----
 
-// Seconds from `last` until production reached `units`: plain seconds, then those of the
-// boost window that lie after `last`, then plain again.
 namespace {
 
+// Seconds from `last` until production reached `units`: plain seconds, then those of the
+// boost window that lie after `last`, then plain again.
 double SecondsToProduce(double units, int32_t rate, int64_t last, const BuildingStaticModel& b, int64_t boostStart) {
   const double plain = static_cast<double>(rate) / SECONDS_PER_HOUR;
   const int64_t windowStart = std::max(last, boostStart);
