@@ -64,7 +64,8 @@ void LocalNotificationFacility::Load() {
     if (FromJson(parsed[i], n, why)) _scheduled.push_back(std::move(n));
     else problems += (problems.empty() ? "" : "; ") + ("entry " + std::to_string(i) + ": " + why);
   }
-  if (!problems.empty()) KeepUnreadableAside(path, "#LocalPush#", problems);
+  // Once kept, the file holds what did read, so the next start does not keep it again.
+  if (!problems.empty() && !KeepUnreadableAside(path, "#LocalPush#", problems).empty()) Save();
 }
 
 void LocalNotificationFacility::Save() {

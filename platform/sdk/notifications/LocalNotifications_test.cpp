@@ -43,6 +43,9 @@ TEST_F(LocalNotificationsTest, AnEntryThatDoesNotReadIsDroppedAndTheFileKeptAsid
   EXPECT_TRUE(log.Contains("entry 1: badge: number 3000000000 out of range")) << log.Dump();
   const auto aside = _folder / (std::string(LocalNotificationFacility::FILE_NAME) + ".unreadable");
   EXPECT_EQ(testing::ReadText(aside), planted);
+  Restart();
+  EXPECT_EQ(device.Scheduled().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(aside.string() + "-1")) << "kept once, not at every start";
 
   GameNotification next;
   next.Id = 9;

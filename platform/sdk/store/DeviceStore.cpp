@@ -366,7 +366,8 @@ void DeviceStore::LoadPending() {
   if (!text) return;
   // It may hold paid purchases: what does not read is kept aside, never only overwritten.
   auto keepAside = [&](const std::string& why) {
-    if (auto path = files.FullPath(PENDING_FILE)) KeepUnreadableAside(*path, "DeviceStore", why);
+    const auto path = files.FullPath(PENDING_FILE);
+    return path && !KeepUnreadableAside(*path, "DeviceStore", why).empty();
   };
   Json list;
   if (!serial::ParseText(*text, list).ok() || !list.is_array()) {
@@ -397,7 +398,8 @@ void DeviceStore::LoadPending() {
     p.hasReceipt = true;
     _pending.push_back(std::move(p));
   }
-  if (!problems.empty()) keepAside(problems);
+  // Once kept, the file holds what did read, so the next start does not keep it again.
+  if (!problems.empty() && keepAside(problems)) SavePending();
 }
 
 }  // namespace platform::sdk

@@ -88,6 +88,13 @@ TEST_F(DeviceStoreTest, AnEntryThatDoesNotReadIsKeptAsideAndTheRestComesBack) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, Pending().string())) << log.Dump();
     EXPECT_TRUE(log.Contains("entry 0: transactionId: expected string")) << log.Dump();
     EXPECT_EQ(testing::ReadText(Pending().string() + ".unreadable"), planted);
+    {
+      testing::LogCapture again;
+      Start next(_folder.Path(), {"coins"});
+      EXPECT_EQ(next.listener.Transactions(), std::vector<std::string>{"coins:t2"});
+      EXPECT_EQ(again.Count(LogLevel::Error), 0u) << "kept once, not at every start\n" << again.Dump();
+      EXPECT_FALSE(std::filesystem::exists(Pending().string() + ".unreadable-1"));
+    }
     start.store->ConfirmPendingPurchase(start.listener.handed[0]);
   }
   Start later(_folder.Path(), {"coins", "retired"});
