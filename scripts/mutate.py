@@ -18,7 +18,7 @@ Options:
     --preset NAME   CMake configure and build preset (default release)
     --timeout S     seconds a test program may run; a run past it counts as caught
                     (default 900)
-    --only TEXT     run only the changes whose name contains TEXT
+    --only TEXT     run only the changes whose name contains TEXT (may be repeated)
 
 The working tree this is run from is never modified. Before any change, every named
 test program is built and run unchanged: a list is checked only against a green tree.
@@ -249,13 +249,13 @@ def main() -> int:
     parser.add_argument("-j", "--jobs", type=int, default=3)
     parser.add_argument("--preset", default="release")
     parser.add_argument("--timeout", type=float, default=900)
-    parser.add_argument("--only")
+    parser.add_argument("--only", action="append")
     args = parser.parse_args()
 
     repo = Path(git(Path.cwd(), "rev-parse", "--show-toplevel", text=True).stdout.strip())
     changes = [c for path in args.lists for c in parse_list(path)]
     if args.only:
-        changes = [c for c in changes if args.only in c.name]
+        changes = [c for c in changes if any(text in c.name for text in args.only)]
     if not changes:
         print("no changes to check", file=sys.stderr)
         return 2

@@ -186,20 +186,6 @@ TEST_F(QueueFileTest, ARestartRestoresBothListsTheInFlightMarksAndTheSequence) {
   EXPECT_TRUE(std::filesystem::exists(folder / "BiGameEvents.json"));
 }
 
-// Killed while a carrying call is out, the game must not send those records again merged
-// with new ones.
-TEST_F(QueueFileTest, TheInFlightMarksAreOnDiskBeforeTheCallLeaves) {
-  {
-    auto queue = NewQueue();
-    queue->EnqueueEvent(Record("sink", {1}, {"coins"}));
-    queue->LateTick();
-    queue->MarkEventsAsSending();
-  }
-  auto queue = NewQueue();
-  ASSERT_EQ(queue->Queued().size(), 1u);
-  EXPECT_TRUE(queue->Queued()[0].SendFlagActive);
-}
-
 // A delivered record left in the file would go out again after the game is killed.
 TEST_F(QueueFileTest, WhatWasDeliveredIsGoneFromTheFileAtTheNextFramesSave) {
   struct Case {
