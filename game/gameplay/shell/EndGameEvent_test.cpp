@@ -29,6 +29,7 @@
 #include "platform/engine/ResourceLoading.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputScript.h"
+#include "platform/net/NetworkClock.h"
 
 namespace game {
 namespace {
@@ -125,7 +126,9 @@ class EndGameEventTest : public testing::GameTest {
 };
 
 TEST_F(EndGameEventTest, ALevelPlayedWithASessionSendsItsExactTexts) {
-  StepSeconds(61);  // the login loop's first attempt comes a minute in
+  // The login loop's first attempt comes a minute of network time in.
+  platform::net::NetworkClock::AdvanceForTests(61);
+  StepSeconds(61);
   ASSERT_EQ(server->answered, 1);
   // The session lives in the project container; the service is the current scene's.
   ASSERT_TRUE(CoreService::Instance().LoggedIn());

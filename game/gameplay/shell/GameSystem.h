@@ -75,6 +75,9 @@ class GameSystem : public platform::Component, public IPlayerRecordOwner {
   void OnDestroyed() override;
 
  private:
+  // Brings a saved level past the last level template back to the last one.
+  void KeepLevelPlayable();
+
   bool _claimed = false;
   platform::Connection _sceneUnloadedListener;
 };

@@ -159,9 +159,12 @@ void ExpressRailwaySystem::OnStart() {
                                            [this](ExpressRailwaySection& s) { s.ExpressRailway.Level = Level(); });
   }
   ExpireBuffs(now, true);
-  if (records->Record().ExpressRailway.NextResetTicks == 0)
+  // Unset, or further away than a whole season (a device clock set back): it ends one
+  // season from now.
+  const int64_t seasonEnd = now + _resetDays * TICKS_PER_DAY;
+  if (records->Record().ExpressRailway.NextResetTicks == 0 || records->Record().ExpressRailway.NextResetTicks > seasonEnd)
     records->Change<ExpressRailwaySection>("express railway season started", [&](ExpressRailwaySection& s) {
-      s.ExpressRailway.NextResetTicks = now + _resetDays * TICKS_PER_DAY;
+      s.ExpressRailway.NextResetTicks = seasonEnd;
     });
   records->Save();
 

@@ -133,6 +133,26 @@ TEST_F(ExpressRailwayTest, TimeTexts) {
   for (const Case& c : cases) EXPECT_EQ(ExpressRailwaySystem::FormatTimeLeft(c.left), c.text) << c.left;
 }
 
+TEST_F(ExpressRailwayTest, AStoredSeasonEndPastOneSeasonFromNowIsBroughtBackToIt) {
+  struct Case {
+    const char* name;
+    int64_t storedEnd;  // from now
+    int64_t expectEnd;
+  } cases[] = {
+      {"ten months ahead: the clock was set back", 300 * DAY, 3 * DAY},
+      {"a whole season and an hour ahead", 3 * DAY + HOUR, 3 * DAY},
+      {"within the season: kept", 2 * DAY, 2 * DAY},
+  };
+  Record().CurrentLevel = 19;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record().ExpressRailway.NextResetTicks = TEN + c.storedEnd;
+    ExpressRailwaySystem& railway = Railway();
+    EXPECT_NEAR(Stored().ExpressRailway.NextResetTicks, TEN + c.expectEnd, SECOND);
+    engine.DestroyNow(railway.Owner());
+  }
+}
+
 TEST_F(ExpressRailwayTest, TheSeasonEndResetsOnceAndTheNextSeasonCountsFromThen) {
   Record().CurrentLevel = 19;
   ExpressRailwaySystem& railway = Railway();

@@ -95,6 +95,8 @@ void LivesSystem::InitializeFromModel() {
   }
 
   int64_t next = record->NextLifeTimeTicks > 0 ? record->NextLifeTimeTicks : now + interval;
+  // A device clock set back would lengthen the wait by as much: it is never above one life.
+  next = std::min(next, now + interval);
   if (_currentLives < _maxLives) {
     while (now >= next && _currentLives < _maxLives) {
       ++_currentLives;

@@ -107,6 +107,32 @@ TEST_F(LivesTest, TimeAwayIsCaughtUpAtStart) {
   }
 }
 
+TEST_F(LivesTest, AClockSetBackNeverMakesTheNextLifeWaitLongerThanOneInterval) {
+  struct Case {
+    const char* name;
+    int lives;
+    double nextLifeIn;  // as stored, seconds from the (set back) now
+    float expectTimer;
+  } cases[] = {
+      {"two hours back", 3, 900 + 7200, 900},
+      {"two hours back, a minute left before", 3, 60 + 7200, 900},
+      {"a day back", 1, 300 + 86400, 900},
+      {"not set back", 3, 300, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record().Lives = c.lives;
+    Record().NextLifeTimeTicks = At(c.nextLifeIn);
+    Record().InfiniteLivesEndTicks = 0;
+    LivesSystem& lives = StartLives();
+    EXPECT_EQ(lives.CurrentLives(), c.lives);
+    EXPECT_NEAR(lives.TimeToNextLife(), c.expectTimer, 1e-3);
+    EXPECT_EQ(Record().NextLifeTimeTicks, At(c.expectTimer));
+    engine.Destroy(lives.Owner());
+    Step(1, 0);
+  }
+}
+
 TEST_F(LivesTest, InfiniteEndInThePastIsCleared) {
   Record().InfiniteLivesEndTicks = At(-5);
   LivesSystem& lives = StartLives();

@@ -36,10 +36,15 @@ int PurchaseLivesMenu::Recharged() const {
   return _pricesDatabase ? _pricesDatabase->totalLivesRecharged : PricesDatabase().totalLivesRecharged;
 }
 int PurchaseLivesMenu::MaxLives() const { return _database ? _database->MaxLives : LivesDatabase().MaxLives; }
+bool PurchaseLivesMenu::AtMostLives() const {
+  const PlayerRecordService* records = PlayerRecordService::Instance();
+  return records && records->Record().Lives >= MaxLives();
+}
 
 void PurchaseLivesMenu::Show(std::function<void()> onPurchaseSuccess, std::function<void()> onClose) {
-  // The opener shows it at 0 lives; the count is left as it stands.
-  if (!CanShow()) return;
+  // The opener shows it at 0 lives; the count is left as it stands. At the most there is
+  // nothing to sell.
+  if (!CanShow() || AtMostLives()) return;
   if (!_initialized) Initialize();
   _onPurchaseSuccess = std::move(onPurchaseSuccess);
   _onClose = std::move(onClose);
@@ -71,6 +76,10 @@ void PurchaseLivesMenu::OnPurchaseButtonClicked() {
   if (GameplayUI::IgnoreButtonCallbaks) return;
   PlayerRecordService* records = PlayerRecordService::Instance();
   if (!records) return;
+  if (AtMostLives()) {  // filled while the popup was open
+    Hide(_onClose);
+    return;
+  }
   if (records->Record().Coins < Cost()) {
     if (PurchaseCoinsMenu* coins = _purchaseCoinsMenu.Get()) coins->Show();
     return;

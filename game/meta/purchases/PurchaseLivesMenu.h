@@ -50,6 +50,7 @@ class PurchaseLivesMenu : public PurchasePopup {
   int Cost() const;
   int Recharged() const;
   int MaxLives() const;
+  bool AtMostLives() const;
 
   bool _initialized = false;
   std::function<void()> _onPurchaseSuccess;

@@ -205,5 +205,32 @@ TEST_F(PurchasePopupsTest, LivesAreBoughtForExactlyTheirCostAndOneCoinShortOpens
   }
 }
 
+TEST_F(PurchasePopupsTest, AtTheMostLivesNothingIsSoldAndNoCoinIsTaken) {
+  platform::SceneObject& popup = Popup("Lives");
+  PurchaseLivesMenu& lives = popup.AddComponent<PurchaseLivesMenu>();
+  lives._closeButton.Reset(&CloseOf(popup));
+  lives._purchaseButton.Reset(&Make("Buy", &popup).AddComponent<platform::ui::Button>());
+  popup.SetActive(false);
+  PlayerModel& record = PlayerRecordService::Instance()->RecordForTests();
+  record.Coins = 600;
+  record.Lives = 15;
+  int succeeded = 0;
+  lives.Show([&] { ++succeeded; }, nullptr);
+  Settle();
+  EXPECT_FALSE(lives.IsVisible()) << "not offered at the most";
+
+  // Filled while it was open (a life came back): the button sells nothing.
+  record.Lives = 14;
+  lives.Show([&] { ++succeeded; }, nullptr);
+  ASSERT_TRUE(lives.IsVisible());
+  record.Lives = 15;
+  lives._purchaseButton.Get()->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_EQ(PlayerRecord().Coins, 600);
+  EXPECT_EQ(PlayerRecord().Lives, 15);
+  EXPECT_FALSE(lives.IsVisible());
+}
+
 }  // namespace
 }  // namespace game

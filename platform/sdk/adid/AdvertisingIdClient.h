@@ -5,6 +5,7 @@
 // lookup with AdvertisingIdError (a bridge never waits on the frame).
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/ScriptedBehaviour.h"
 
@@ -27,13 +28,17 @@ class AdvertisingIdClient {
 
   AdvertisingIdInfo GetAdvertisingIdInfo();
 
-  // A random UUID made once per process until set.
+  // The install's file of the id, under the persistent data folder.
+  static constexpr std::string_view ID_FILE = "advertising-id";
+
+  // The id kept with the install (ID_FILE), a random UUID made and kept when there is
+  // none or it does not read; until set.
   const std::string& Id();
   void SetId(std::string id) { _id = std::move(id); }
 
   ScriptedBehaviour behaviour;
 
-  // A fresh id, an empty script answering every request; for tests.
+  // The id read again from the install, an empty script answering every request; for tests.
   void Reset();
 
  private:
