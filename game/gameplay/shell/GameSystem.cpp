@@ -6,13 +6,11 @@
 #include "game/gameplay/services/LevelsUtil.h"
 #include "game/gameplay/services/LoadingScreen.h"
 #include "game/gameplay/shell/GameplaySystem.h"
-#include "game/gameplay/shell/LevelRunner.h"
 #include "game/gameplay/shell/LevelStatistics.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ResourceLoading.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"
 
@@ -41,7 +39,6 @@ void GameSystem::OnCreated() {
   if (!platform::Instance<GameSystem>::Claim(*this, true)) return;
   _claimed = true;
   _recordService.Load();
-  KeepLevelPlayable();
   platform::Instance<IPlayerRecordOwner>::Serve(*this);
   // What changed and was not saved at a save point is saved when a scene is left.
   _sceneUnloadedListener =
@@ -51,19 +48,6 @@ void GameSystem::OnCreated() {
     if (const CollectableModel* model = CollectableSystem::Instance()->GetById(element)) return model->Name;
     return std::nullopt;
   };
-}
-
-void GameSystem::KeepLevelPlayable() {
-  // A level past the last one (picked on the developer panel, saved by another build)
-  // could never be played: the record goes on from the last one.
-  int last = 0;
-  while (platform::Resources::Exists(LevelRunner::LevelPath(last + 1))) ++last;
-  const int saved = _recordService.Record().CurrentLevel;
-  if (last == 0 || saved <= last) return;
-  platform::Log::Warning("The saved level " + std::to_string(saved) + " is past the last level " +
-                         std::to_string(last) + "; the record goes on from it");
-  _recordService.Change<ProgressSection>("level brought into the playable range",
-                                         [last](ProgressSection& progress) { progress.CurrentLevel = last; });
 }
 
 void GameSystem::OnStart() {

@@ -75,9 +75,6 @@ class GameSystem : public platform::Component, public IPlayerRecordOwner {
   void OnDestroyed() override;
 
  private:
-  // Brings a saved level past the last level template back to the last one.
-  void KeepLevelPlayable();
-
   bool _claimed = false;
   platform::Connection _sceneUnloadedListener;
 };

@@ -67,14 +67,6 @@ TEST_F(LevelFlowTest, NewPlayerBootsInTheMenuWithOneShellAcrossMenuLoads) {
   EXPECT_EQ(Record().Coins, 77);
 }
 
-TEST_F(LevelFlowTest, ASavedLevelPastTheLastOneIsBroughtBackToItWhenTheRecordLoads) {
-  prefs->SetString(PlayerModel::PREFS_KEY, R"({"CurrentLevel":23,"Coins":5})");
-  BootMenu();
-  EXPECT_EQ(Record().CurrentLevel, 10);  // the last of "Snake - Levels"
-  EXPECT_EQ(Record().Coins, 5);
-  PlayToRunning();
-}
-
 TEST_F(LevelFlowTest, ChangesNotYetSavedAreSavedWhenASceneOrTheAppIsLeft) {
   BootMenu();
   PlayerRecordService* records = PlayerRecordService::Instance();
