@@ -6,8 +6,9 @@
 Each block runs as one shell, line by line, so a server started in the background and the
 files one line writes serve the lines after it. A line fails the test when it exits
 non-zero or logs an error line. Lines that build or run the whole suite (make, ctest,
-cmake) are left out. Without a display the block runs under `xvfb-run -a`; where that is
-missing too, the window lines and the screenshot checks are left out.
+cmake) are left out, and so are the benchmarks where `make bench` has not built them.
+Without a display the block runs under `xvfb-run -a`; where that is missing too, the
+window lines and the screenshot checks are left out.
 
 What a reader would wait on is cut short: a window run or a server in the foreground runs
 for a few seconds at most, background jobs end with their block. "/tmp/" is a fresh folder
@@ -92,7 +93,12 @@ def bound_seconds(command, w, background):
     return command[: after.end()] + " --seconds " + str(REAL_TIME_SECONDS) + command[after.end():]
 
 
-def plan(block, can_window):
+def is_unbuilt_benchmark(w, root):
+    """A benchmark program that is not built: `make bench` builds them, `make test` does not."""
+    return bool(w) and "/bench/" in w[0] and not os.path.exists(os.path.join(root, w[0]))
+
+
+def plan(block, can_window, root):
     """(line number, original, command to run or None when left out, why left out)."""
     out = []
     for number, line in block:
@@ -102,6 +108,9 @@ def plan(block, can_window):
         w = words(command)
         if w and w[0] in SKIPPED_PROGRAMS:
             out.append((number, line, None, "builds or runs the whole suite"))
+            continue
+        if is_unbuilt_benchmark(w, root):
+            out.append((number, line, None, "a benchmark that make bench builds"))
             continue
         window = is_window_run(w) or (w and w[0].endswith("snake_screenshot_check") and "--help" not in w)
         if window and not can_window:
@@ -140,9 +149,9 @@ def main():
     xvfb = shutil.which("xvfb-run")
     failures, ran = [], 0
     for index, block in enumerate(found):
-        has_window = any(command and is_window_run(words(command)) for _, _, command, _ in plan(block, True))
+        has_window = any(command and is_window_run(words(command)) for _, _, command, _ in plan(block, True, root))
         wrap = ["xvfb-run", "-a"] if has_window and not display and xvfb else []
-        steps = plan(block, display or bool(xvfb))
+        steps = plan(block, display or bool(xvfb), root)
         if listing:
             for number, line, command, why in steps:
                 print("README.md:%d: %s" % (number, command if command else "(left out: %s) %s" % (why, line.strip())))
